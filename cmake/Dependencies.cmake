@@ -1,0 +1,12 @@
+find_package(PkgConfig REQUIRED)
+find_package(OpenGL REQUIRED)
+find_package(Boost 1.74 REQUIRED COMPONENTS filesystem system)
+pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl)
+pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
+pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
+pkg_check_modules(XMP REQUIRED IMPORTED_TARGET libxmp)
+find_library(SOIL_LIBRARY NAMES SOIL PATHS /usr/lib /usr/lib/x86_64-linux-gnu REQUIRED)
+find_path(SOIL_INCLUDE_DIR SOIL/SOIL.h REQUIRED)
+add_library(soil UNKNOWN IMPORTED)
+set_target_properties(soil PROPERTIES IMPORTED_LOCATION ${SOIL_LIBRARY}
+  INTERFACE_INCLUDE_DIRECTORIES ${SOIL_INCLUDE_DIR})

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/GSlotMapKey.h"
+#include "engine/core/IInvocable.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Tamrik
+{
+
+struct QueuedMessage
+{
+    GSlotMapKey object;
+    std::string message;
+    int frames = 2;
+};
+
+// Delivers a by-name message to a game object at the third dispatch after posting.
+class DeferredMessageQueue
+{
+public:
+    // Resolves a handle to its live object, or null once the object is gone.
+    typedef std::function<IInvocable*(const GSlotMapKey&)> Resolver;
+
+    void Post(const GSlotMapKey& object, const std::string& message);
+    void Dispatch(const Resolver& resolve);
+
+    size_t GetCount() const { return active_.size() + pending_.size(); }
+
+private:
+    std::vector<QueuedMessage> active_;
+    std::vector<QueuedMessage> pending_;
+    bool dispatching_ = false;
+};
+
+} // namespace Tamrik

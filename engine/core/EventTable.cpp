@@ -1,0 +1,97 @@
+#include "engine/core/EventTable.h"
+
+#include <algorithm>
+
+namespace Tamrik
+{
+
+void EventTable::Subscribe(const std::string& name, IInvocable* listener)
+{
+    if (!listener)
+        return;
+    List& list = lists_[name];
+    if (std::find(list.listeners.begin(), list.listeners.end(), listener) != list.listeners.end())
+        return;
+    list.listeners.push_back(listener);
+}
+
+void EventTable::Unsubscribe(const std::string& name, IInvocable* listener)
+{
+    auto it = lists_.find(name);
+    if (it == lists_.end())
+        return;
+    List& list = it->second;
+    auto pos = std::find(list.listeners.begin(), list.listeners.end(), listener);
+    if (pos == list.listeners.end() || !listener)
+        return;
+    if (list.walking > 0)
+    {
+        *pos = nullptr;
+        list.holes = true;
+    }
+    else
+    {
+        list.listeners.erase(pos);
+    }
+    Settle(it);
+}
+
+std::vector<IInvocable*> EventTable::FindListeners(const std::string& name) const
+{
+    std::vector<IInvocable*> out;
+    auto it = lists_.find(name);
+    if (it == lists_.end())
+        return out;
+    for (IInvocable* l : it->second.listeners)
+        if (l)
+            out.push_back(l);
+    return out;
+}
+
+bool EventTable::HasListeners(const std::string& name) const
+{
+    return !FindListeners(name).empty();
+}
+
+void EventTable::Send(const std::string& name) { Deliver(name, nullptr); }
+
+void EventTable::SendWithArgs(const std::string& name, const ArgList& args) { Deliver(name, &args); }
+
+void EventTable::Deliver(const std::string& name, const ArgList* args)
+{
+    auto it = lists_.find(name);
+    if (it == lists_.end())
+        return;
+    // Map nodes are stable, and the list is not erased while walking > 0.
+    List& list = it->second;
+    ++list.walking;
+    for (size_t i = 0; i < list.listeners.size(); ++i)
+    {
+        IInvocable* listener = list.listeners[i];
+        if (!listener)
+            continue;
+        if (args)
+            listener->Invoke(name.c_str(), *args);
+        else
+            listener->Invoke(name.c_str());
+    }
+    --list.walking;
+    Settle(it);
+}
+
+void EventTable::Settle(std::map<std::string, List>::iterator it)
+{
+    List& list = it->second;
+    if (list.walking > 0)
+        return;
+    if (list.holes)
+    {
+        list.listeners.erase(std::remove(list.listeners.begin(), list.listeners.end(), nullptr),
+                             list.listeners.end());
+        list.holes = false;
+    }
+    if (list.listeners.empty())
+        lists_.erase(it);
+}
+
+} // namespace Tamrik

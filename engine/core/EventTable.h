@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/IInvocable.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Tamrik
+{
+
+// Named events with ordered listener lists; owns the lists, never the listeners.
+class EventTable
+{
+public:
+    EventTable() = default;
+    EventTable(const EventTable&) = delete;
+    EventTable& operator=(const EventTable&) = delete;
+
+    void Subscribe(const std::string& name, IInvocable* listener);
+    void Unsubscribe(const std::string& name, IInvocable* listener);
+    // The listeners of a name in subscription order; empty when it has none.
+    std::vector<IInvocable*> FindListeners(const std::string& name) const;
+    bool HasListeners(const std::string& name) const;
+
+    void Send(const std::string& name);
+    void SendWithArgs(const std::string& name, const ArgList& args);
+
+private:
+    // Removed listeners leave a null hole while a walk is running, so indices stay put;
+    // listeners appended during a walk are reached by the walk itself.
+    struct List
+    {
+        std::vector<IInvocable*> listeners;
+        int walking = 0;
+        bool holes = false;
+    };
+
+    void Deliver(const std::string& name, const ArgList* args);
+    void Settle(std::map<std::string, List>::iterator it);
+
+    std::map<std::string, List> lists_;
+};
+
+} // namespace Tamrik
