@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <vector>
+
+namespace Tamrik
+{
+
+class GameAction;
+
+// The actions of one brain, stepped front to back. Owns them. Adds and removes made while
+// the list is being stepped take effect after the walk.
+class ActionList
+{
+public:
+    ActionList() = default;
+    // Ends and deletes every running action; deletes actions still waiting to start.
+    ~ActionList();
+
+    // Takes ownership. Starts it now, or after the walk when the list is updating.
+    void Add(GameAction* action);
+    // False when the action is not running in this list. Otherwise ends and deletes it now,
+    // or after the walk when the list is updating.
+    bool Remove(GameAction* action);
+    void RemoveFront();
+    void Clear();
+    void Update(float dt);
+
+    bool IsEmpty() const { return active_.empty(); }
+    size_t GetCount() const { return active_.size(); }
+    GameAction* GetFront() const { return active_.empty() ? nullptr : active_.front(); }
+    const std::list<GameAction*>& GetActions() const { return active_; }
+    bool Contains(const GameAction* action) const;
+    bool IsUpdating() const { return updating_; }
+
+private:
+    ActionList(const ActionList&) = delete;
+    ActionList& operator=(const ActionList&) = delete;
+
+    bool IsPendingRemove(const GameAction* action) const;
+    void EndAndDelete(GameAction* action);
+
+    std::list<GameAction*> active_;
+    std::vector<GameAction*> pendingAdds_;
+    std::vector<GameAction*> pendingRemoves_;
+    bool updating_ = false;
+};
+
+} // namespace Tamrik

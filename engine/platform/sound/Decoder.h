@@ -1,0 +1,37 @@
+#pragma once
+
+// Turns sound files into 16-bit PCM at the mixer's rate, entirely in memory.
+
+#include "engine/platform/sound/SoundTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tamrik::Snd
+{
+
+struct PcmData
+{
+    std::vector<std::int16_t> samples; // interleaved when stereo
+    unsigned channels = 0;             // 1 or 2
+    std::uint32_t frames = 0;
+    std::uint32_t loopStart = 0; // where a looping play jumps back to
+};
+
+// Ten minutes: long enough for any track, small enough (about 100 MB) to never exhaust memory.
+constexpr std::uint32_t MaxDecodedFrames = 10u * 60u * SampleRate;
+constexpr std::size_t MaxSoundFileBytes = 128u * 1024u * 1024u;
+
+// Reads the file and decodes it by its content: RIFF/WAVE through SDL, anything else as a
+// tracker module through libxmp.
+Result decodeSoundFile(const std::string& path, std::uint32_t maxFrames, PcmData* out);
+
+Result decodeWav(const std::uint8_t* data, std::size_t size, std::uint32_t maxFrames, PcmData* out);
+
+// Renders the module once. Rendering stops at the module's end or at its first jump backwards
+// (the point where it would repeat), which becomes loopStart, or at maxFrames.
+Result decodeModule(const std::uint8_t* data, std::size_t size, std::uint32_t maxFrames, PcmData* out);
+
+} // namespace Tamrik::Snd

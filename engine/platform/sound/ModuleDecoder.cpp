@@ -1,0 +1,152 @@
+#include "engine/platform/sound/Decoder.h"
+
+#include <xmp.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace Tamrik::Snd
+{
+
+namespace
+{
+
+// A broken module could render empty frames forever; give up after this many in a row.
+constexpr int MaxEmptyFrames = 1000;
+
+class XmpPlayer
+{
+public:
+    XmpPlayer() : context_(xmp_create_context()) {}
+    ~XmpPlayer()
+    {
+        if (context_ == nullptr)
+        {
+            return;
+        }
+        if (playing_)
+        {
+            xmp_end_player(context_);
+        }
+        if (loaded_)
+        {
+            xmp_release_module(context_);
+        }
+        xmp_free_context(context_);
+    }
+    XmpPlayer(const XmpPlayer&) = delete;
+    XmpPlayer& operator=(const XmpPlayer&) = delete;
+
+    bool start(const std::uint8_t* data, std::size_t size)
+    {
+        if (context_ == nullptr)
+        {
+            return false;
+        }
+        loaded_ = xmp_load_module_from_memory(context_, data, static_cast<long>(size)) == 0;
+        if (!loaded_)
+        {
+            return false;
+        }
+        playing_ = xmp_start_player(context_, SampleRate, 0) == 0;
+        return playing_;
+    }
+
+    xmp_context context() const { return context_; }
+
+private:
+    xmp_context context_;
+    bool loaded_ = false;
+    bool playing_ = false;
+};
+
+std::uint64_t rowKey(int position, int row)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(position)) << 32) |
+           static_cast<std::uint32_t>(row);
+}
+
+} // namespace
+
+Result decodeModule(const std::uint8_t* data, std::size_t size, std::uint32_t maxFrames, PcmData* out)
+{
+    if (out == nullptr || data == nullptr || size == 0 || size > MaxSoundFileBytes)
+    {
+        return Result::InvalidParam;
+    }
+    *out = PcmData{};
+
+    XmpPlayer player;
+    if (!player.start(data, size))
+    {
+        return Result::BadFile;
+    }
+
+    std::vector<std::int16_t> samples;
+    std::unordered_map<std::uint64_t, std::uint32_t> rowStarts; // first frame of each row played
+    std::uint32_t frames = 0;
+    std::uint32_t loopStart = 0;
+    int lastPosition = -1;
+    int emptyFrames = 0;
+    bool reserved = false;
+
+    while (frames < maxFrames)
+    {
+        if (xmp_play_frame(player.context()) != 0)
+        {
+            break;
+        }
+        xmp_frame_info info;
+        xmp_get_frame_info(player.context(), &info);
+        if (!reserved && info.total_time > 0)
+        {
+            const std::uint64_t estimate =
+                static_cast<std::uint64_t>(info.total_time) * SampleRate / 1000 + SampleRate;
+            samples.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(estimate, maxFrames)) * 2);
+            reserved = true;
+        }
+
+        // The frame that follows a jump back belongs to a part already rendered.
+        if (info.loop_count > 0 || info.pos < lastPosition)
+        {
+            const auto start = rowStarts.find(rowKey(info.pos, info.row));
+            loopStart = start != rowStarts.end() && info.frame == 0 ? start->second : 0;
+            break;
+        }
+        lastPosition = info.pos;
+
+        if (info.buffer == nullptr || info.buffer_size <= 0)
+        {
+            if (++emptyFrames > MaxEmptyFrames)
+            {
+                break;
+            }
+            continue;
+        }
+        emptyFrames = 0;
+        if (info.frame == 0)
+        {
+            rowStarts.emplace(rowKey(info.pos, info.row), frames);
+        }
+
+        std::uint32_t count = static_cast<std::uint32_t>(info.buffer_size) / 4u;
+        count = std::min(count, maxFrames - frames);
+        const auto* source = static_cast<const std::int16_t*>(info.buffer);
+        samples.insert(samples.end(), source, source + static_cast<std::size_t>(count) * 2);
+        frames += count;
+    }
+
+    if (frames == 0)
+    {
+        return Result::BadFile;
+    }
+    samples.shrink_to_fit();
+    out->samples = std::move(samples);
+    out->channels = 2;
+    out->frames = frames;
+    out->loopStart = loopStart < frames ? loopStart : 0;
+    return Result::Ok;
+}
+
+} // namespace Tamrik::Snd

@@ -1,0 +1,538 @@
+// Tests that drive SDL itself. SDL 1.2 is one per process, so every test starts it and
+// closes it again; the window tests need an X display (the test script runs Xvfb).
+#include "engine/core/EngineCore.h"
+#include "engine/core/Input.h"
+#include "engine/core/Window.h"
+#include "tests/engine/core/EventRecorder.h"
+#include "tests/engine/core/ResTreeFixture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace Tamrik
+{
+
+namespace
+{
+
+const unsigned kLeft = MakeTypeId("LEFT");
+
+class NoPads : public PadSource
+{
+public:
+    void Scan() override {}
+    Platform::PadResult Read(unsigned, Platform::PadState&) override { return Platform::PadResult::NotConnected; }
+    void Release() override {}
+};
+
+// Runs in a temporary working folder (so only the test's own "res" is seen) and makes
+// sure SDL is closed and the video driver choice forgotten afterwards.
+class SdlTest : public ResTreeTest::InTempDir
+{
+protected:
+    void TearDown() override
+    {
+        SDL_Quit();
+        unsetenv("SDL_VIDEODRIVER");
+        ResTreeTest::InTempDir::TearDown();
+    }
+
+    static void UseDummyVideo() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
+    static void Push(const SDL_Event& event)
+    {
+        SDL_Event copy = event;
+        ASSERT_EQ(0, SDL_PushEvent(&copy));
+    }
+
+    static SDL_Event Key(Uint8 type, int sym)
+    {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        e.key.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = static_cast<SDLKey>(sym);
+        return e;
+    }
+
+    static SDL_Event Button(Uint8 type, Uint8 button)
+    {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        e.button.type = type;
+        e.button.button = button;
+        return e;
+    }
+
+    static SDL_Event Motion(Uint16 x, Uint16 y)
+    {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_MOUSEMOTION;
+        e.motion.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        return e;
+    }
+
+    static SDL_Event Active(Uint8 gain, Uint8 state)
+    {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_ACTIVEEVENT;
+        e.active.type = SDL_ACTIVEEVENT;
+        e.active.gain = gain;
+        e.active.state = state;
+        return e;
+    }
+
+    static SDL_Event Plain(Uint8 type)
+    {
+        SDL_Event e;
+        std::memset(&e, 0, sizeof e);
+        e.type = type;
+        return e;
+    }
+
+    // Whatever SDL queued by itself at start-up is not part of the test.
+    static void Flush()
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+        {
+        }
+    }
+};
+
+// Consumes every native event it is offered, and may drop another listener first.
+class Consumer : public IInvocable
+{
+public:
+    bool Invoke(const char* name, const ArgList& args, Variant& result) override
+    {
+        if (std::strcmp(name, "OnNativeEvent") != 0)
+        {
+            return false;
+        }
+        ++calls;
+        if (args.size() == 1 && args[0].ToPointer() != nullptr)
+        {
+            lastType = static_cast<const SDL_Event*>(args[0].ToPointer())->type;
+        }
+        if (drop != nullptr)
+        {
+            table->Unsubscribe("OnNativeEvent", drop);
+        }
+        result = Variant(consume);
+        return true;
+    }
+    bool Invoke(const char* name, const ArgList& args) override
+    {
+        Variant ignored;
+        return Invoke(name, args, ignored);
+    }
+    bool Invoke(const char* name, Variant& result) override { return Invoke(name, EmptyArgs(), result); }
+    bool Invoke(const char* name) override { return Invoke(name, EmptyArgs()); }
+
+    bool consume = false;
+    int calls = 0;
+    int lastType = -1;
+    EventTable* table = nullptr;
+    IInvocable* drop = nullptr;
+};
+
+bool HasDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
+
+// Starts SDL's video on the X display, waiting a little if it refuses: an X server
+// without -noreset turns connections away while it resets after its last client left.
+// The window then finds video running and keeps it.
+bool OpenDisplay()
+{
+    for (int attempt = 0; attempt < 50; ++attempt)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        {
+            return true;
+        }
+        SDL_Delay(100);
+    }
+    return false;
+}
+
+// glGetString(GL_VERSION) through SDL, so the test needs no GL library of its own.
+const char* GlVersion()
+{
+    typedef const unsigned char* (*GetString)(unsigned int);
+    GetString getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr)
+    {
+        return nullptr;
+    }
+    return reinterpret_cast<const char*>(getString(0x1F02));
+}
+
+} // namespace
+
+TEST_F(SdlTest, PushedEventsArriveAsNamedEvents)
+{
+    UseDummyVideo();
+    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE)) << SDL_GetError();
+    Flush();
+
+    EngineCore core;
+    Input input(std::unique_ptr<PadSource>(new NoPads()));
+    input.Initialize(&core);
+    Input::BindKey(kLeft, 'a');
+    EventRecorder recorder(core.GetEvents(),
+                           {"OnKeyEvent", "OnActionEvent", "OnMouseMovement", "OnActivate", "OnMouseFocus"});
+
+    Push(Key(SDL_KEYDOWN, 'a'));
+    Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
+    Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_WHEELDOWN));
+    Push(Button(SDL_MOUSEBUTTONDOWN, 17)); // the last one below the pad codes
+    Push(Button(SDL_MOUSEBUTTONDOWN, 18)); // would be pad D-pad up: dropped
+    Push(Button(SDL_MOUSEBUTTONDOWN, 0));
+    Push(Motion(10, 20));
+    Push(Active(0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS)); // both at once: only the input focus
+    Push(Active(1, SDL_APPMOUSEFOCUS));
+    Push(Active(0, SDL_APPACTIVE)); // minimised alone: nothing
+    Push(Key(SDL_KEYDOWN, 400));    // not a key symbol
+    Push(Plain(SDL_JOYAXISMOTION));
+    Push(Plain(SDL_VIDEOEXPOSE));
+    Push(Key(SDL_KEYUP, 'a'));
+    input.Update(0.016f);
+
+    const std::string a = std::to_string('a');
+    const std::string left = std::to_string(kLeft);
+    const std::vector<std::string> expected = {
+        "OnKeyEvent(" + a + "u,1)",
+        "OnActionEvent(" + left + "u,1)",
+        "OnKeyEvent(323u,1)",
+        "OnKeyEvent(327u,0)",
+        "OnKeyEvent(339u,1)",
+        "OnMouseMovement(10,20)",
+        "OnActivate(uc0)",
+        "OnMouseFocus(uc1)",
+        "OnKeyEvent(" + a + "u,0)",
+        "OnActionEvent(" + left + "u,0)",
+    };
+    EXPECT_EQ(expected, recorder.Take());
+
+    // The close button ends the loop; the event itself is reported to nobody.
+    EXPECT_TRUE(core.IsRunning());
+    Push(Plain(SDL_QUIT));
+    input.Update(0.016f);
+    EXPECT_FALSE(core.IsRunning());
+    EXPECT_TRUE(recorder.Take().empty());
+}
+
+TEST_F(SdlTest, NativeListenersConsumeEverythingButMotion)
+{
+    UseDummyVideo();
+    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE)) << SDL_GetError();
+    Flush();
+
+    EngineCore core;
+    Input input(std::unique_ptr<PadSource>(new NoPads()));
+    input.Initialize(&core);
+    EventRecorder recorder(core.GetEvents(), {"OnKeyEvent", "OnMouseMovement"});
+
+    Consumer first;
+    Consumer second;
+    first.consume = true;
+    first.table = &input.GetNativeEvents();
+    first.drop = &second; // removed before its turn: never called
+    input.GetNativeEvents().Subscribe("OnNativeEvent", &first);
+    input.GetNativeEvents().Subscribe("OnNativeEvent", &second);
+
+    Push(Key(SDL_KEYDOWN, 'b'));
+    Push(Motion(3, 4));
+    input.Update(0.0f);
+    EXPECT_EQ((std::vector<std::string>{"OnMouseMovement(3,4)"}), recorder.Take());
+    EXPECT_EQ(2, first.calls);
+    EXPECT_EQ(SDL_MOUSEMOTION, first.lastType);
+    EXPECT_EQ(0, second.calls);
+
+    // A listener that answers false lets the event through.
+    first.consume = false;
+    Push(Key(SDL_KEYDOWN, 'b'));
+    input.Update(0.0f);
+    EXPECT_EQ((std::vector<std::string>{"OnKeyEvent(98u,1)"}), recorder.Take());
+    input.GetNativeEvents().Unsubscribe("OnNativeEvent", &first);
+}
+
+TEST_F(SdlTest, WindowWithoutAnyUsableModeKeepsWorking)
+{
+    // The dummy driver has no OpenGL, so every mode change is refused.
+    UseDummyVideo();
+    EngineCore core;
+    EventRecorder recorder(core.GetEvents(), {"OnPreResize", "OnResize", "OnPauseMenu"});
+    {
+        Window window;
+        window.SetFullScreen(true);
+        window.Initialize(&core);
+        EXPECT_NE(0u, SDL_WasInit(SDL_INIT_VIDEO));
+        EXPECT_EQ(nullptr, window.GetScreen());
+        EXPECT_EQ((std::vector<std::string>{"OnPreResize()"}), recorder.Take());
+        EXPECT_GE(window.GetFullScreenScale(), 1);
+        const float x = window.ScreenToContentX(static_cast<float>(window.GetLetterboxX()));
+        EXPECT_FLOAT_EQ(0.0f, x);
+
+        // With no mode yet, asking again really tries again.
+        window.Resize(window.GetFullScreenWidth() + 1, window.GetFullScreenHeight() + 1);
+        window.Resize(window.GetFullScreenWidth(), window.GetFullScreenHeight());
+        EXPECT_EQ((std::vector<std::string>{"OnPreResize()", "OnPreResize()"}), recorder.Take());
+
+        // A size that is no size (from a damaged options file) means the desktop's.
+        window.Resize(-640, 480);
+        EXPECT_EQ(window.GetDesktopWidth(), window.GetFullScreenWidth());
+        EXPECT_EQ(window.GetDesktopHeight(), window.GetFullScreenHeight());
+        recorder.Take();
+
+        std::vector<std::pair<int, int>> modes;
+        EXPECT_EQ(static_cast<int>(modes.size()), window.ListVideoModes(modes));
+
+        // Focus lost through the input system: the cursor shows and the pause menu is asked for.
+        Input input(std::unique_ptr<PadSource>(new NoPads()));
+        input.Initialize(&core);
+        Flush();
+        Push(Active(0, SDL_APPINPUTFOCUS));
+        input.Update(0.0f);
+        EXPECT_EQ((std::vector<std::string>{"OnPauseMenu(true)"}), recorder.Take());
+        EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+        Push(Active(1, SDL_APPINPUTFOCUS));
+        input.Update(0.0f);
+        EXPECT_TRUE(recorder.Take().empty());
+        EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+
+        window.Shutdown();
+        EXPECT_FALSE(core.GetEvents().HasListeners("OnActivate"));
+    }
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_EVERYTHING)); // the window closed SDL
+}
+
+namespace
+{
+
+// Installed before the window: by the time it runs, the window's guard must have closed SDL.
+void ReportAndDie(int signal)
+{
+    const char* text = SDL_WasInit(SDL_INIT_VIDEO) == 0 ? "sdl closed\n" : "sdl still open\n";
+    ssize_t ignored = write(2, text, std::strlen(text));
+    (void)ignored;
+    if (signal == SIGSEGV)
+    {
+        _exit(3);
+    }
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void ReportAtExit()
+{
+    std::fputs(SDL_WasInit(SDL_INIT_VIDEO) == 0 ? "sdl closed\n" : "sdl still open\n", stderr);
+}
+
+void OpenWindowThen(void (*ending)())
+{
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    static Window* window = new Window(); // kept reachable: no clean-up runs on these paths
+    window->Initialize(nullptr);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    {
+        std::fputs("no video\n", stderr);
+        _exit(9);
+    }
+    ending();
+}
+
+void SendTerm()
+{
+    raise(SIGTERM);
+}
+void SendInt()
+{
+    raise(SIGINT);
+}
+void Abort()
+{
+    std::abort();
+}
+void Fault()
+{
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
+}
+void Exit()
+{
+    std::exit(0);
+}
+
+} // namespace
+
+TEST(WindowExitPaths, FatalSignalsCloseSdlAndStillEndTheProcess)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case
+    {
+        int signal;
+        void (*ending)();
+    };
+    const Case cases[] = {{SIGTERM, SendTerm}, {SIGINT, SendInt}, {SIGABRT, Abort}};
+    for (const Case& c : cases)
+    {
+        EXPECT_EXIT(
+            {
+                std::signal(c.signal, ReportAndDie);
+                OpenWindowThen(c.ending);
+            },
+            ::testing::KilledBySignal(c.signal), "sdl closed")
+            << strsignal(c.signal);
+    }
+
+    // A real fault goes back to the handler that was there before, with SDL closed.
+    EXPECT_EXIT(
+        {
+            std::signal(SIGSEGV, ReportAndDie);
+            OpenWindowThen(Fault);
+        },
+        ::testing::ExitedWithCode(3), "sdl closed");
+}
+
+TEST(WindowExitPaths, ExitWithoutShutdownClosesSdl)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit(ReportAtExit); // runs after the window's own exit hook
+            OpenWindowThen(Exit);
+        },
+        ::testing::ExitedWithCode(0), "sdl closed");
+}
+
+TEST_F(SdlTest, WindowOpensWithGlChangesModeAndCloses)
+{
+    if (!HasDisplay())
+    {
+        GTEST_SKIP() << "needs an X display";
+    }
+    ASSERT_TRUE(OpenDisplay()) << SDL_GetError();
+    // An icon in the place the window looks for it.
+    SDL_Surface* icon = SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 24, 0xFF, 0xFF00, 0xFF0000, 0);
+    ASSERT_NE(nullptr, icon);
+    ResTreeTest::MakeFolders("res/images");
+    ASSERT_EQ(0, SDL_SaveBMP(icon, "res/images/kv-icon.bmp"));
+    SDL_FreeSurface(icon);
+
+    EngineCore core;
+    EventRecorder recorder(core.GetEvents(), {"OnPreResize", "OnResize"});
+    {
+        Window window;
+        window.Initialize(&core);
+        ASSERT_NE(nullptr, window.GetScreen()) << SDL_GetError();
+        EXPECT_EQ(768, window.GetScreen()->w);
+        EXPECT_EQ(672, window.GetScreen()->h);
+        EXPECT_TRUE(window.GetScreen()->flags & SDL_OPENGL);
+        const char* version = GlVersion();
+        ASSERT_NE(nullptr, version);
+        EXPECT_GT(std::strlen(version), 0u);
+        char* title = nullptr;
+        SDL_WM_GetCaption(&title, nullptr);
+        EXPECT_STREQ("Brellomar", title);
+        EXPECT_EQ((std::vector<std::string>{"OnPreResize()", "OnResize(768,672)"}), recorder.Take());
+        EXPECT_FLOAT_EQ(128.0f, window.ScreenToContentX(384.0f));
+
+        const int desktopWidth = window.GetDesktopWidth();
+        const int desktopHeight = window.GetDesktopHeight();
+        ASSERT_GT(desktopWidth, 0);
+        ASSERT_GT(desktopHeight, 0);
+
+        // Full screen at the desktop's size, letterboxed.
+        window.SetFullScreen(true);
+        window.Resize(0, 0);
+        ASSERT_NE(nullptr, window.GetScreen()) << SDL_GetError();
+        EXPECT_TRUE(window.GetScreen()->flags & SDL_FULLSCREEN);
+        EXPECT_TRUE(window.IsFullScreenInUse());
+        const std::string desktop = std::to_string(desktopWidth) + "," + std::to_string(desktopHeight);
+        EXPECT_EQ((std::vector<std::string>{"OnPreResize()", "OnResize(" + desktop + ")"}), recorder.Take());
+        EXPECT_EQ(desktopWidth, window.GetFullScreenWidth());
+        const ScreenLayout expected = ScreenLayout::Compute(256, 224, 3, desktopWidth, desktopHeight);
+        EXPECT_EQ(expected.fullScreenScale, window.GetFullScreenScale());
+        EXPECT_EQ(expected.letterboxX, window.GetLetterboxX());
+        EXPECT_EQ(expected.letterboxY, window.GetLetterboxY());
+        if (desktopWidth == 1280 && desktopHeight == 1024)
+        {
+            EXPECT_EQ(4, window.GetFullScreenScale());
+            EXPECT_EQ(128, window.GetLetterboxX());
+            EXPECT_EQ(64, window.GetLetterboxY());
+        }
+        EXPECT_FLOAT_EQ(0.0f, window.ScreenToContentX(static_cast<float>(window.GetLetterboxX())));
+        EXPECT_FLOAT_EQ(224.0f, window.ScreenToContentY(
+                                    static_cast<float>(window.GetLetterboxY() + window.GetScaledHeight())));
+
+        // The size already in use: nothing happens.
+        window.Resize(desktopWidth, desktopHeight);
+        EXPECT_TRUE(recorder.Take().empty());
+
+        // Back to a window.
+        window.SetFullScreen(false);
+        window.Resize(0, 0);
+        ASSERT_NE(nullptr, window.GetScreen());
+        EXPECT_FALSE(window.GetScreen()->flags & SDL_FULLSCREEN);
+        EXPECT_EQ((std::vector<std::string>{"OnPreResize()", "OnResize(768,672)"}), recorder.Take());
+
+        // A full-screen size no display has is refused: the window stays as it was.
+        window.SetFullScreen(true);
+        window.Resize(20000, 20000);
+        ASSERT_NE(nullptr, window.GetScreen());
+        EXPECT_FALSE(window.IsFullScreen());
+        EXPECT_FALSE(window.IsFullScreenInUse());
+        EXPECT_EQ(768, window.GetScreen()->w);
+        EXPECT_EQ(desktopWidth, window.GetFullScreenWidth());
+        EXPECT_EQ((std::vector<std::string>{"OnPreResize()", "OnResize(768,672)"}), recorder.Take());
+        EXPECT_NE(nullptr, GlVersion());
+        EXPECT_FLOAT_EQ(128.0f, window.ScreenToContentX(384.0f));
+
+        std::vector<std::pair<int, int>> modes;
+        const int count = window.ListVideoModes(modes);
+        EXPECT_EQ(static_cast<int>(modes.size()), count);
+        for (const auto& mode : modes)
+        {
+            EXPECT_GT(mode.first, 0);
+            EXPECT_GT(mode.second, 0);
+        }
+    }
+    EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_EVERYTHING));
+}
+
+TEST_F(SdlTest, WindowScaleFromItsConfiguration)
+{
+    if (!HasDisplay())
+    {
+        GTEST_SKIP() << "needs an X display";
+    }
+    ASSERT_TRUE(OpenDisplay()) << SDL_GetError();
+    Write("res/Window.cfg", "<Window><Scale>2</Scale></Window>");
+    EngineCore core;
+    Window window;
+    window.Initialize(&core);
+    ASSERT_NE(nullptr, window.GetScreen()) << SDL_GetError();
+    EXPECT_EQ(512, window.GetScreen()->w);
+    EXPECT_EQ(448, window.GetScreen()->h);
+    EXPECT_FLOAT_EQ(256.0f, window.ScreenToContentX(512.0f));
+}
+
+} // namespace Tamrik
