@@ -1,0 +1,2 @@
+arti-fact.png
+16 16

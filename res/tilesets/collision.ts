@@ -1,0 +1,2 @@
+collision.png
+16 16

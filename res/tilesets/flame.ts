@@ -1,0 +1,2 @@
+flame.png
+8 8

@@ -1,0 +1,2 @@
+goal-artifact.png
+16 16

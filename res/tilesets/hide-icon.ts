@@ -1,0 +1,2 @@
+hide-icon.png
+16 16

@@ -1,0 +1,2 @@
+light-alarm.png
+4 4

@@ -1,0 +1,2 @@
+light.png
+4 4

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "tools/common/Output.h"
+
+namespace Tools
+{
+
+// Each writes one family of pictures with their tile sets and animations.
+void WritePlayer(Output& out);
+void WriteGuard(Output& out);
+void WriteTiles(Output& out);
+void WriteProps(Output& out);
+void WriteUi(Output& out);
+void WriteIcon(Output& out);
+
+} // namespace Tools
