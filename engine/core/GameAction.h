@@ -16,9 +16,9 @@ public:
     static void RegisterBindings(ClassBindings& table);
 
     // Answers of Update.
-    static const int kContinue = 0; // keep running
-    static const int kFinished = 1; // remove and delete the action
-    static const int kStopList = 2; // step nothing behind it this frame
+    static constexpr int kContinue = 0; // keep running
+    static constexpr int kFinished = 1; // remove and delete the action
+    static constexpr int kStopList = 2; // step nothing behind it this frame
 
     explicit GameAction(const GSlotMapKey& owner = GSlotMapKey());
 

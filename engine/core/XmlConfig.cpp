@@ -1,5 +1,7 @@
 #include "engine/core/XmlConfig.h"
 
+#include "engine/core/XmlDocumentLoad.h"
+
 #include <tinyxml.h>
 
 #include <cerrno>
@@ -20,7 +22,7 @@ bool XmlConfig::Open(const std::string& path)
 {
     Close();
     document_.reset(new TiXmlDocument());
-    if (document_->LoadFile(path))
+    if (LoadXmlDocument(*document_, path))
     {
         root_ = document_->RootElement();
     }

@@ -1,5 +1,6 @@
 #include "engine/core/XmlFile.h"
 
+#include "engine/core/XmlDocumentLoad.h"
 #include "engine/core/XmlReader.h"
 #include "engine/core/XmlWriter.h"
 
@@ -18,7 +19,7 @@ XmlFile::XmlFile(bool write, const std::string& path)
     }
     else
     {
-        loaded_ = document_->LoadFile(path_);
+        loaded_ = LoadXmlDocument(*document_, path_);
     }
 }
 

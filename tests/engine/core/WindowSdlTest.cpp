@@ -7,6 +7,8 @@
 #include "tests/engine/core/ResTreeFixture.h"
 
 #include <SDL.h>
+#include "tests/support/Display.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -149,12 +151,6 @@ public:
     EventTable* table = nullptr;
     IInvocable* drop = nullptr;
 };
-
-bool HasDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && display[0] != '\0';
-}
 
 // Starts SDL's video on the X display, waiting a little if it refuses: an X server
 // without -noreset turns connections away while it resets after its last client left.
@@ -425,10 +421,7 @@ TEST(WindowExitPaths, ExitWithoutShutdownClosesSdl)
 
 TEST_F(SdlTest, WindowOpensWithGlChangesModeAndCloses)
 {
-    if (!HasDisplay())
-    {
-        GTEST_SKIP() << "needs an X display";
-    }
+    BRELLOMAR_REQUIRE_DISPLAY();
     ASSERT_TRUE(OpenDisplay()) << SDL_GetError();
     // An icon in the place the window looks for it.
     SDL_Surface* icon = SDL_CreateRGBSurface(SDL_SWSURFACE, 32, 32, 24, 0xFF, 0xFF00, 0xFF0000, 0);
@@ -520,10 +513,7 @@ TEST_F(SdlTest, WindowOpensWithGlChangesModeAndCloses)
 
 TEST_F(SdlTest, WindowScaleFromItsConfiguration)
 {
-    if (!HasDisplay())
-    {
-        GTEST_SKIP() << "needs an X display";
-    }
+    BRELLOMAR_REQUIRE_DISPLAY();
     ASSERT_TRUE(OpenDisplay()) << SDL_GetError();
     Write("res/Window.cfg", "<Window><Scale>2</Scale></Window>");
     EngineCore core;

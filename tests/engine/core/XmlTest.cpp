@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -699,3 +700,18 @@ TEST_F(XmlConfigTest, CloseDropsTheRootAndOpenReplacesIt)
 }
 
 } // namespace
+
+TEST(XmlDocumentLoadTest, FoldersAndMissingPathsFailToLoad)
+{
+    char pattern[] = "/tmp/brellomar-xmldir-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::string dir = pattern;
+
+    Tamrik::XmlFile onFolder(false, dir);
+    EXPECT_FALSE(onFolder.IsLoaded());
+    Tamrik::XmlConfig config;
+    EXPECT_FALSE(config.Open(dir));
+    EXPECT_FALSE(config.Open(dir + "/missing.cfg"));
+    EXPECT_FALSE(config.Open(""));
+    rmdir(dir.c_str());
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/GameAction.h"
+
+#include <string>
+
+namespace Tamrik
+{
+
+// Watches the tile of the first collision layer under its object and calls
+// "OnTriggerTriggered" by name on the object when it holds the trigger value (100),
+// then ends. Keeps watching while no collision layer is loaded.
+class TileCollisionCheckAction : public GameAction
+{
+    TAMRIK_DECLARE_BINDINGS(TileCollisionCheckAction)
+
+public:
+    static const int kTriggerValue = 100;
+
+    explicit TileCollisionCheckAction(const GSlotMapKey& owner);
+
+    int Update(float dt) override;
+
+    int GetTargetValue() const { return targetValue_; }
+    const std::string& GetEventName() const { return eventName_; }
+    bool FinishesOnHit() const { return finishOnHit_; }
+
+private:
+    int targetValue_ = kTriggerValue;
+    std::string eventName_ = "OnTriggerTriggered";
+    bool finishOnHit_ = true;
+};
+
+} // namespace Tamrik

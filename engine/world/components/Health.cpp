@@ -1,0 +1,47 @@
+#include "engine/world/components/Health.h"
+
+#include "engine/core/SerializerBase.h"
+
+namespace Tamrik
+{
+
+TAMRIK_DEFINE_BINDINGS(Health)
+
+void Health::RegisterBindings(ClassBindings& table)
+{
+    BindComponentBasics<Health>(table);
+}
+
+Health::~Health() = default;
+
+void Health::Initialize(EngineCore* core)
+{
+    core_ = core;
+    Current_Health = Max_Health;
+}
+
+void Health::Serialize(SerializerBase* serializer)
+{
+    if (serializer->Enter("Max_Health"))
+    {
+        serializer->SerializeInt(Max_Health);
+        serializer->Leave();
+    }
+    if (serializer->Enter("Current_Health"))
+    {
+        serializer->SerializeInt(Current_Health);
+        serializer->Leave();
+    }
+}
+
+IComponent* Health::Clone() const
+{
+    Health* health = new Health();
+    health->serialized_ = serialized_;
+    health->owner_ = owner_;
+    health->Max_Health = Max_Health;
+    health->Current_Health = Current_Health;
+    return health;
+}
+
+} // namespace Tamrik

@@ -1,0 +1,485 @@
+#include "engine/world/physics/Physics.h"
+
+#include "engine/core/EngineCore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/XmlConfig.h"
+#include "engine/world/physics/Collider.h"
+#include "engine/world/physics/RigidBody.h"
+#include "engine/world/render/DebugDraw.h"
+#include "engine/world/render/Transform.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace Tamrik
+{
+
+namespace
+{
+
+Physics* gInstance = nullptr;
+
+const char* const kEvents[] = {"OnPause", "OnSuspendPhysics", "OnSuspendGameplay"};
+
+const float kDebugDepth = 100.0f;
+
+Vector3 Cross(const Vector3& a, const Vector3& b)
+{
+    return Vector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f);
+}
+
+float Dot(const Vector3& a, const Vector3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vector3 Add(const Vector3& a, const Vector3& b)
+{
+    return Vector3(a.x + b.x, a.y + b.y, a.z + b.z, 0.0f);
+}
+
+Vector3 Sub(const Vector3& a, const Vector3& b)
+{
+    return Vector3(a.x - b.x, a.y - b.y, a.z - b.z, 0.0f);
+}
+
+Vector3 Scale(const Vector3& a, float s)
+{
+    return Vector3(a.x * s, a.y * s, a.z * s, 0.0f);
+}
+
+// n . (v - k) in the plane; the normals carry no z.
+float Side(const Vector3& n, const Vector3& v, const Vector3& k)
+{
+    return n.x * (v.x - k.x) + n.y * (v.y - k.y);
+}
+
+// The smallest depth of b's vertices behind one of a's faces; false when some face of a
+// has none of b's vertices behind it (the two are apart).
+bool DeepestFace(const Collider& a, const Collider& b, float& depth, Vector3& normal, Vector3& vertex)
+{
+    const std::vector<Vector3>& normals = a.GetNormals();
+    const std::vector<Vector3>& own = a.GetWorldVertices();
+    const std::vector<Vector3>& other = b.GetWorldVertices();
+    if (normals.empty() || other.empty())
+    {
+        return false;
+    }
+    depth = FLT_MAX;
+    for (size_t k = 0; k < normals.size(); ++k)
+    {
+        float smallest = 0.0f;
+        for (const Vector3& v : other)
+        {
+            smallest = std::min(smallest, Side(normals[k], v, own[k]));
+        }
+        if (!(smallest < 0.0f))
+        {
+            return false;
+        }
+        if (-smallest < depth)
+        {
+            depth = -smallest;
+            normal = normals[k];
+            vertex = own[k];
+        }
+    }
+    return true;
+}
+
+// Velocity of a contact point on A's side, written as the solver has it: v + r x w.
+Vector3 PointVelocityA(const RigidBody& body, const Vector3& r)
+{
+    return Add(body.Velocity, Cross(r, body.Angular_Velocity));
+}
+
+// And on B's side: v + w x r.
+Vector3 PointVelocityB(const RigidBody& body, const Vector3& r)
+{
+    return Add(body.Velocity, Cross(body.Angular_Velocity, r));
+}
+
+void ApplyAlong(RigidBody& a, RigidBody& b, const Vector3& rA, const Vector3& rB, const Vector3& impulse)
+{
+    a.Velocity = Sub(a.Velocity, Scale(impulse, a.Inverse_Mass));
+    b.Velocity = Add(b.Velocity, Scale(impulse, b.Inverse_Mass));
+    a.Angular_Velocity.z -= a.GetInverseInertia() * Cross(rA, impulse).z;
+    b.Angular_Velocity.z += b.GetInverseInertia() * Cross(rB, impulse).z;
+}
+
+float LengthSquared(const Vector3& v)
+{
+    return Dot(v, v);
+}
+
+} // namespace
+
+TAMRIK_DEFINE_BINDINGS(Physics)
+
+void Physics::RegisterBindings(ClassBindings& table)
+{
+    table.Bind<Physics>("OnGameObjectInitialized", &Physics::OnGameObjectInitialized);
+    table.Bind<Physics>("OnGameObjectUninitializing", &Physics::OnGameObjectUninitializing);
+    table.Bind<Physics>("OnPause", &Physics::OnPause);
+    table.Bind<Physics>("OnSuspendPhysics", &Physics::OnSuspendPhysics);
+    table.Bind<Physics>("OnSuspendGameplay", &Physics::OnSuspendGameplay);
+}
+
+Physics::Physics()
+{
+    gInstance = this;
+}
+
+Physics::~Physics()
+{
+    if (subscribed_ && core_)
+    {
+        for (const char* event : kEvents)
+        {
+            core_->GetEvents().Unsubscribe(event, this);
+        }
+    }
+    if (gInstance == this)
+    {
+        gInstance = nullptr;
+    }
+}
+
+Physics* Physics::GetInstance()
+{
+    return gInstance;
+}
+
+void Physics::Initialize(EngineCore* core)
+{
+    ISystem::Initialize(core);
+    if (core_ && !subscribed_)
+    {
+        for (const char* event : kEvents)
+        {
+            core_->GetEvents().Subscribe(event, this);
+        }
+        subscribed_ = true;
+    }
+}
+
+void Physics::LoadConfig()
+{
+    const ResourceManager* resources = ResourceManager::GetInstance();
+    const XmlConfig* config = resources ? resources->GetConfig("Physics.cfg") : nullptr;
+    if (config)
+    {
+        ApplyConfig(*config);
+    }
+}
+
+void Physics::ApplyConfig(const XmlConfig& config)
+{
+    float timestep = timestep_;
+    if (ReadFloatElement(config, "timestep", timestep))
+    {
+        SetTimestep(timestep);
+    }
+}
+
+void Physics::SetTimestep(float timestep)
+{
+    if (timestep > 0.0f && std::isfinite(timestep))
+    {
+        timestep_ = timestep;
+    }
+}
+
+void Physics::Shutdown()
+{
+    if (core_ && subscribed_)
+    {
+        for (const char* event : kEvents)
+        {
+            core_->GetEvents().Unsubscribe(event, this);
+        }
+        subscribed_ = false;
+    }
+}
+
+void Physics::OnGameObjectInitialized(GSlotMapKey key)
+{
+    GameObjectManager* manager = GameObjectManager::GetInstance();
+    GameObject* object = manager ? manager->GetObject(key) : nullptr;
+    if (object)
+    {
+        Register(key, object->GetComponent<RigidBody>(RigidBody::kTypeId),
+                 object->GetComponent<Collider>(Collider::kTypeId));
+    }
+}
+
+void Physics::OnGameObjectUninitializing(GSlotMapKey key)
+{
+    Unregister(key);
+}
+
+void Physics::Register(const GSlotMapKey& key, RigidBody* body, Collider* collider)
+{
+    if (body)
+    {
+        bodies_[key] = body;
+    }
+    if (collider)
+    {
+        colliders_[key] = collider;
+    }
+}
+
+void Physics::Unregister(const GSlotMapKey& key)
+{
+    bodies_.erase(key);
+    colliders_.erase(key);
+}
+
+void Physics::OnPause(bool paused)
+{
+    clock_.SetPaused(paused);
+}
+
+void Physics::OnSuspendPhysics(bool suspend)
+{
+    SetBodiesActive(!suspend);
+}
+
+void Physics::OnSuspendGameplay(bool suspend)
+{
+    SetBodiesActive(!suspend);
+}
+
+void Physics::SetBodiesActive(bool active)
+{
+    for (auto& entry : bodies_)
+    {
+        entry.second->SetActive(active);
+    }
+}
+
+void Physics::Update(float dt)
+{
+    clock_.Update(dt);
+    stepsLastUpdate_ = 0;
+    if (clock_.IsPaused())
+    {
+        return;
+    }
+    accumulator_ += dt;
+    // At most three steps a frame, so one slow frame cannot snowball.
+    if (accumulator_ > 3.0f * timestep_)
+    {
+        accumulator_ = 3.0f * timestep_;
+    }
+    while (timestep_ <= accumulator_)
+    {
+        Step(timestep_);
+        accumulator_ -= timestep_;
+        ++stepsLastUpdate_;
+    }
+    for (const auto& entry : colliders_)
+    {
+        const std::vector<Vector3>& v = entry.second->GetWorldVertices();
+        if (v.size() >= 4)
+        {
+            DebugDraw::DrawQuad(v[0], v[1], v[2], v[3], kDebugDepth, 0.0f);
+        }
+    }
+}
+
+void Physics::Step(float h)
+{
+    for (auto& entry : bodies_)
+    {
+        RigidBody& body = *entry.second;
+        if (body.IsActive() && body.Inverse_Mass != 0.0f)
+        {
+            body.Velocity.x += body.Gravity.x * h;
+            body.Velocity.y += body.Gravity.y * h;
+            body.Velocity.z += body.Gravity.z * h;
+            body.Velocity.y = std::min(body.Velocity.y, kFallSpeedCap); // bodies fall toward +y
+        }
+    }
+    for (auto& entry : bodies_)
+    {
+        RigidBody& body = *entry.second;
+        if (body.IsActive() && body.GetTransform())
+        {
+            body.GetTransform()->Translate(Scale(body.Velocity, h));
+        }
+    }
+    for (auto& entry : colliders_)
+    {
+        entry.second->UpdateShape();
+    }
+
+    contacts_.clear();
+    for (auto a = colliders_.begin(); a != colliders_.end(); ++a)
+    {
+        auto bodyA = bodies_.find(a->first);
+        const Transform* ta = a->second->GetTransform();
+        if (bodyA == bodies_.end() || !ta)
+        {
+            continue; // colliders take part only with a body
+        }
+        for (auto b = std::next(a); b != colliders_.end(); ++b)
+        {
+            auto bodyB = bodies_.find(b->first);
+            const Transform* tb = b->second->GetTransform();
+            if (bodyB == bodies_.end() || !tb)
+            {
+                continue;
+            }
+            const Vector3& pa = ta->GetPosition();
+            const Vector3& pb = tb->GetPosition();
+            const Vector3& sa = ta->GetScale();
+            const Vector3& sb = tb->GetScale();
+            const float dx = pa.x - pb.x;
+            const float dy = pa.y - pb.y;
+            if (!(dx * dx + dy * dy <
+                  (sa.x * sa.x + sa.y * sa.y) / 2.0f + (sb.x * sb.x + sb.y * sb.y) / 2.0f))
+            {
+                continue;
+            }
+            Contact contact;
+            if (FindContact(*a->second, *bodyA->second, *b->second, *bodyB->second, contact))
+            {
+                contacts_.push_back(contact);
+            }
+        }
+    }
+    for (Contact& contact : contacts_)
+    {
+        FindContactPoint(contact);
+    }
+    for (const Contact& contact : contacts_)
+    {
+        ApplyImpulse(contact);
+    }
+    for (const Contact& contact : contacts_)
+    {
+        CorrectPositions(contact);
+    }
+    contacts_.clear();
+}
+
+bool Physics::FindContact(Collider& a, RigidBody& bodyA, Collider& b, RigidBody& bodyB, Contact& contact)
+{
+    float depthA = 0.0f;
+    Vector3 normalA;
+    Vector3 vertexA;
+    if (!DeepestFace(a, b, depthA, normalA, vertexA))
+    {
+        return false;
+    }
+    float depthB = 0.0f;
+    Vector3 normalB;
+    Vector3 vertexB;
+    if (!DeepestFace(b, a, depthB, normalB, vertexB))
+    {
+        return false;
+    }
+    contact = Contact();
+    if (depthB < depthA || (depthB == depthA && bodyB.Inverse_Mass < bodyA.Inverse_Mass))
+    {
+        contact.a = &b;
+        contact.b = &a;
+        contact.bodyA = &bodyB;
+        contact.bodyB = &bodyA;
+        contact.penetration = depthB;
+        contact.normal = normalB;
+        contact.referenceVertex = vertexB;
+    }
+    else
+    {
+        contact.a = &a;
+        contact.b = &b;
+        contact.bodyA = &bodyA;
+        contact.bodyB = &bodyB;
+        contact.penetration = depthA;
+        contact.normal = normalA;
+        contact.referenceVertex = vertexA;
+    }
+    return true;
+}
+
+void Physics::FindContactPoint(Contact& contact)
+{
+    for (const Vector3& v : contact.b->GetWorldVertices())
+    {
+        if (contact.penetration == -Side(contact.normal, v, contact.referenceVertex))
+        {
+            contact.point = v;
+            return;
+        }
+    }
+}
+
+void Physics::ApplyImpulse(const Contact& contact)
+{
+    RigidBody& a = *contact.bodyA;
+    RigidBody& b = *contact.bodyB;
+    const Transform* ta = contact.a->GetTransform();
+    const Transform* tb = contact.b->GetTransform();
+    if (!ta || !tb)
+    {
+        return;
+    }
+    const Vector3& n = contact.normal;
+    const Vector3 rA = Sub(contact.point, ta->GetPosition());
+    const Vector3 rB = Sub(contact.point, tb->GetPosition());
+    const float mA = a.Inverse_Mass;
+    const float mB = b.Inverse_Mass;
+    const float iA = a.GetInverseInertia();
+    const float iB = b.GetInverseInertia();
+
+    Vector3 relative = Sub(PointVelocityB(b, rB), PointVelocityA(a, rA));
+    const float approach = Dot(relative, n);
+    if (approach > 0.0f)
+    {
+        return; // separating already
+    }
+    const float normalMass = mA + mB + LengthSquared(Cross(rA, n)) * iA + LengthSquared(Cross(rB, n)) * iB;
+    if (normalMass == 0.0f)
+    {
+        return; // two immovable bodies
+    }
+    const float j = -(1.0f + contact.restitution) * approach / normalMass;
+    ApplyAlong(a, b, rA, rB, Scale(n, j));
+
+    // Friction along the sliding direction, the full impulse.
+    relative = Sub(PointVelocityB(b, rB), PointVelocityA(a, rA));
+    Vector3 tangent = Sub(relative, Scale(n, Dot(relative, n)));
+    tangent.Normalize();
+    const float tangentMass =
+        mA + mB + LengthSquared(Cross(rA, tangent)) * iA + LengthSquared(Cross(rB, tangent)) * iB;
+    if (tangentMass == 0.0f)
+    {
+        return;
+    }
+    const float jt = -Dot(relative, tangent) / tangentMass;
+    ApplyAlong(a, b, rA, rB, Scale(tangent, jt));
+}
+
+void Physics::CorrectPositions(const Contact& contact)
+{
+    const float mA = contact.bodyA->Inverse_Mass;
+    const float mB = contact.bodyB->Inverse_Mass;
+    const float m = mA + mB;
+    Transform* ta = contact.a->GetTransform();
+    Transform* tb = contact.b->GetTransform();
+    if (m == 0.0f || !ta || !tb)
+    {
+        return;
+    }
+    const float share = contact.penetration / m;
+    ta->Translate(Scale(contact.normal, -mA * share));
+    tb->Translate(Scale(contact.normal, mB * share));
+}
+
+} // namespace Tamrik

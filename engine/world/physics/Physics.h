@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/core/Clock.h"
+#include "engine/core/GSlotMapKey.h"
+#include "engine/core/ISystem.h"
+#include "engine/core/Vector3.h"
+
+#include <map>
+#include <vector>
+
+namespace Tamrik
+{
+
+class Collider;
+class RigidBody;
+class XmlConfig;
+
+// One contact between two colliders; A holds the reference face.
+struct Contact
+{
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    RigidBody* bodyA = nullptr;
+    RigidBody* bodyB = nullptr;
+    float restitution = 0.4f;
+    float penetration = 0.0f;
+    Vector3 normal;          // from A toward B, unit, z and w 0
+    Vector3 referenceVertex; // on A's reference face
+    Vector3 point;           // (0, 0, 0, 0) until found
+};
+
+// Moves rigid bodies at a fixed step: their own gravity, the integration into their
+// transforms, and contacts between colliders resolved by impulses and a position correction.
+class Physics : public ISystem
+{
+    TAMRIK_DECLARE_BINDINGS(Physics)
+
+public:
+    static constexpr TypeId kTypeId = MakeTypeId("phyx");
+    static constexpr float kDefaultTimestep = 0.016f;
+    static constexpr float kFallSpeedCap = 150.0f;
+
+    Physics();
+    ~Physics() override;
+
+    // The one instance, or null.
+    static Physics* GetInstance();
+
+    // ISystem
+    void Initialize(EngineCore* core) override;
+    // "timestep" from "Physics.cfg".
+    void LoadConfig() override;
+    void Shutdown() override;
+    void Update(float dt) override;
+    TypeId GetTypeId() const override { return kTypeId; }
+    std::string GetName() const override { return "Physics"; }
+
+    // Bound handlers.
+    void OnGameObjectInitialized(GSlotMapKey key);
+    void OnGameObjectUninitializing(GSlotMapKey key);
+    void OnPause(bool paused);
+    void OnSuspendPhysics(bool suspend);
+    void OnSuspendGameplay(bool suspend);
+
+    void ApplyConfig(const XmlConfig& config);
+    // Either may be null.
+    void Register(const GSlotMapKey& key, RigidBody* body, Collider* collider);
+    void Unregister(const GSlotMapKey& key);
+
+    // One fixed step of length h.
+    void Step(float h);
+
+    float GetTimestep() const { return timestep_; }
+    // A step that is not a positive number keeps the default (the loop would not end).
+    void SetTimestep(float timestep);
+    float GetAccumulator() const { return accumulator_; }
+    int GetStepsLastUpdate() const { return stepsLastUpdate_; }
+    Clock& GetClock() { return clock_; }
+
+    // The separating-axis test of two colliders with current shapes; fills the contact
+    // (A the reference) and answers whether they overlap.
+    static bool FindContact(Collider& a, RigidBody& bodyA, Collider& b, RigidBody& bodyB, Contact& contact);
+    static void FindContactPoint(Contact& contact);
+    static void ApplyImpulse(const Contact& contact);
+    static void CorrectPositions(const Contact& contact);
+
+private:
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    void SetBodiesActive(bool active);
+
+    float timestep_ = kDefaultTimestep;
+    float accumulator_ = 0.0f;
+    std::map<GSlotMapKey, RigidBody*> bodies_;
+    std::map<GSlotMapKey, Collider*> colliders_;
+    std::vector<Contact> contacts_;
+    Clock clock_;
+    int stepsLastUpdate_ = 0;
+    bool subscribed_ = false;
+};
+
+} // namespace Tamrik

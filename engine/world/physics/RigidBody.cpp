@@ -1,0 +1,62 @@
+#include "engine/world/physics/RigidBody.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SerializerBase.h"
+#include "engine/world/render/Transform.h"
+
+namespace Tamrik
+{
+
+TAMRIK_DEFINE_BINDINGS(RigidBody)
+
+void RigidBody::RegisterBindings(ClassBindings& table)
+{
+    IComponent::BindComponentBasics<RigidBody>(table);
+}
+
+RigidBody::~RigidBody() = default;
+
+void RigidBody::Initialize(EngineCore* /*core*/)
+{
+    transform_ = owner_ ? owner_->GetComponent<Transform>(Transform::kTypeId) : nullptr;
+}
+
+void RigidBody::SetInverseMass(float inverseMass)
+{
+    Inverse_Mass = inverseMass;
+    inverseInertia_ = Inverse_Mass * 12.0f / 512.0f;
+}
+
+void RigidBody::Serialize(SerializerBase* serializer)
+{
+    if (serializer->Enter("Velocity"))
+    {
+        SerializeVector3(serializer, Velocity);
+        serializer->Leave();
+    }
+    if (serializer->Enter("Angular_Velocity"))
+    {
+        SerializeVector3(serializer, Angular_Velocity);
+        serializer->Leave();
+    }
+    if (serializer->Enter("Inverse_Mass"))
+    {
+        serializer->SerializeFloat(Inverse_Mass);
+        serializer->Leave();
+    }
+    if (serializer->Enter("Gravity"))
+    {
+        SerializeVector3(serializer, Gravity);
+        serializer->Leave();
+    }
+    SetInverseMass(Inverse_Mass);
+}
+
+IComponent* RigidBody::Clone() const
+{
+    RigidBody* copy = new RigidBody(*this);
+    copy->transform_ = nullptr;
+    return copy;
+}
+
+} // namespace Tamrik

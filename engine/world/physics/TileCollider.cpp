@@ -1,0 +1,84 @@
+#include "engine/world/physics/TileCollider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SerializerBase.h"
+#include "engine/world/render/Transform.h"
+
+namespace Tamrik
+{
+
+TAMRIK_DEFINE_BINDINGS(TileCollider)
+
+void TileCollider::RegisterBindings(ClassBindings& table)
+{
+    IComponent::BindComponentBasics<TileCollider>(table);
+}
+
+TileCollider::~TileCollider() = default;
+
+void TileCollider::Initialize(EngineCore* core)
+{
+    core_ = core;
+}
+
+Transform* TileCollider::GetTransform() const
+{
+    return owner_ ? owner_->GetComponent<Transform>(Transform::kTypeId) : nullptr;
+}
+
+void TileCollider::UpdateBox()
+{
+    const Transform* transform = GetTransform();
+    if (!transform)
+    {
+        return;
+    }
+    const Vector3& p = transform->GetPosition();
+    boxMin = Vector3(p.x - extents.x, p.y - extents.y, p.z - extents.z, 0.0f);
+    boxMax = Vector3(p.x + extents.x, p.y + extents.y, p.z + extents.z, 0.0f);
+}
+
+void TileCollider::Serialize(SerializerBase* serializer)
+{
+    if (serializer->IsReading())
+    {
+        if (serializer->Enter("Width"))
+        {
+            SerializeVector3(serializer, extents);
+            serializer->Leave();
+        }
+    }
+    else
+    {
+        Vector3 width(extents.x * 2.0f, extents.y * 2.0f, extents.z * 2.0f, extents.w);
+        if (serializer->Enter("Width"))
+        {
+            SerializeVector3(serializer, width);
+            serializer->Leave();
+        }
+    }
+    if (serializer->Enter("Ghost"))
+    {
+        SerializeBool(serializer, Ghost);
+        serializer->Leave();
+    }
+    if (serializer->Enter("StaticGhost"))
+    {
+        SerializeBool(serializer, StaticGhost);
+        serializer->Leave();
+    }
+    if (serializer->IsReading())
+    {
+        // "Width" is the full size; without it the default 8 becomes 4.
+        extents.x *= 0.5f;
+        extents.y *= 0.5f;
+        extents.z *= 0.5f;
+    }
+}
+
+IComponent* TileCollider::Clone() const
+{
+    return new TileCollider(*this);
+}
+
+} // namespace Tamrik

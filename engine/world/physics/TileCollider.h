@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/IComponent.h"
+#include "engine/core/Vector3.h"
+
+namespace Tamrik
+{
+
+class Transform;
+
+// An axis-aligned box around the object's position with which tile collision pushes the
+// object out of the level's walls and finds its contacts with other colliders.
+class TileCollider : public IComponent
+{
+    TAMRIK_DECLARE_BINDINGS(TileCollider)
+
+public:
+    static constexpr TypeId kTypeId = MakeTypeId("TCLD");
+
+    TileCollider() = default;
+    ~TileCollider() override;
+
+    // IComponent
+    void Initialize(EngineCore* core) override;
+    void Uninitialize() override {}
+    TypeId GetId() const override { return kTypeId; }
+    // "Width" is the whole box: read into the extents and halved, written doubled.
+    void Serialize(SerializerBase* serializer) override;
+    IComponent* Clone() const override;
+
+    // The owner's transform, or null.
+    Transform* GetTransform() const;
+    // Box from the transform's position and the extents.
+    void UpdateBox();
+
+    Vector3 boxMin;
+    Vector3 boxMax;
+    Vector3 extents = Vector3(8.0f, 8.0f, 0.0f, 0.0f);
+    int layerIndex = 0;       // which collision grid tests it
+    bool StaticGhost = false; // never pushed by tiles, no tile contacts
+    bool Ghost = false;       // not read here; receivers of contacts may
+
+    EngineCore* GetCore() const { return core_; }
+
+private:
+    EngineCore* core_ = nullptr;
+};
+
+} // namespace Tamrik

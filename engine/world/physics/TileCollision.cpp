@@ -1,0 +1,586 @@
+#include "engine/world/physics/TileCollision.h"
+
+#include "engine/core/EngineCore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/world/physics/TileCollider.h"
+#include "engine/world/render/DebugDraw.h"
+#include "engine/world/render/Transform.h"
+#include "engine/world/tiles/TileLayer.h"
+#include "engine/world/tiles/TileSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace Tamrik
+{
+
+namespace
+{
+
+TileCollision* gInstance = nullptr;
+
+const char* const kEvents[] = {"OnTileMapLoaded", "OnTileMapUnloaded", "OnPause"};
+
+const float kDebugDepth = 100.0f;
+
+// A grid coordinate truncated toward zero, clamped in float first to [-1, count] so that
+// NaN and huge values never become integers.
+int TruncateCoordinate(float value, int count)
+{
+    if (std::isnan(value) || value < -1.0f)
+    {
+        return -1;
+    }
+    if (value > static_cast<float>(count))
+    {
+        return count;
+    }
+    return static_cast<int>(value);
+}
+
+bool Contains(const std::vector<GSlotMapKey>& keys, const GSlotMapKey& key)
+{
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+void RemoveAll(std::vector<GSlotMapKey>& keys, const std::vector<GSlotMapKey>& remove)
+{
+    if (remove.empty())
+    {
+        return;
+    }
+    keys.erase(std::remove_if(keys.begin(), keys.end(),
+                              [&](const GSlotMapKey& key) { return Contains(remove, key); }),
+               keys.end());
+}
+
+bool IsFree(int value)
+{
+    return value == 0 || value >= 96;
+}
+
+float Dot3(const Vector3& a, const Vector3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+} // namespace
+
+TAMRIK_DEFINE_BINDINGS(TileCollision)
+
+void TileCollision::RegisterBindings(ClassBindings& table)
+{
+    table.Bind<TileCollision>("OnGameObjectInitialized", &TileCollision::OnGameObjectInitialized);
+    table.Bind<TileCollision>("OnGameObjectUninitializing", &TileCollision::OnGameObjectUninitializing);
+    table.Bind<TileCollision>("OnTileMapLoaded", &TileCollision::OnTileMapLoaded);
+    table.Bind<TileCollision>("OnTileMapUnloaded", &TileCollision::OnTileMapUnloaded);
+    table.Bind<TileCollision>("OnPause", &TileCollision::OnPause);
+}
+
+TileCollision::TileCollision()
+{
+    gInstance = this;
+}
+
+TileCollision::~TileCollision()
+{
+    if (subscribed_ && core_)
+    {
+        for (const char* event : kEvents)
+        {
+            core_->GetEvents().Unsubscribe(event, this);
+        }
+    }
+    if (gInstance == this)
+    {
+        gInstance = nullptr;
+    }
+}
+
+TileCollision* TileCollision::GetInstance()
+{
+    return gInstance;
+}
+
+void TileCollision::Initialize(EngineCore* core)
+{
+    ISystem::Initialize(core);
+    if (core_ && !subscribed_)
+    {
+        for (const char* event : kEvents)
+        {
+            core_->GetEvents().Subscribe(event, this);
+        }
+        subscribed_ = true;
+    }
+}
+
+void TileCollision::Shutdown()
+{
+    if (core_ && subscribed_)
+    {
+        for (const char* event : kEvents)
+        {
+            core_->GetEvents().Unsubscribe(event, this);
+        }
+        subscribed_ = false;
+    }
+}
+
+void TileCollision::OnGameObjectInitialized(GSlotMapKey key)
+{
+    GameObjectManager* manager = GameObjectManager::GetInstance();
+    GameObject* object = manager ? manager->GetObject(key) : nullptr;
+    TileCollider* collider = object ? object->GetComponent<TileCollider>(TileCollider::kTypeId) : nullptr;
+    if (collider)
+    {
+        RegisterCollider(key, collider);
+    }
+}
+
+void TileCollision::OnGameObjectUninitializing(GSlotMapKey key)
+{
+    UnregisterCollider(key);
+}
+
+void TileCollision::RegisterCollider(const GSlotMapKey& key, TileCollider* collider)
+{
+    if (collider)
+    {
+        colliders_[key] = collider;
+    }
+}
+
+void TileCollision::UnregisterCollider(const GSlotMapKey& key)
+{
+    colliders_.erase(key);
+}
+
+void TileCollision::OnTileMapLoaded()
+{
+    const TileSystem* tiles = TileSystem::GetInstance();
+    BuildGrids(tiles ? tiles->GetCollisionLayers() : std::vector<TileLayer*>());
+}
+
+void TileCollision::OnTileMapUnloaded()
+{
+    grids_.clear();
+}
+
+void TileCollision::OnPause(bool paused)
+{
+    clock_.SetPaused(paused);
+}
+
+void TileCollision::BuildGrids(const std::vector<TileLayer*>& layers)
+{
+    grids_.clear();
+    for (const TileLayer* layer : layers)
+    {
+        if (layer)
+        {
+            grids_.emplace_back(new TileCollisionGrid(*layer));
+        }
+    }
+}
+
+TileCollisionGrid* TileCollision::GetGrid(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(grids_.size()))
+    {
+        return nullptr;
+    }
+    return grids_[static_cast<size_t>(index)].get();
+}
+
+TileCollider* TileCollision::FindCollider(const GSlotMapKey& key) const
+{
+    auto it = colliders_.find(key);
+    return it == colliders_.end() ? nullptr : it->second;
+}
+
+bool TileCollision::TestBoxes(const Vector3& pMin, const Vector3& pMax, const Vector3& qMin,
+                              const Vector3& qMax, Vector3& normal, float& penetration)
+{
+    const float d[4] = {qMin.x - pMax.x, qMin.y - pMax.y, pMin.x - qMax.x, pMin.y - qMax.y};
+    // Written so that NaN counts as apart as well.
+    if (!(d[0] < 0.0f && d[1] < 0.0f && d[2] < 0.0f && d[3] < 0.0f))
+    {
+        return false;
+    }
+    int best = 0;
+    for (int i = 1; i < 4; ++i)
+    {
+        if (d[i] > d[best])
+        {
+            best = i;
+        }
+    }
+    static const float kNormals[4][2] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}};
+    normal = Vector3(kNormals[best][0], kNormals[best][1], 0.0f, 0.0f);
+    penetration = -d[best];
+    return true;
+}
+
+void TileCollision::Update(float dt)
+{
+    clock_.Update(dt);
+    if (clock_.IsPaused())
+    {
+        return;
+    }
+    for (auto& entry : colliders_)
+    {
+        entry.second->UpdateBox();
+        DebugDraw::DrawBox(entry.second->boxMin, entry.second->boxMax, kDebugDepth, 0.0f);
+    }
+    for (auto& entry : colliders_)
+    {
+        TileCollisionGrid* grid = GetGrid(entry.second->layerIndex);
+        if (grid)
+        {
+            RegisterInCells(*grid, entry.first, *entry.second);
+        }
+    }
+    for (auto& grid : grids_)
+    {
+        TileCollisionCell* cell = grid->GetActiveHead();
+        while (cell)
+        {
+            if (!cell->active)
+            {
+                // No collider this frame: the cell leaves the active list.
+                cell->current.clear();
+                cell->previous.clear();
+                cell->confirmed.clear();
+                cell = grid->Deactivate(*cell);
+                continue;
+            }
+            RemoveAll(cell->previous, cell->confirmed);
+            cell->confirmed.clear();
+            RemoveAll(cell->current, cell->previous); // those that left the cell
+            cell->previous.clear();
+            ProcessCell(*grid, *cell);
+            cell = cell->nextActive;
+        }
+    }
+    // Handlers may change the colliders or even the grids, so each list is taken out
+    // before it is sent.
+    for (size_t i = 0; i < grids_.size(); ++i)
+    {
+        std::vector<Manifold> manifolds;
+        manifolds.swap(grids_[i]->GetManifolds());
+        SendManifolds(manifolds);
+    }
+}
+
+void TileCollision::RegisterInCells(TileCollisionGrid& grid, const GSlotMapKey& key,
+                                    const TileCollider& collider)
+{
+    const Vector3 low = grid.WorldToGrid(collider.boxMin);
+    const Vector3 high = grid.WorldToGrid(collider.boxMax);
+    const int columns = grid.GetColumns();
+    const int rows = grid.GetRows();
+    const int c0 = std::max(TruncateCoordinate(low.x, columns), 0);
+    const int c1 = std::min(TruncateCoordinate(high.x, columns), columns - 1);
+    const int r0 = std::max(TruncateCoordinate(low.y, rows), 0);
+    const int r1 = std::min(TruncateCoordinate(high.y, rows), rows - 1);
+    if (std::isnan(low.x) || std::isnan(low.y) || std::isnan(high.x) || std::isnan(high.y))
+    {
+        return;
+    }
+    for (int r = r0; r <= r1; ++r)
+    {
+        for (int c = c0; c <= c1; ++c)
+        {
+            TileCollisionCell& cell = *grid.CellAt(c, r);
+            cell.corner = grid.GridToWorld(Vector3(static_cast<float>(c), static_cast<float>(r), 1.0f, 0.0f));
+            if (!Contains(cell.current, key))
+            {
+                cell.current.push_back(key);
+            }
+            else
+            {
+                cell.confirmed.push_back(key);
+            }
+            cell.active = true;
+            grid.Activate(cell);
+        }
+    }
+}
+
+void TileCollision::ProcessCell(TileCollisionGrid& grid, TileCollisionCell& cell)
+{
+    if (cell.tileValue >= 1 && cell.tileValue <= 95)
+    {
+        for (const GSlotMapKey& key : cell.current)
+        {
+            TileCollider* collider = FindCollider(key);
+            if (collider)
+            {
+                ResolveTile(grid, cell, *collider);
+            }
+        }
+    }
+    for (size_t i = 0; i < cell.current.size(); ++i)
+    {
+        TileCollider* a = FindCollider(cell.current[i]);
+        for (size_t j = i + 1; a && j < cell.current.size(); ++j)
+        {
+            TileCollider* b = FindCollider(cell.current[j]);
+            Vector3 normal;
+            float penetration = 0.0f;
+            if (b && TestBoxes(b->boxMin, b->boxMax, a->boxMin, a->boxMax, normal, penetration))
+            {
+                Manifold toA;
+                toA.colliding = true;
+                toA.normal = normal;
+                toA.penetration = penetration;
+                toA.self = a;
+                toA.other = b;
+                grid.AddManifold(toA);
+                Manifold toB = toA;
+                toB.normal = Vector3(-normal.x, -normal.y, 0.0f, 0.0f);
+                toB.self = b;
+                toB.other = a;
+                grid.AddManifold(toB);
+            }
+        }
+        cell.previous.push_back(cell.current[i]);
+    }
+    cell.active = false;
+    DebugDraw::DrawBox(cell.boxMin, cell.boxMax, kDebugDepth, 0.0f);
+}
+
+void TileCollision::ResolveTile(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider)
+{
+    if (cell.tileValue == 1)
+    {
+        ResolveSolid(grid, cell, collider);
+    }
+    else if (cell.tileValue == 2 || cell.tileValue == 3)
+    {
+        ResolveSlope(grid, cell, collider);
+    }
+}
+
+void TileCollision::ResolveSolid(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider)
+{
+    Manifold manifold;
+    if (!TestBoxes(cell.boxMin, cell.boxMax, collider.boxMin, collider.boxMax, manifold.normal,
+                   manifold.penetration))
+    {
+        return;
+    }
+    Transform* transform = collider.GetTransform();
+    if (collider.StaticGhost || !transform)
+    {
+        return;
+    }
+    manifold.colliding = true;
+    manifold.tileValue = 1;
+    manifold.self = &collider;
+
+    const Vector3& corner = cell.corner;
+    const bool leftFree = IsFree(grid.TileAtWorld(Vector3(corner.x - 8.0f, corner.y + 8.0f, 1.0f)));
+    const bool rightFree = IsFree(grid.TileAtWorld(Vector3(corner.x + 24.0f, corner.y + 8.0f, 1.0f)));
+    const bool upFree = IsFree(grid.TileAtWorld(Vector3(corner.x + 8.0f, corner.y - 8.0f, 1.0f)));
+    const bool downFree = IsFree(grid.TileAtWorld(Vector3(corner.x + 8.0f, corner.y + 24.0f, 1.0f)));
+
+    Vector3 g = grid.WorldToGrid(transform->GetPosition());
+    const float size = static_cast<float>(TileCollisionGrid::kCellSize);
+    const float ex = collider.extents.x / size;
+    const float ey = collider.extents.y / size;
+    const Vector3& n = manifold.normal;
+    if (n.x > 0.0f && rightFree)
+    {
+        g.x = std::floor(g.x) + ex;
+    }
+    else if (n.x < 0.0f && leftFree)
+    {
+        g.x = std::floor(g.x) + 1.0f - ex;
+    }
+    else if (n.y > 0.0f && downFree)
+    {
+        g.y = std::floor(g.y) + ey;
+    }
+    else if (n.y < 0.0f && upFree)
+    {
+        g.y = std::floor(g.y) + 1.0f - ey;
+    }
+    else
+    {
+        manifold.colliding = false; // walled in on that side: held, not moved
+    }
+    const Vector3 p = grid.GridToWorld(g);
+    transform->SetPosition(Vector3(p.x, p.y, p.z, 1.0f));
+    grid.AddManifold(manifold);
+}
+
+void TileCollision::ResolveSlope(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider)
+{
+    Transform* transform = collider.GetTransform();
+    if (collider.StaticGhost || !transform)
+    {
+        return;
+    }
+    const bool floorRisesRight = cell.tileValue == 2;
+    // Past the slope's high side the collider stands on the tile's top edge.
+    if (floorRisesRight ? collider.boxMax.x > cell.boxMax.x : collider.boxMin.x < cell.boxMin.x)
+    {
+        const float h = cell.boxMin.y - collider.boxMax.y;
+        if (h <= -2.0f)
+        {
+            const Vector3& p = transform->GetPosition();
+            transform->SetPosition(Vector3(p.x, p.y + h, p.z, 1.0f));
+        }
+        return;
+    }
+    float d = 0.0f;
+    if (floorRisesRight)
+    {
+        Vector3 n(-1.0f, -1.0f, 0.0f, 0.0f);
+        n.Normalize();
+        const Vector3 onSlope(cell.boxMin.x, cell.boxMin.y + 16.0f, cell.boxMin.z, 0.0f);
+        d = Dot3(n, Vector3(collider.boxMax.x - onSlope.x, collider.boxMax.y - onSlope.y,
+                            collider.boxMax.z - onSlope.z));
+    }
+    else
+    {
+        // The collider's corner of smaller x and larger y, whatever its height.
+        Vector3 n(1.0f, -1.0f, 0.0f, 0.0f);
+        n.Normalize();
+        d = Dot3(n, Vector3(collider.boxMin.x - cell.boxMin.x, collider.boxMax.y - cell.boxMin.y,
+                            collider.boxMin.z - cell.boxMin.z));
+    }
+    if (!(d < 0.0f))
+    {
+        return;
+    }
+    const float s = std::sqrt(2.0f * d * d);
+    const Vector3& p = transform->GetPosition();
+    transform->SetPosition(Vector3(p.x, p.y - s, p.z, 1.0f));
+    Manifold manifold;
+    manifold.colliding = true;
+    manifold.normal = Vector3(0.0f, -s, 0.0f, 0.0f);
+    manifold.penetration = -s;
+    manifold.tileValue = cell.tileValue;
+    manifold.self = &collider;
+    grid.AddManifold(manifold);
+}
+
+void TileCollision::SendManifolds(std::vector<Manifold>& manifolds)
+{
+    for (Manifold& manifold : manifolds)
+    {
+        GameObject* owner = manifold.self ? manifold.self->GetParent() : nullptr;
+        if (owner)
+        {
+            owner->Invoke("OnCollision", ArgList{Variant(static_cast<const void*>(&manifold))});
+        }
+    }
+}
+
+int TileCollision::GetTileAt(int gridIndex, const Vector3& world)
+{
+    const TileCollisionGrid* grid = gInstance ? gInstance->GetGrid(gridIndex) : nullptr;
+    return grid ? grid->TileAtWorld(world) : 0;
+}
+
+void TileCollision::QueryColliders(const TileCollider* collider, const Vector3& point,
+                                   std::vector<TileCollider*>& found)
+{
+    const Transform* transform = collider ? collider->GetTransform() : nullptr;
+    if (!gInstance || !transform)
+    {
+        return;
+    }
+    const Vector3& p = transform->GetPosition();
+    const float minX = std::min(point.x, p.x);
+    const float maxX = std::max(point.x, p.x);
+    const float minY = std::min(point.y, p.y);
+    const float maxY = std::max(point.y, p.y);
+    for (const auto& entry : gInstance->colliders_)
+    {
+        const TileCollider* other = entry.second;
+        if (other == collider)
+        {
+            continue;
+        }
+        if (other->boxMin.x <= maxX && other->boxMax.x >= minX && other->boxMin.y <= maxY &&
+            other->boxMax.y >= minY)
+        {
+            found.push_back(entry.second);
+        }
+    }
+}
+
+bool TileCollision::HasLineOfSight(const Vector3& target, const Vector3& viewer)
+{
+    const TileCollisionGrid* grid = gInstance ? gInstance->GetGrid(0) : nullptr;
+    if (!grid)
+    {
+        return false;
+    }
+    const Vector3 a = grid->WorldToGrid(target);
+    const Vector3 b = grid->WorldToGrid(viewer);
+    const TileCollisionCell* goal = grid->CellAtGrid(a.x, a.y);
+    if (!goal || !grid->CellAtGrid(b.x, b.y))
+    {
+        return false; // cells outside the grid are never read
+    }
+    const int targetX = static_cast<int>(a.x);
+    const int targetY = static_cast<int>(a.y);
+    int x = static_cast<int>(b.x);
+    int y = static_cast<int>(b.y);
+    if (x == targetX && y == targetY)
+    {
+        return true;
+    }
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const int sx = dx >= 0.0f ? 1 : -1;
+    const int sy = dy >= 0.0f ? 1 : -1;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float tDeltaX = dx != 0.0f ? std::sqrt(1.0f + (dy / dx) * (dy / dx)) : inf;
+    const float tDeltaY = dy != 0.0f ? std::sqrt((dx / dy) * (dx / dy) + 1.0f) : inf;
+    const float toX = sx > 0 ? std::floor(b.x) + 1.0f - b.x : b.x - std::floor(b.x);
+    const float toY = sy > 0 ? std::floor(b.y) + 1.0f - b.y : b.y - std::floor(b.y);
+    float tMaxX = dx != 0.0f ? toX * tDeltaX : inf;
+    float tMaxY = dy != 0.0f ? toY * tDeltaY : inf;
+    // A straight walk needs exactly this many steps; rounding at cell corners must not
+    // let it wander on.
+    const int steps = std::abs(targetX - x) + std::abs(targetY - y);
+    for (int i = 0; i < steps; ++i)
+    {
+        if (tMaxY > tMaxX)
+        {
+            x += sx;
+            tMaxX += tDeltaX;
+        }
+        else
+        {
+            y += sy;
+            tMaxY += tDeltaY;
+        }
+        const TileCollisionCell* cell = grid->CellAt(x, y);
+        if (!cell)
+        {
+            break;
+        }
+        if (cell->tileValue == 1)
+        {
+            return false;
+        }
+        if (x == targetX && y == targetY)
+        {
+            return true;
+        }
+    }
+    return goal->tileValue != 1;
+}
+
+} // namespace Tamrik

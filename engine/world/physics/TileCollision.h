@@ -1,0 +1,94 @@
+#pragma once
+
+#include "engine/core/Clock.h"
+#include "engine/core/GSlotMapKey.h"
+#include "engine/core/ISystem.h"
+#include "engine/core/Vector3.h"
+#include "engine/world/physics/TileCollisionGrid.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace Tamrik
+{
+
+class TileCollider;
+class TileLayer;
+
+// Pushes tile colliders out of the level's solid and slope tiles, finds colliders that
+// touch each other, and delivers every contact with "OnCollision" to the object it
+// concerns. Also answers tile and line-of-sight queries for the actors.
+class TileCollision : public ISystem
+{
+    TAMRIK_DECLARE_BINDINGS(TileCollision)
+
+public:
+    static constexpr TypeId kTypeId = MakeTypeId("tile");
+
+    TileCollision();
+    ~TileCollision() override;
+
+    // The one instance, or null.
+    static TileCollision* GetInstance();
+
+    // ISystem
+    void Initialize(EngineCore* core) override;
+    void Shutdown() override;
+    void Update(float dt) override;
+    TypeId GetTypeId() const override { return kTypeId; }
+    std::string GetName() const override { return "Tile Collision"; }
+
+    // Bound handlers.
+    void OnGameObjectInitialized(GSlotMapKey key);
+    void OnGameObjectUninitializing(GSlotMapKey key);
+    // One grid per collision layer of the tile system.
+    void OnTileMapLoaded();
+    void OnTileMapUnloaded();
+    void OnPause(bool paused);
+
+    // The grids of these layers, in order, in place of any held now.
+    void BuildGrids(const std::vector<TileLayer*>& layers);
+    void RegisterCollider(const GSlotMapKey& key, TileCollider* collider);
+    void UnregisterCollider(const GSlotMapKey& key);
+
+    // The value of the cell under a world point in one grid (a point past a row's end
+    // reads the next row); 0 outside the grid or without such a grid.
+    static int GetTileAt(int gridIndex, const Vector3& world);
+    // Every other collider whose box meets the rectangle between the point and the given
+    // collider's position (touching counts), in handle order.
+    static void QueryColliders(const TileCollider* collider, const Vector3& point,
+                               std::vector<TileCollider*>& found);
+    // False when a solid cell of the first grid lies between the viewer's cell and the
+    // target's (the target's counts, the viewer's does not). False too when either point is
+    // outside the first grid or there is none.
+    static bool HasLineOfSight(const Vector3& target, const Vector3& viewer);
+
+    // Box test with the normal from p toward q; touching boxes do not collide.
+    static bool TestBoxes(const Vector3& pMin, const Vector3& pMax, const Vector3& qMin, const Vector3& qMax,
+                          Vector3& normal, float& penetration);
+
+    int GetGridCount() const { return static_cast<int>(grids_.size()); }
+    TileCollisionGrid* GetGrid(int index) const;
+    const std::map<GSlotMapKey, TileCollider*>& GetColliders() const { return colliders_; }
+    Clock& GetClock() { return clock_; }
+
+private:
+    TileCollision(const TileCollision&) = delete;
+    TileCollision& operator=(const TileCollision&) = delete;
+
+    void RegisterInCells(TileCollisionGrid& grid, const GSlotMapKey& key, const TileCollider& collider);
+    void ProcessCell(TileCollisionGrid& grid, TileCollisionCell& cell);
+    void ResolveTile(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider);
+    void ResolveSolid(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider);
+    void ResolveSlope(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider);
+    TileCollider* FindCollider(const GSlotMapKey& key) const;
+    void SendManifolds(std::vector<Manifold>& manifolds);
+
+    std::vector<std::unique_ptr<TileCollisionGrid>> grids_;
+    std::map<GSlotMapKey, TileCollider*> colliders_;
+    Clock clock_;
+    bool subscribed_ = false;
+};
+
+} // namespace Tamrik

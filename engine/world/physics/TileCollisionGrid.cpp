@@ -1,0 +1,172 @@
+#include "engine/world/physics/TileCollisionGrid.h"
+
+#include "engine/world/tiles/TileLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tamrik
+{
+
+TileCollisionGrid::TileCollisionGrid(const TileLayer& layer)
+    : columns_(std::max(layer.width, 0)), rows_(std::max(layer.height, 0)), origin_(layer.origin)
+{
+    if (layer.tiles.empty())
+    {
+        columns_ = 0;
+        rows_ = 0;
+    }
+    cellCount_ = columns_ * rows_;
+
+    const float size = static_cast<float>(cellSize_);
+    Matrix3 translation;
+    translation.m[0][2] = static_cast<float>(columns_) * 0.5f - origin_.x;
+    translation.m[1][2] = static_cast<float>(rows_) * 0.5f - origin_.y;
+    Matrix3 scale;
+    scale.m[0][0] = 1.0f / size;
+    scale.m[1][1] = 1.0f / size;
+    worldToGrid_ = Matrix3::Multiply(translation, scale);
+    Matrix3 back;
+    back.m[0][2] = origin_.x - static_cast<float>(columns_) * 0.5f;
+    back.m[1][2] = origin_.y - static_cast<float>(rows_) * 0.5f;
+    Matrix3 grow;
+    grow.m[0][0] = size;
+    grow.m[1][1] = size;
+    gridToWorld_ = Matrix3::Multiply(grow, back);
+
+    cells_.resize(static_cast<size_t>(cellCount_));
+    const int last = static_cast<int>(layer.tiles.size()) - 1;
+    for (int r = 0; r < rows_; ++r)
+    {
+        for (int c = 0; c < columns_; ++c)
+        {
+            TileCollisionCell& cell = cells_[static_cast<size_t>(c + r * columns_)];
+            cell.tileValue = layer.tiles[static_cast<size_t>(std::min(c + r * layer.width, last))];
+            cell.boxMin = GridToWorld(Vector3(static_cast<float>(c), static_cast<float>(r), 1.0f, 0.0f));
+            cell.boxMin.w = 0.0f;
+            cell.boxMax = Vector3(cell.boxMin.x + size, cell.boxMin.y + size, cell.boxMin.z, 0.0f);
+            cell.corner = cell.boxMin;
+            cell.grid = this;
+        }
+    }
+}
+
+Vector3 TileCollisionGrid::WorldToGrid(const Vector3& world) const
+{
+    return Matrix3::Transform(worldToGrid_, Vector3(world.x, world.y, 1.0f, 0.0f));
+}
+
+Vector3 TileCollisionGrid::GridToWorld(const Vector3& grid) const
+{
+    return Matrix3::Transform(gridToWorld_, Vector3(grid.x, grid.y, 1.0f, 0.0f));
+}
+
+int TileCollisionGrid::LinearIndex(const Vector3& world) const
+{
+    const Vector3 g = WorldToGrid(world);
+    if (std::isnan(g.x) || std::isnan(g.y))
+    {
+        return -1;
+    }
+    // Clamped while a float, wide enough to keep the row wrap of points just past an edge.
+    const float limit = 1073741824.0f;
+    const long long column = static_cast<long long>(std::max(-limit, std::min(g.x, limit)));
+    const long long row = static_cast<long long>(std::max(-limit, std::min(g.y, limit)));
+    const long long index = row * columns_ + column;
+    return (index >= 0 && index < cellCount_) ? static_cast<int>(index) : -1;
+}
+
+int TileCollisionGrid::TileAtWorld(const Vector3& world) const
+{
+    const int index = LinearIndex(world);
+    return index < 0 ? 0 : cells_[static_cast<size_t>(index)].tileValue;
+}
+
+TileCollisionCell* TileCollisionGrid::CellAt(int column, int row)
+{
+    if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
+    {
+        return nullptr;
+    }
+    return &cells_[static_cast<size_t>(column + row * columns_)];
+}
+
+const TileCollisionCell* TileCollisionGrid::CellAt(int column, int row) const
+{
+    return const_cast<TileCollisionGrid*>(this)->CellAt(column, row);
+}
+
+const TileCollisionCell* TileCollisionGrid::CellAtGrid(float gx, float gy) const
+{
+    if (!(gx >= 0.0f && gy >= 0.0f && gx < static_cast<float>(columns_) && gy < static_cast<float>(rows_)))
+    {
+        return nullptr;
+    }
+    return CellAt(static_cast<int>(gx), static_cast<int>(gy));
+}
+
+void TileCollisionGrid::Activate(TileCollisionCell& cell)
+{
+    if (cell.listed)
+    {
+        return;
+    }
+    cell.listed = true;
+    cell.nextActive = nullptr;
+    cell.previousActive = activeTail_;
+    if (activeTail_)
+    {
+        activeTail_->nextActive = &cell;
+    }
+    else
+    {
+        activeHead_ = &cell;
+    }
+    activeTail_ = &cell;
+    ++activeCount_;
+}
+
+TileCollisionCell* TileCollisionGrid::Deactivate(TileCollisionCell& cell)
+{
+    TileCollisionCell* next = cell.nextActive;
+    if (!cell.listed)
+    {
+        return next;
+    }
+    if (cell.previousActive)
+    {
+        cell.previousActive->nextActive = cell.nextActive;
+    }
+    else
+    {
+        activeHead_ = cell.nextActive;
+    }
+    if (cell.nextActive)
+    {
+        cell.nextActive->previousActive = cell.previousActive;
+    }
+    else
+    {
+        activeTail_ = cell.previousActive;
+    }
+    cell.nextActive = nullptr;
+    cell.previousActive = nullptr;
+    cell.listed = false;
+    --activeCount_;
+    return next;
+}
+
+bool TileCollisionGrid::AddManifold(const Manifold& manifold)
+{
+    for (const Manifold& held : manifolds_)
+    {
+        if (held.self == manifold.self && held.other == manifold.other)
+        {
+            return false;
+        }
+    }
+    manifolds_.push_back(manifold);
+    return true;
+}
+
+} // namespace Tamrik

@@ -1,0 +1,88 @@
+#include "engine/world/render/Camera.h"
+
+#include "engine/core/SerializerBase.h"
+
+#include <cmath>
+
+namespace Tamrik
+{
+
+namespace
+{
+
+// trunc towards zero, clamped in float first so NaN and huge positions stay defined.
+int TruncateToInt(float value)
+{
+    if (!(value == value))
+    {
+        return 0;
+    }
+    const float limit = 1.0e9f;
+    if (value > limit)
+    {
+        value = limit;
+    }
+    if (value < -limit)
+    {
+        value = -limit;
+    }
+    return static_cast<int>(value);
+}
+
+void SerializeIntField(SerializerBase* serializer, const char* name, int& value)
+{
+    if (serializer->Enter(name))
+    {
+        serializer->SerializeInt(value);
+        serializer->Leave();
+    }
+}
+
+} // namespace
+
+TAMRIK_DEFINE_BINDINGS(Camera)
+
+void Camera::RegisterBindings(ClassBindings& table)
+{
+    IComponent::BindComponentBasics<Camera>(table);
+}
+
+Camera::~Camera() = default;
+
+void Camera::Serialize(SerializerBase* serializer)
+{
+    SerializeIntField(serializer, "Left", Left);
+    SerializeIntField(serializer, "Right", Right);
+    SerializeIntField(serializer, "Top", Top);
+    SerializeIntField(serializer, "Bottom", Bottom);
+    SerializeIntField(serializer, "Width", Width);
+    SerializeIntField(serializer, "Height", Height);
+    SerializeIntField(serializer, "Z_Depth", Z_Depth);
+}
+
+IComponent* Camera::Clone() const
+{
+    Camera* copy = new Camera();
+    copy->serialized_ = serialized_;
+    copy->owner_ = owner_;
+    copy->Left = Left;
+    copy->Right = Right;
+    copy->Top = Top;
+    copy->Bottom = Bottom;
+    copy->Width = Width;
+    copy->Height = Height;
+    copy->Z_Depth = Z_Depth;
+    return copy;
+}
+
+int Camera::ViewLeft(float x) const
+{
+    return TruncateToInt(x) - Width / 2;
+}
+
+int Camera::ViewTop(float y) const
+{
+    return TruncateToInt(y) - Height / 2;
+}
+
+} // namespace Tamrik

@@ -1,0 +1,188 @@
+#include "engine/world/render/RenderResources.h"
+
+#include "engine/core/ResourceManager.h"
+#include "engine/world/render/Animation.h"
+#include "engine/world/render/Font.h"
+#include "engine/world/render/Shader.h"
+#include "engine/world/render/Texture.h"
+#include "engine/world/render/TileSet.h"
+
+namespace Tamrik
+{
+
+namespace RenderResources
+{
+
+const char* const kTextureKind = "texture";
+const char* const kTileSetKind = "tileset";
+const char* const kAnimationKind = "animation";
+const char* const kProgramKind = "program";
+const char* const kFontKind = "font";
+
+namespace
+{
+
+void LinkResources(ResourceManager& manager)
+{
+    // Tile sets first (their animated tiles may make texture animations), then every
+    // animation, in name order, to its tile set.
+    manager.ForEachResource<TileSet>(kTileSetKind,
+                                     [&manager](const std::string&, TileSet& tileSet)
+                                     {
+                                         tileSet.Resolve(GetTexture(manager, tileSet.GetTextureName()),
+                                                         [&manager](const std::string& name)
+                                                         { return GetAnimation(manager, name); });
+                                     });
+    manager.ForEachResource<Animation>(
+        kAnimationKind, [&manager](const std::string&, Animation& animation)
+        { animation.SetTileSet(GetTileSet(manager, animation.GetTileSetName())); });
+}
+
+} // namespace
+
+void RegisterLoaders(ResourceManager& manager)
+{
+    ResourceManager* target = &manager;
+    manager.RegisterLoader(".png", [target](const std::string& path, const std::string& leaf)
+                           { target->StoreResource(kTextureKind, leaf, new Texture(path)); });
+    manager.RegisterLoader(".ts", [target](const std::string& path, const std::string& leaf)
+                           { target->StoreResource(kTileSetKind, leaf, new TileSet(path)); });
+    manager.RegisterLoader(".anim",
+                           [target](const std::string& path, const std::string& leaf)
+                           {
+                               Animation* animation = new Animation();
+                               animation->Load(path);
+                               animation->SetName(leaf);
+                               target->StoreResource(kAnimationKind, leaf, animation);
+                           });
+    manager.RegisterLoader(".fnt",
+                           [target](const std::string& path, const std::string& leaf)
+                           {
+                               Font* font = new Font();
+                               font->ReadPath(path);
+                               target->StoreResource(kFontKind, leaf, font);
+                           });
+    manager.AddResolveStep([target]() { LinkResources(*target); });
+}
+
+Texture* GetTexture(const ResourceManager& manager, const std::string& name)
+{
+    return manager.FindResource<Texture>(kTextureKind, name);
+}
+
+TileSet* GetTileSet(const ResourceManager& manager, const std::string& name)
+{
+    return manager.FindResource<TileSet>(kTileSetKind, name);
+}
+
+Font* GetFont(const ResourceManager& manager, const std::string& name)
+{
+    return manager.FindResource<Font>(kFontKind, name);
+}
+
+Animation* GetAnimation(ResourceManager& manager, const std::string& name)
+{
+    if (Animation* animation = manager.FindResource<Animation>(kAnimationKind, name))
+    {
+        return animation;
+    }
+    return GetTextureAnimation(manager, name);
+}
+
+Animation* GetTextureAnimation(ResourceManager& manager, const std::string& name)
+{
+    if (Animation* animation = manager.FindResource<Animation>(kAnimationKind, name))
+    {
+        return animation;
+    }
+    Texture* texture = GetTexture(manager, name);
+    if (texture == nullptr)
+    {
+        return nullptr;
+    }
+    // Kept under the image's own name and carrying it, so a sprite written out names the image.
+    Animation* animation = new Animation(texture);
+    animation->SetName(name);
+    manager.StoreResource(kAnimationKind, name, animation);
+    return animation;
+}
+
+Shader* GetShaderProgram(ResourceManager& manager, const std::string& fragmentName,
+                         const std::string& vertexName)
+{
+    // No names, or "0", mean no program: nothing to build.
+    if (fragmentName.empty() || vertexName.empty() || fragmentName == "0" || vertexName == "0")
+    {
+        return nullptr;
+    }
+    const std::string key = vertexName + fragmentName;
+    if (Shader* program = manager.FindResource<Shader>(kProgramKind, key))
+    {
+        return program;
+    }
+    const std::string* vertex = manager.GetVertexSource(vertexName);
+    const std::string* fragment = manager.GetFragmentSource(fragmentName);
+    Shader* program = new Shader();
+    program->SetFiles(fragmentName, vertexName);
+    program->Build(fragment != nullptr ? *fragment : std::string(),
+                   vertex != nullptr ? *vertex : std::string());
+    manager.StoreResource(kProgramKind, key, program);
+    return program;
+}
+
+void ReloadTextures(ResourceManager& manager)
+{
+    manager.ForEachResource<Texture>(kTextureKind,
+                                     [](const std::string&, Texture& texture)
+                                     {
+                                         if (texture.GetId() != 0)
+                                         {
+                                             texture.Release();
+                                         }
+                                         texture.Load();
+                                     });
+    manager.ForEachResource<Shader>(kProgramKind,
+                                    [](const std::string&, Shader& program) {
+                                        program.Build(program.GetFragmentSource(), program.GetVertexSource());
+                                    });
+}
+
+Texture* GetTexture(const std::string& name)
+{
+    ResourceManager* manager = ResourceManager::GetInstance();
+    return manager != nullptr ? GetTexture(*manager, name) : nullptr;
+}
+
+TileSet* GetTileSet(const std::string& name)
+{
+    ResourceManager* manager = ResourceManager::GetInstance();
+    return manager != nullptr ? GetTileSet(*manager, name) : nullptr;
+}
+
+Font* GetFont(const std::string& name)
+{
+    ResourceManager* manager = ResourceManager::GetInstance();
+    return manager != nullptr ? GetFont(*manager, name) : nullptr;
+}
+
+Animation* GetAnimation(const std::string& name)
+{
+    ResourceManager* manager = ResourceManager::GetInstance();
+    return manager != nullptr ? GetAnimation(*manager, name) : nullptr;
+}
+
+Animation* GetTextureAnimation(const std::string& name)
+{
+    ResourceManager* manager = ResourceManager::GetInstance();
+    return manager != nullptr ? GetTextureAnimation(*manager, name) : nullptr;
+}
+
+Shader* GetShaderProgram(const std::string& fragmentName, const std::string& vertexName)
+{
+    ResourceManager* manager = ResourceManager::GetInstance();
+    return manager != nullptr ? GetShaderProgram(*manager, fragmentName, vertexName) : nullptr;
+}
+
+} // namespace RenderResources
+
+} // namespace Tamrik

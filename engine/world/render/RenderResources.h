@@ -1,0 +1,56 @@
+#pragma once
+
+#include <string>
+
+namespace Tamrik
+{
+
+class Animation;
+class Font;
+class ResourceManager;
+class Shader;
+class Texture;
+class TileSet;
+
+// The media resources the resource manager keeps for the renderer, by kind and leaf name.
+// Each look-up without a manager argument uses the manager of this run; all answer null
+// when there is no manager or no such resource.
+namespace RenderResources
+{
+
+extern const char* const kTextureKind;
+extern const char* const kTileSetKind;
+extern const char* const kAnimationKind;
+extern const char* const kProgramKind;
+extern const char* const kFontKind;
+
+// Loaders for ".png", ".ts", ".anim" and ".fnt", and the step between the walks that links
+// tile sets to their textures and animations, then animations to their tile sets.
+void RegisterLoaders(ResourceManager& manager);
+
+Texture* GetTexture(const ResourceManager& manager, const std::string& name);
+TileSet* GetTileSet(const ResourceManager& manager, const std::string& name);
+Font* GetFont(const ResourceManager& manager, const std::string& name);
+// The animation of that name; without one, the one-frame animation of the image of that
+// name, made on first request and kept under the image's own name.
+Animation* GetAnimation(ResourceManager& manager, const std::string& name);
+Animation* GetTextureAnimation(ResourceManager& manager, const std::string& name);
+// The program of a shader pair, built on first request from the loaded sources (a source
+// that is not loaded counts as empty) and kept under vertex name + fragment name. An empty
+// name or "0" asks for no program: null.
+Shader* GetShaderProgram(ResourceManager& manager, const std::string& fragmentName,
+                         const std::string& vertexName);
+// After a lost device: every texture is decoded and uploaded again under its own GL name,
+// every program built again from its sources.
+void ReloadTextures(ResourceManager& manager);
+
+Texture* GetTexture(const std::string& name);
+TileSet* GetTileSet(const std::string& name);
+Font* GetFont(const std::string& name);
+Animation* GetAnimation(const std::string& name);
+Animation* GetTextureAnimation(const std::string& name);
+Shader* GetShaderProgram(const std::string& fragmentName, const std::string& vertexName);
+
+} // namespace RenderResources
+
+} // namespace Tamrik

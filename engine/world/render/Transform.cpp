@@ -1,0 +1,142 @@
+#include "engine/world/render/Transform.h"
+
+#include "engine/core/SerializerBase.h"
+
+#include <cmath>
+
+namespace Tamrik
+{
+
+TAMRIK_DEFINE_BINDINGS(Transform)
+
+void Transform::RegisterBindings(ClassBindings& table)
+{
+    IComponent::BindComponentBasics<Transform>(table);
+    table.Bind<Transform>("SetPosition", &Transform::SetPosition);
+    table.Bind<Transform>("SetScale", &Transform::SetScale);
+    table.Bind<Transform>("SetRotation", &Transform::SetRotation);
+    table.Bind<Transform>("GetPosition", &Transform::GetPosition);
+    table.Bind<Transform>("GetScale", &Transform::GetScale);
+    table.Bind<Transform>("GetRotation", &Transform::GetRotation);
+    table.Bind<Transform>("GetTransformMatrix", &Transform::GetTransformMatrix);
+}
+
+Transform::Transform()
+    : position_(0.0f, 0.0f, 1.0f, 0.0f), previousPosition_(0.0f, 0.0f, 1.0f, 0.0f),
+      scale_(1.0f, 1.0f, 1.0f, 0.0f), offset_(0.0f, 0.0f, 0.0f, 0.0f), angle_(0.0f), dirty_(true)
+{
+}
+
+Transform::~Transform() = default;
+
+void Transform::Initialize(EngineCore*)
+{
+    translationMatrix_ = Matrix3();
+    rotationMatrix_ = Matrix3();
+    scaleMatrix_ = Matrix3();
+}
+
+void Transform::Serialize(SerializerBase* serializer)
+{
+    if (serializer->Enter("Position"))
+    {
+        SerializeVector3(serializer, position_);
+        serializer->Leave();
+    }
+    if (serializer->Enter("Scale"))
+    {
+        SerializeVector3(serializer, scale_);
+        serializer->Leave();
+    }
+    if (serializer->Enter("Offset"))
+    {
+        SerializeVector3(serializer, offset_);
+        serializer->Leave();
+    }
+    if (serializer->Enter("Angle"))
+    {
+        serializer->SerializeFloat(angle_);
+        serializer->Leave();
+    }
+    if (serializer->IsReading())
+    {
+        dirty_ = true;
+    }
+}
+
+IComponent* Transform::Clone() const
+{
+    Transform* copy = new Transform();
+    copy->serialized_ = serialized_;
+    copy->owner_ = owner_;
+    copy->position_ = position_;
+    copy->previousPosition_ = previousPosition_;
+    copy->scale_ = scale_;
+    copy->offset_ = offset_;
+    copy->angle_ = angle_;
+    return copy;
+}
+
+void Transform::SetPosition(const Vector3& position)
+{
+    previousPosition_ = position_;
+    position_ = Vector3(position.x, position.y, position.z, 1.0f);
+    dirty_ = true;
+}
+
+void Transform::SetScale(const Vector3& scale)
+{
+    scale_ = scale;
+    dirty_ = true;
+}
+
+void Transform::SetRotation(float angle)
+{
+    angle_ = angle;
+    dirty_ = true;
+}
+
+void Transform::SetOffset(const Vector3& offset)
+{
+    offset_ = offset;
+    dirty_ = true;
+}
+
+void Transform::Translate(const Vector3& delta)
+{
+    previousPosition_ = position_;
+    position_.x += delta.x;
+    position_.y += delta.y;
+    position_.z += delta.z;
+    dirty_ = true;
+}
+
+Matrix3& Transform::GetTransformMatrix()
+{
+    if (!dirty_)
+    {
+        return matrix_;
+    }
+    dirty_ = false;
+
+    translationMatrix_ = Matrix3();
+    translationMatrix_.m[0][2] = position_.x;
+    translationMatrix_.m[1][2] = position_.y;
+
+    rotationMatrix_.SetRotationZ(angle_);
+
+    offsetMatrix_ = Matrix3();
+    offsetMatrix_.m[0][2] = offset_.x;
+    offsetMatrix_.m[1][2] = offset_.y;
+
+    scaleMatrix_ = Matrix3();
+    scaleMatrix_.m[0][0] = scale_.x;
+    scaleMatrix_.m[1][1] = scale_.y;
+
+    matrix_ = Matrix3::Multiply(
+        Matrix3::Multiply(Matrix3::Multiply(translationMatrix_, rotationMatrix_), offsetMatrix_),
+        scaleMatrix_);
+    return matrix_;
+}
+
+} // namespace Tamrik

@@ -1,0 +1,116 @@
+#include "engine/world/tiles/LightEmitter.h"
+
+#include "engine/core/Brain.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/PropertiesComponent.h"
+#include "engine/core/SerializerBase.h"
+#include "engine/world/tiles/LightActions.h"
+
+namespace Tamrik
+{
+
+TAMRIK_DEFINE_BINDINGS(LightEmitter)
+
+void LightEmitter::RegisterBindings(ClassBindings& table)
+{
+    IComponent::BindComponentBasics<LightEmitter>(table);
+    table.Bind<LightEmitter>("OnSwitchFlipped", &LightEmitter::OnSwitchFlipped);
+}
+
+LightEmitter::~LightEmitter() = default;
+
+void LightEmitter::Initialize(EngineCore* /*core*/)
+{
+    const PropertiesComponent* properties =
+        owner_ ? owner_->GetComponent<PropertiesComponent>(PropertiesComponent::kTypeId) : nullptr;
+    if (!properties)
+    {
+        return;
+    }
+    // A placed object's offset comes from its cell alone: keys left out mean 0.
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    properties->TryGetFloat("light-offset-x", offsetX);
+    properties->TryGetFloat("light-offset-y", offsetY);
+    Offset = Vector3(offsetX, offsetY, 0.0f, Offset.w);
+    properties->TryGetFloat("light-radius", Radius);
+    properties->TryGetFloat("light-angle-spread", AngleSpread);
+    properties->TryGetFloat("light-angle", Angle);
+    properties->TryGetFloat("light-rotate-speed", Speed);
+    properties->TryGetFloat("light-begin-angle", BeginAngle);
+    properties->TryGetFloat("light-end-angle", EndAngle);
+    properties->TryGetInt("light-rotate-direction", Direction);
+    properties->TryGetBool("light-ray-casting", Raycast);
+    properties->TryGetBool("light-flicker", Flicker);
+}
+
+void LightEmitter::PostInitialize()
+{
+    if (!Flicker || !owner_)
+    {
+        return;
+    }
+    Brain* brain = owner_->GetComponent<Brain>(Brain::kTypeId);
+    if (brain)
+    {
+        brain->GetActions().Add(new LightFlickerAction(owner_->GetId()));
+    }
+}
+
+namespace
+{
+
+void FloatField(SerializerBase* serializer, const char* name, float& value)
+{
+    if (serializer->Enter(name))
+    {
+        serializer->SerializeFloat(value);
+        serializer->Leave();
+    }
+}
+
+void BoolField(SerializerBase* serializer, const char* name, bool& value)
+{
+    if (serializer->Enter(name))
+    {
+        SerializeBool(serializer, value);
+        serializer->Leave();
+    }
+}
+
+} // namespace
+
+void LightEmitter::Serialize(SerializerBase* serializer)
+{
+    if (serializer->Enter("Offset"))
+    {
+        SerializeVector3(serializer, Offset);
+        serializer->Leave();
+    }
+    FloatField(serializer, "Brightness", Brightness);
+    FloatField(serializer, "Radius", Radius);
+    FloatField(serializer, "AngleSpread", AngleSpread);
+    FloatField(serializer, "Angle", Angle);
+    FloatField(serializer, "Speed", Speed);
+    FloatField(serializer, "BeginAngle", BeginAngle);
+    FloatField(serializer, "EndAngle", EndAngle);
+    if (serializer->Enter("Direction"))
+    {
+        serializer->SerializeInt(Direction);
+        serializer->Leave();
+    }
+    BoolField(serializer, "Raycast", Raycast);
+    BoolField(serializer, "Flicker", Flicker);
+}
+
+IComponent* LightEmitter::Clone() const
+{
+    return new LightEmitter(*this);
+}
+
+void LightEmitter::OnSwitchFlipped(GSlotMapKey /*switchKey*/, bool state)
+{
+    enabled_ = !state;
+}
+
+} // namespace Tamrik

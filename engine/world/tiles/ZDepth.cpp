@@ -1,0 +1,38 @@
+#include "engine/world/tiles/ZDepth.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SerializerBase.h"
+
+namespace Tamrik
+{
+
+ZDepth::~ZDepth() = default;
+
+void ZDepth::Serialize(SerializerBase* serializer)
+{
+    if (serializer->Enter("Value"))
+    {
+        serializer->SerializeFloat(Value);
+        serializer->Leave();
+    }
+}
+
+IComponent* ZDepth::Clone() const
+{
+    return new ZDepth(*this);
+}
+
+void ZDepth::SetValue(float value)
+{
+    if (owner_)
+    {
+        owner_->Invoke("OnZDepthChanging");
+    }
+    Value = value;
+    if (owner_)
+    {
+        owner_->Invoke("OnZDepthChanged");
+    }
+}
+
+} // namespace Tamrik

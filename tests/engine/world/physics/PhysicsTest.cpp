@@ -1,0 +1,311 @@
+#include "engine/world/physics/Physics.h"
+
+#include "engine/core/XmlConfig.h"
+#include "engine/core/XmlFile.h"
+#include "engine/core/XmlReader.h"
+#include "engine/world/physics/Collider.h"
+#include "engine/world/physics/RigidBody.h"
+#include "tests/engine/world/physics/CollisionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+using namespace Tamrik;
+using CollisionTest::TestObject;
+
+namespace
+{
+
+struct Body
+{
+    TestObject object;
+    RigidBody* body = nullptr;
+    Collider* collider = nullptr;
+
+    const Vector3& Position() const { return object.transform->GetPosition(); }
+};
+
+class PhysicsTest : public ::testing::Test
+{
+protected:
+    // A 16 x 16 box body (or a body without a collider).
+    Body& Add(float x, float y, float inverseMass, bool withCollider = true)
+    {
+        bodies.emplace_back(new Body());
+        Body& b = *bodies.back();
+        b.body = b.object.Add(new RigidBody());
+        b.body->SetInverseMass(inverseMass);
+        if (withCollider)
+        {
+            b.collider = b.object.Add(new Collider());
+            b.collider->Primitive = "box";
+            b.collider->MakeBox();
+        }
+        b.object.transform->SetScale(Vector3(16.0f, 16.0f, 1.0f, 0.0f));
+        b.object.Place(x, y);
+        b.object.object->Initialize(nullptr);
+        const unsigned n = static_cast<unsigned>(bodies.size());
+        physics.Register(GSlotMapKey(n, n - 1), b.body, b.collider);
+        return b;
+    }
+
+    Physics physics;
+    std::vector<std::unique_ptr<Body>> bodies;
+};
+
+} // namespace
+
+TEST_F(PhysicsTest, FixedStepsWithAtMostThreeAFrame)
+{
+    Body& mover = Add(0.0f, 0.0f, 0.0f, false);
+    mover.body->SetVelocity(Vector3(100.0f, 0.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        float dt;
+        int minSteps;
+        int maxSteps;
+    };
+    // From an empty accumulator: 0.01 runs nothing and keeps 0.01; the next 0.01 runs one
+    // step; 0.2 runs at most three and drops the rest (in float the third may stay behind
+    // in the accumulator, under one step); 0.016 runs one or two.
+    const Case cases[] = {{0.01f, 0, 0}, {0.01f, 1, 1}, {0.2f, 2, 3},
+                          {0.5f, 2, 3},  {0.0f, 0, 1},  {0.05f, 2, 3}};
+    float expectedX = 0.0f;
+    float held = 0.0f; // time carried in the accumulator
+    for (const Case& c : cases)
+    {
+        physics.Update(c.dt);
+        const int steps = physics.GetStepsLastUpdate();
+        EXPECT_GE(steps, c.minSteps) << c.dt;
+        EXPECT_LE(steps, c.maxSteps) << c.dt;
+        // Steps run plus time kept: what came in, but never more than three steps' worth.
+        const float total = std::min(held + c.dt, 3.0f * 0.016f);
+        EXPECT_NEAR(total, static_cast<float>(steps) * 0.016f + physics.GetAccumulator(), 1e-5f) << c.dt;
+        EXPECT_LT(physics.GetAccumulator(), physics.GetTimestep());
+        held = physics.GetAccumulator();
+        expectedX += 100.0f * 0.016f * static_cast<float>(steps);
+        EXPECT_NEAR(expectedX, mover.Position().x, 1e-3f) << c.dt;
+    }
+    physics.Update(0.0f);
+    physics.Update(0.0f);
+    held = physics.GetAccumulator();
+    physics.OnPause(true);
+    physics.Update(1.0f);
+    EXPECT_EQ(0, physics.GetStepsLastUpdate());
+    EXPECT_FLOAT_EQ(held, physics.GetAccumulator());
+}
+
+TEST_F(PhysicsTest, GravityIsCappedOnlyDownward)
+{
+    Body& falling = Add(0.0f, 0.0f, 1.0f, false);
+    falling.body->SetGravity(Vector3(0.0f, 600.0f, 0.0f, 0.0f));
+    Body& rising = Add(100.0f, 0.0f, 1.0f, false);
+    rising.body->SetGravity(Vector3(0.0f, 600.0f, 0.0f, 0.0f));
+    rising.body->SetVelocity(Vector3(0.0f, -300.0f, 0.0f, 0.0f));
+    Body& fixed = Add(200.0f, 0.0f, 0.0f, false);
+    fixed.body->SetGravity(Vector3(0.0f, 600.0f, 0.0f, 0.0f));
+    fixed.body->SetVelocity(Vector3(5.0f, 0.0f, 0.0f, 0.0f));
+
+    physics.Step(0.016f);
+    EXPECT_FLOAT_EQ(9.6f, falling.body->Velocity.y);
+    EXPECT_FLOAT_EQ(-300.0f + 9.6f, rising.body->Velocity.y); // not capped
+    EXPECT_FLOAT_EQ(0.0f, fixed.body->Velocity.y);            // no gravity without mass
+    EXPECT_FLOAT_EQ(200.0f + 5.0f * 0.016f, fixed.Position().x);
+    for (int i = 0; i < 40; ++i)
+    {
+        physics.Step(0.016f);
+    }
+    EXPECT_FLOAT_EQ(150.0f, falling.body->Velocity.y);
+    physics.Step(0.016f);
+    EXPECT_FLOAT_EQ(150.0f, falling.body->Velocity.y);
+    const Vector3 before = falling.Position();
+    physics.Step(0.016f);
+    EXPECT_FLOAT_EQ(before.y + 150.0f * 0.016f, falling.Position().y);
+    EXPECT_FLOAT_EQ(before.y, falling.object.transform->GetPreviousPosition().y);
+}
+
+TEST_F(PhysicsTest, SuspendedBodiesHoldStillAndKeepTheirVelocity)
+{
+    Body& b = Add(0.0f, 0.0f, 1.0f, false);
+    b.body->SetVelocity(Vector3(10.0f, 0.0f, 0.0f, 0.0f));
+    b.body->SetGravity(Vector3(0.0f, 100.0f, 0.0f, 0.0f));
+    physics.OnSuspendGameplay(true);
+    physics.Step(0.016f);
+    EXPECT_FLOAT_EQ(0.0f, b.Position().x);
+    EXPECT_FLOAT_EQ(10.0f, b.body->Velocity.x);
+    EXPECT_FLOAT_EQ(0.0f, b.body->Velocity.y);
+    physics.OnSuspendGameplay(false);
+    physics.Step(0.016f);
+    EXPECT_FLOAT_EQ(0.16f, b.Position().x);
+    physics.OnSuspendPhysics(true);
+    EXPECT_FALSE(b.body->IsActive());
+}
+
+TEST_F(PhysicsTest, CorrectionSharesThePenetrationByInverseMass)
+{
+    Body& a = Add(0.0f, 0.0f, 1.0f);
+    Body& b = Add(15.9f, 0.0f, 1.0f); // 0.1 into each other along x
+    physics.Step(0.016f);
+    EXPECT_NEAR(-0.05f, a.Position().x, 1e-4f);
+    EXPECT_NEAR(15.95f, b.Position().x, 1e-4f);
+    EXPECT_NEAR(0.0f, a.Position().y, 1e-5f);
+    EXPECT_NEAR(0.0f, a.body->Velocity.x, 1e-5f); // resting contact: no impulse
+
+    bodies.clear();
+    Physics second;
+    std::unique_ptr<Body> heavyOwner(new Body());
+    Body& heavy = *heavyOwner;
+    heavy.body = heavy.object.Add(new RigidBody());
+    heavy.body->SetInverseMass(1.0f);
+    heavy.collider = heavy.object.Add(new Collider());
+    heavy.collider->MakeBox();
+    heavy.object.transform->SetScale(Vector3(16.0f, 16.0f, 1.0f, 0.0f));
+    heavy.object.object->Initialize(nullptr);
+    std::unique_ptr<Body> wallOwner(new Body());
+    Body& wall = *wallOwner;
+    wall.body = wall.object.Add(new RigidBody());
+    wall.collider = wall.object.Add(new Collider());
+    wall.collider->MakeBox();
+    wall.object.transform->SetScale(Vector3(16.0f, 16.0f, 1.0f, 0.0f));
+    wall.object.Place(15.9f, 0.0f);
+    wall.object.object->Initialize(nullptr);
+    second.Register(GSlotMapKey(1, 0), heavy.body, heavy.collider);
+    second.Register(GSlotMapKey(2, 1), wall.body, wall.collider);
+    second.Step(0.016f);
+    EXPECT_NEAR(-0.1f, heavy.Position().x, 1e-4f); // the whole penetration
+    EXPECT_NEAR(15.9f, wall.Position().x, 1e-5f);
+}
+
+TEST_F(PhysicsTest, HeadOnImpactBouncesWithRestitution)
+{
+    Body& a = Add(0.0f, 0.0f, 1.0f);
+    Body& b = Add(15.9f, 0.0f, 1.0f);
+    a.body->SetVelocity(Vector3(10.0f, 0.0f, 0.0f, 0.0f));
+    b.body->SetVelocity(Vector3(-10.0f, 0.0f, 0.0f, 0.0f));
+    physics.Step(0.016f);
+    // After the step's move the boxes are 0.42 deep, the contact point is b's corner
+    // (7.74, 8): rA = (7.58, 8), rB = (-8, 8), |r x n|^2 = 64 on both sides with inverse
+    // inertia 12 / 512, so j = 1.4 x 20 / (2 + 1.5 + 1.5) = 5.6.
+    EXPECT_NEAR(10.0f - 5.6f, a.body->Velocity.x, 1e-3f);
+    EXPECT_NEAR(-10.0f + 5.6f, b.body->Velocity.x, 1e-3f);
+    // The spin of the off-centre impulse, then friction across the normal from the spin.
+    EXPECT_NEAR(1.6496f, a.body->Angular_Velocity.z, 1e-3f);
+    EXPECT_NEAR(-0.4171f, b.body->Angular_Velocity.z, 1e-3f);
+    EXPECT_NEAR(-a.body->Velocity.y, b.body->Velocity.y, 1e-4f);
+    // The correction parts them completely.
+    EXPECT_NEAR(16.0f, b.Position().x - a.Position().x, 1e-3f);
+    // Separating bodies get no second impulse.
+    a.body->SetVelocity(Vector3(-1.0f, 0.0f, 0.0f, 0.0f));
+    b.body->SetVelocity(Vector3(1.0f, 0.0f, 0.0f, 0.0f));
+    a.body->Angular_Velocity = Vector3();
+    b.body->Angular_Velocity = Vector3();
+    a.object.Place(0.0f, 0.0f);
+    b.object.Place(15.9f, 0.0f);
+    physics.Step(0.016f);
+    EXPECT_FLOAT_EQ(-1.0f, a.body->Velocity.x);
+    EXPECT_FLOAT_EQ(1.0f, b.body->Velocity.x);
+}
+
+TEST_F(PhysicsTest, TouchingOrFarBoxesMakeNoContact)
+{
+    Body& a = Add(0.0f, 0.0f, 1.0f);
+    Body& b = Add(16.0f, 0.0f, 1.0f); // edges meet exactly
+    a.body->SetVelocity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
+    physics.Step(0.016f);
+    EXPECT_FLOAT_EQ(0.0f, a.Position().x);
+    EXPECT_FLOAT_EQ(16.0f, b.Position().x);
+
+    a.collider->UpdateShape();
+    b.collider->UpdateShape();
+    Contact contact;
+    EXPECT_FALSE(Physics::FindContact(*a.collider, *a.body, *b.collider, *b.body, contact));
+
+    // Two immovable bodies overlapping get neither impulse nor correction.
+    Body& c = Add(100.0f, 0.0f, 0.0f);
+    Body& d = Add(108.0f, 0.0f, 0.0f);
+    physics.Step(0.016f);
+    EXPECT_FLOAT_EQ(100.0f, c.Position().x);
+    EXPECT_FLOAT_EQ(108.0f, d.Position().x);
+}
+
+TEST_F(PhysicsTest, BoxColliderFollowsTheTransformTranslation)
+{
+    Body& a = Add(100.0f, 50.0f, 1.0f);
+    a.collider->UpdateShape();
+    const std::vector<Vector3>& v = a.collider->GetWorldVertices();
+    ASSERT_EQ(4u, v.size());
+    EXPECT_FLOAT_EQ(108.0f, v[0].x);
+    EXPECT_FLOAT_EQ(58.0f, v[0].y);
+    EXPECT_FLOAT_EQ(92.0f, v[2].x);
+    EXPECT_FLOAT_EQ(42.0f, v[2].y);
+    const std::vector<Vector3>& n = a.collider->GetNormals();
+    EXPECT_FLOAT_EQ(1.0f, n[0].y); // outward: +y, -x, -y, +x
+    EXPECT_FLOAT_EQ(-1.0f, n[1].x);
+    EXPECT_FLOAT_EQ(-1.0f, n[2].y);
+    EXPECT_FLOAT_EQ(1.0f, n[3].x);
+}
+
+TEST(PhysicsComponentsTest, SerializedFieldsAndConfiguration)
+{
+    char pattern[] = "/tmp/physics-test-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    ASSERT_NE(nullptr, dir);
+    const std::string path = std::string(dir) + "/body.xml";
+    {
+        std::ofstream out(path.c_str());
+        out << "<Object><RigidBody><Velocity><x>3</x></Velocity><Inverse_Mass>2</Inverse_Mass>"
+               "<Gravity><y>500</y></Gravity></RigidBody>"
+               "<Collider><Primitive>box</Primitive></Collider><Other><Primitive>circle</Primitive></Other>"
+               "</Object>";
+    }
+    XmlFile file(false, path);
+    SerializerBase* reader = file.CreateReader();
+    ASSERT_TRUE(reader->Enter("RigidBody"));
+    RigidBody body;
+    body.Serialize(reader);
+    reader->Leave();
+    EXPECT_FLOAT_EQ(3.0f, body.Velocity.x);
+    EXPECT_FLOAT_EQ(2.0f, body.Inverse_Mass);
+    EXPECT_FLOAT_EQ(2.0f * 12.0f / 512.0f, body.GetInverseInertia());
+    EXPECT_FLOAT_EQ(500.0f, body.Gravity.y);
+    std::unique_ptr<IComponent> copy(body.Clone());
+    EXPECT_FLOAT_EQ(2.0f * 12.0f / 512.0f, static_cast<RigidBody*>(copy.get())->GetInverseInertia());
+
+    ASSERT_TRUE(reader->Enter("Collider"));
+    Collider box;
+    box.Serialize(reader);
+    reader->Leave();
+    ASSERT_EQ(4u, box.GetLocalVertices().size());
+    EXPECT_FLOAT_EQ(1.0f, box.GetLocalVertices()[0].z);
+    ASSERT_TRUE(reader->Enter("Other"));
+    Collider other;
+    other.Serialize(reader);
+    reader->Leave();
+    EXPECT_TRUE(other.GetLocalVertices().empty());
+
+    const std::string cfg = std::string(dir) + "/Physics.cfg";
+    for (const char* text : {"0", "-1", "abc"})
+    {
+        std::ofstream(cfg.c_str()) << "<Physics><timestep>" << text << "</timestep></Physics>";
+        XmlConfig config;
+        config.Open(cfg);
+        Physics physics;
+        physics.ApplyConfig(config);
+        EXPECT_FLOAT_EQ(Physics::kDefaultTimestep, physics.GetTimestep()) << text;
+    }
+    std::ofstream(cfg.c_str()) << "<Physics><timestep>0.01</timestep></Physics>";
+    XmlConfig config;
+    config.Open(cfg);
+    Physics physics;
+    physics.ApplyConfig(config);
+    EXPECT_FLOAT_EQ(0.01f, physics.GetTimestep());
+    std::remove(path.c_str());
+    std::remove(cfg.c_str());
+    rmdir(dir);
+}

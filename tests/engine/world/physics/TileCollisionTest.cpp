@@ -1,0 +1,458 @@
+#include "engine/world/physics/TileCollision.h"
+
+#include "engine/world/physics/TileCollider.h"
+#include "tests/engine/world/physics/CollisionTestSupport.h"
+
+#include "engine/core/XmlFile.h"
+#include "engine/core/XmlReader.h"
+#include "engine/core/XmlWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Tamrik;
+using CollisionTest::ContactRecorder;
+using CollisionTest::MakeLayer;
+using CollisionTest::TestObject;
+
+namespace
+{
+
+struct Actor
+{
+    TestObject body;
+    TileCollider* collider = nullptr;
+    ContactRecorder* recorder = nullptr;
+    GSlotMapKey key;
+
+    const Vector3& Position() const { return body.transform->GetPosition(); }
+};
+
+class TileCollisionTest : public ::testing::Test
+{
+protected:
+    // A 3 x 3 grid centred on the world origin: cell (c, r) spans x from 16c - 24 and y from 16r - 24.
+    void Grid(const std::vector<int>& values, int width = 3, int height = 3)
+    {
+        layer = MakeLayer(width, height, values);
+        system.BuildGrids({&layer});
+    }
+
+    Actor& Add(float x, float y, float halfWidth = 8.0f, float halfHeight = 8.0f)
+    {
+        actors.emplace_back(new Actor());
+        Actor& actor = *actors.back();
+        actor.collider = actor.body.Add(new TileCollider());
+        actor.collider->extents = Vector3(halfWidth, halfHeight, 0.0f, 0.0f);
+        actor.recorder = actor.body.Add(new ContactRecorder());
+        actor.body.Place(x, y);
+        const unsigned n = static_cast<unsigned>(actors.size());
+        actor.key = GSlotMapKey(n, n - 1);
+        system.RegisterCollider(actor.key, actor.collider);
+        return actor;
+    }
+
+    // Forgets every actor (and its registration).
+    void Reset()
+    {
+        for (const auto& actor : actors)
+        {
+            system.UnregisterCollider(actor->key);
+        }
+        actors.clear();
+    }
+
+    TileLayer layer;
+    TileCollision system;
+    std::vector<std::unique_ptr<Actor>> actors;
+};
+
+} // namespace
+
+TEST(TileCollisionBoxTest, BoxTestTable)
+{
+    struct Case
+    {
+        Vector3 qMin, qMax;
+        bool hit;
+        float nx, ny, penetration;
+    };
+    // P is the box from (0, 0) to (16, 16).
+    const Case cases[] = {
+        {{16, 0}, {32, 16}, false, 0, 0, 0},                                        // shares an edge exactly
+        {{0, 16}, {16, 32}, false, 0, 0, 0},  {{20, 20}, {30, 30}, false, 0, 0, 0}, // apart
+        {{12, 2}, {28, 14}, true, 1, 0, 4},                                         // to the right
+        {{2, 13}, {14, 29}, true, 0, 1, 3},                                         // below (larger y)
+        {{-10, 2}, {5, 14}, true, -1, 0, 5},                                        // to the left
+        {{2, -12}, {14, 1}, true, 0, -1, 1},                                        // above
+        {{12, 12}, {28, 28}, true, 1, 0, 4},  // equal overlaps: +x first
+        {{-12, 12}, {4, 28}, true, 0, 1, 4},  // equal -x and +y: +y before -x
+        {{-12, -12}, {4, 4}, true, -1, 0, 4}, // equal -x and -y: -x first
+    };
+    for (const Case& c : cases)
+    {
+        Vector3 normal(9, 9, 9, 9);
+        float penetration = -1.0f;
+        const bool hit = TileCollision::TestBoxes(Vector3(0, 0, 1), Vector3(16, 16, 1), c.qMin, c.qMax,
+                                                  normal, penetration);
+        ASSERT_EQ(c.hit, hit) << c.qMin.x << "," << c.qMin.y;
+        if (hit)
+        {
+            EXPECT_FLOAT_EQ(c.nx, normal.x) << c.qMin.x << "," << c.qMin.y;
+            EXPECT_FLOAT_EQ(c.ny, normal.y) << c.qMin.x << "," << c.qMin.y;
+            EXPECT_EQ(0.0f, normal.z);
+            EXPECT_EQ(0.0f, normal.w);
+            EXPECT_FLOAT_EQ(c.penetration, penetration);
+        }
+    }
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Vector3 normal;
+    float penetration = 0.0f;
+    EXPECT_FALSE(TileCollision::TestBoxes(Vector3(0, 0), Vector3(16, 16), Vector3(nan, nan),
+                                          Vector3(nan, nan), normal, penetration));
+}
+
+TEST_F(TileCollisionTest, SolidTilePushesTowardAFreeNeighbour)
+{
+    Grid({0, 0, 0, 0, 1, 0, 0, 0, 0}); // solid centre, x and y from -8 to 8
+    Actor& a = Add(12.0f, 0.0f);       // box from 4 to 20: 4 into the tile from the right
+    system.Update(0.016f);
+    EXPECT_FLOAT_EQ(16.0f, a.Position().x); // its left side now on the tile's right side
+    EXPECT_FLOAT_EQ(0.0f, a.Position().y);
+    EXPECT_FLOAT_EQ(12.0f, a.body.transform->GetPreviousPosition().x);
+    ASSERT_EQ(1u, a.recorder->received.size());
+    const Manifold& m = a.recorder->received[0];
+    EXPECT_TRUE(m.colliding);
+    EXPECT_FLOAT_EQ(1.0f, m.normal.x);
+    EXPECT_FLOAT_EQ(0.0f, m.normal.y);
+    EXPECT_FLOAT_EQ(4.0f, m.penetration);
+    EXPECT_EQ(1, m.tileValue);
+    EXPECT_EQ(a.collider, m.self);
+    EXPECT_EQ(nullptr, m.other);
+
+    // Next frame it touches the tile only along an edge: no contact.
+    system.Update(0.016f);
+    EXPECT_EQ(1u, a.recorder->received.size());
+}
+
+TEST_F(TileCollisionTest, SolidTileWithABlockedNeighbourHoldsTheColliderOnce)
+{
+    Grid({0, 0, 0, 0, 1, 1, 0, 0, 0}); // the right neighbour is solid too
+    Actor& a = Add(12.0f, 0.0f);       // overlaps both solid tiles
+    system.Update(0.016f);
+    EXPECT_FLOAT_EQ(12.0f, a.Position().x);
+    EXPECT_FLOAT_EQ(0.0f, a.Position().y);
+    // One tile contact per grid and frame: the first cell's, not moved.
+    ASSERT_EQ(1u, a.recorder->received.size());
+    EXPECT_FALSE(a.recorder->received[0].colliding);
+    EXPECT_FLOAT_EQ(1.0f, a.recorder->received[0].normal.x);
+}
+
+TEST_F(TileCollisionTest, PushesInEveryDirection)
+{
+    struct Case
+    {
+        float x, y, expectX, expectY;
+    };
+    const Case cases[] = {
+        {-12.0f, 0.0f, -16.0f, 0.0f}, // from the left
+        {0.0f, 13.0f, 0.0f, 16.0f},   // from below (larger y)
+        {0.0f, -11.0f, 0.0f, -16.0f}, // from above
+    };
+    for (const Case& c : cases)
+    {
+        Reset();
+        Grid({0, 0, 0, 0, 1, 0, 0, 0, 0});
+        Actor& a = Add(c.x, c.y);
+        system.Update(0.016f);
+        EXPECT_FLOAT_EQ(c.expectX, a.Position().x) << c.x << "," << c.y;
+        EXPECT_FLOAT_EQ(c.expectY, a.Position().y) << c.x << "," << c.y;
+        EXPECT_EQ(1u, a.recorder->received.size());
+    }
+}
+
+TEST_F(TileCollisionTest, SlopesLiftByTheVerticalDistance)
+{
+    // Slope 2 in the centre cell (x, y from -8 to 8), floor rising toward +x: the surface
+    // runs from (-8, 8) to (8, -8). An 8 x 8 box at (0, -6) has its lower right corner
+    // (4, -2) 2 below the surface: d = -2 / sqrt 2, lifted by 2.
+    Grid({0, 0, 0, 0, 2, 0, 0, 0, 0});
+    Actor& a = Add(0.0f, -6.0f, 4.0f, 4.0f);
+    system.Update(0.016f);
+    EXPECT_NEAR(-8.0f, a.Position().y, 1e-4f);
+    ASSERT_EQ(1u, a.recorder->received.size());
+    const Manifold& m = a.recorder->received[0];
+    EXPECT_TRUE(m.colliding);
+    EXPECT_EQ(2, m.tileValue);
+    EXPECT_NEAR(-2.0f, m.normal.y, 1e-4f); // its length is the lift, not 1
+    EXPECT_EQ(0.0f, m.normal.x);
+    EXPECT_NEAR(-2.0f, m.penetration, 1e-4f);
+}
+
+TEST_F(TileCollisionTest, SlopeThreeUsesTheRealBottomEdge)
+{
+    // Slope 3, floor rising toward -x: surface from (-8, -8) to (8, 8). An 8-unit high box
+    // at (0, -6) has its lower left corner (-4, -2) 2 below the surface (at x -4 it is -4).
+    Grid({0, 0, 0, 0, 3, 0, 0, 0, 0});
+    Actor& a = Add(0.0f, -6.0f, 4.0f, 4.0f);
+    system.Update(0.016f);
+    EXPECT_NEAR(-8.0f, a.Position().y, 1e-4f);
+    ASSERT_EQ(1u, a.recorder->received.size());
+    EXPECT_EQ(3, a.recorder->received[0].tileValue);
+    EXPECT_NEAR(-2.0f, a.recorder->received[0].normal.y, 1e-4f);
+
+    // Just above the surface nothing happens; a corner reckoned 16 below the top would
+    // have been lifted by 7.
+    Reset();
+    Actor& b = Add(0.0f, -9.0f, 4.0f, 4.0f); // corner (-4, -5), surface at -4
+    system.Update(0.016f);
+    EXPECT_FLOAT_EQ(-9.0f, b.Position().y);
+    EXPECT_TRUE(b.recorder->received.empty());
+}
+
+TEST_F(TileCollisionTest, PastASlopesHighSideTheColliderStandsOnTheTileTop)
+{
+    for (int slope : {2, 3})
+    {
+        Reset();
+        Grid({0, 0, 0, 0, slope, 0, 0, 0, 0});
+        const float x = slope == 2 ? 6.0f : -6.0f; // sticks out past the high side
+        Actor& a = Add(x, -6.0f, 4.0f, 4.0f);      // bottom at -2, tile top at -8
+        system.Update(0.016f);
+        EXPECT_FLOAT_EQ(-12.0f, a.Position().y) << slope;
+        EXPECT_TRUE(a.recorder->received.empty()) << slope;
+
+        Actor& shallow = Add(x, -11.0f, 4.0f, 4.0f); // only 1 in: left alone
+        system.Update(0.016f);
+        EXPECT_FLOAT_EQ(-11.0f, shallow.Position().y) << slope;
+    }
+}
+
+TEST_F(TileCollisionTest, StaticGhostPassesTilesButMeetsColliders)
+{
+    Grid({0, 0, 0, 0, 1, 0, 0, 0, 2});
+    Actor& ghost = Add(4.0f, 0.0f);
+    ghost.collider->StaticGhost = true;
+    Actor& other = Add(18.0f, 14.0f, 8.0f, 8.0f); // overlaps the ghost and the slope at (2, 2)
+    other.collider->StaticGhost = true;
+    system.Update(0.016f);
+    EXPECT_FLOAT_EQ(4.0f, ghost.Position().x);
+    EXPECT_FLOAT_EQ(14.0f, other.Position().y);
+    ASSERT_EQ(1u, ghost.recorder->received.size());
+    EXPECT_EQ(other.collider, ghost.recorder->received[0].other);
+    ASSERT_EQ(1u, other.recorder->received.size());
+    EXPECT_EQ(ghost.collider, other.recorder->received[0].other);
+}
+
+TEST_F(TileCollisionTest, CollidersSharingCellsGetOneManifoldEach)
+{
+    Grid({});
+    Actor& a = Add(0.0f, 0.0f); // boxes share four cells
+    Actor& b = Add(4.0f, 0.0f);
+    system.Update(0.016f);
+    ASSERT_EQ(1u, a.recorder->received.size());
+    ASSERT_EQ(1u, b.recorder->received.size());
+    const Manifold& toA = a.recorder->received[0];
+    const Manifold& toB = b.recorder->received[0];
+    EXPECT_TRUE(toA.colliding);
+    EXPECT_FLOAT_EQ(-1.0f, toA.normal.x); // from b toward a
+    EXPECT_FLOAT_EQ(1.0f, toB.normal.x);
+    EXPECT_FLOAT_EQ(12.0f, toA.penetration);
+    EXPECT_EQ(b.collider, toA.other);
+    EXPECT_EQ(a.collider, toB.other);
+    EXPECT_EQ(0, toA.tileValue);
+}
+
+TEST_F(TileCollisionTest, LeavingACellEndsItsContacts)
+{
+    Grid({}, 8, 3);
+    Actor& a = Add(-40.0f, 0.0f);
+    Actor& b = Add(-36.0f, 0.0f);
+    system.Update(0.016f);
+    EXPECT_EQ(1u, a.recorder->received.size());
+
+    a.body.Place(40.0f, 0.0f); // far cells now
+    system.Update(0.016f);
+    EXPECT_EQ(1u, a.recorder->received.size());
+    EXPECT_EQ(1u, b.recorder->received.size());
+    system.Update(0.016f); // the emptied cells leave the active list
+    EXPECT_EQ(1u, a.recorder->received.size());
+
+    a.body.Place(-38.0f, 0.0f); // and back
+    system.Update(0.016f);
+    EXPECT_EQ(2u, a.recorder->received.size());
+    EXPECT_EQ(2u, b.recorder->received.size());
+
+    // A collider that leaves the system gets nothing, nor does anyone from it.
+    system.UnregisterCollider(a.key);
+    system.Update(0.016f);
+    system.Update(0.016f);
+    EXPECT_EQ(2u, a.recorder->received.size());
+    EXPECT_EQ(2u, b.recorder->received.size());
+}
+
+TEST_F(TileCollisionTest, ColliderWithoutItsGridAndPausedSystemDoNothing)
+{
+    Grid({0, 0, 0, 0, 1, 0, 0, 0, 0});
+    Actor& a = Add(12.0f, 0.0f);
+    a.collider->layerIndex = 1; // no second grid
+    system.Update(0.016f);
+    EXPECT_FLOAT_EQ(12.0f, a.Position().x);
+    EXPECT_TRUE(a.recorder->received.empty());
+
+    a.collider->layerIndex = 0;
+    system.OnPause(true);
+    system.Update(0.016f);
+    EXPECT_TRUE(a.recorder->received.empty());
+    system.OnPause(false);
+    system.Update(0.016f);
+    EXPECT_EQ(1u, a.recorder->received.size());
+
+    // A position that is no number registers nowhere.
+    Actor& lost = Add(std::nanf(""), 0.0f);
+    Actor& far = Add(1e30f, -1e30f);
+    system.Update(0.016f);
+    EXPECT_TRUE(lost.recorder->received.empty());
+    EXPECT_TRUE(far.recorder->received.empty());
+
+    system.OnTileMapUnloaded();
+    EXPECT_EQ(0, system.GetGridCount());
+    system.Update(0.016f);
+}
+
+TEST_F(TileCollisionTest, GetTileAtReadsRowMajorWithTheRowWrap)
+{
+    Grid({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    struct Case
+    {
+        float x, y;
+        int grid;
+        int value;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {-20.0f, -20.0f, 0, 1}, // cell (0, 0)
+        {20.0f, 4.0f, 0, 6},    // cell (2, 1)
+        {25.0f, -8.0f, 0, 7},   // just past row 1's end: the first cell of row 2
+        {-40.0f, -16.0f, 0, 0}, // before the first cell
+        {0.0f, 40.0f, 0, 0},    // past the last row
+        {0.0f, 0.0f, 1, 0},     // no such grid
+        {0.0f, 0.0f, -1, 0},    {nan, 0.0f, 0, 0}, {1e30f, 1e30f, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.value, TileCollision::GetTileAt(c.grid, Vector3(c.x, c.y, 1.0f))) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(TileCollisionTest, LineOfSightTable)
+{
+    // Columns 0..4, rows 0..2 of a 5 x 3 grid; cell (c, r) spans x from 16c - 40, y from 16r - 24.
+    Grid({0, 0, 0, 0, 0, //
+          0, 2, 0, 1, 0, //
+          0, 0, 0, 0, 0},
+         5, 3);
+    auto centre = [](int c, int r) { return Vector3(16.0f * c - 32.0f, 16.0f * r - 16.0f, 1.0f); };
+    struct Case
+    {
+        int tc, tr, vc, vr;
+        bool sight;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0, 1, 2, 1, true, "through a slope"},
+        {2, 1, 4, 1, false, "a wall between"},
+        {3, 1, 2, 1, false, "ending in a solid cell"},
+        {4, 1, 3, 1, true, "starting in a solid cell"},
+        {2, 1, 2, 1, true, "the same cell"},
+        {0, 0, 4, 0, true, "along a free row"},
+        {4, 2, 0, 2, true, "back along the other free row"},
+        {4, 0, 2, 2, false, "through cell corners, ties stepping in y, into the wall"},
+        {0, 0, 3, 2, true, "a long diagonal past the wall"},
+        {4, 0, 4, 2, true, "down the free column"},
+        {3, 0, 3, 2, false, "down the walled column"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.sight, TileCollision::HasLineOfSight(centre(c.tc, c.tr), centre(c.vc, c.vr))) << c.what;
+    }
+    EXPECT_FALSE(TileCollision::HasLineOfSight(Vector3(-100.0f, 0.0f, 1.0f), centre(0, 0))); // outside
+    EXPECT_FALSE(TileCollision::HasLineOfSight(centre(0, 0), Vector3(std::nanf(""), 0.0f, 1.0f)));
+
+    system.OnTileMapUnloaded();
+    EXPECT_FALSE(TileCollision::HasLineOfSight(centre(0, 0), centre(1, 0))); // no grid at all
+}
+
+TEST_F(TileCollisionTest, QueryCollidersFindsBoxesInTheSpannedRectangle)
+{
+    Grid({});
+    Actor& seeker = Add(0.0f, 0.0f, 2.0f, 2.0f);
+    Actor& onPath = Add(10.0f, 5.0f, 2.0f, 2.0f);
+    Actor& touching = Add(22.0f, 0.0f, 2.0f, 2.0f); // its left side at x 20: edges count
+    Add(30.0f, 0.0f, 2.0f, 2.0f);                   // beyond
+    Add(10.0f, -10.0f, 2.0f, 2.0f);                 // off to the side
+    system.Update(0.016f);
+    std::vector<TileCollider*> found;
+    TileCollision::QueryColliders(seeker.collider, Vector3(20.0f, 5.0f, 1.0f), found);
+    ASSERT_EQ(2u, found.size());
+    EXPECT_EQ(onPath.collider, found[0]);
+    EXPECT_EQ(touching.collider, found[1]);
+    TileCollision::QueryColliders(nullptr, Vector3(), found);
+    EXPECT_EQ(2u, found.size());
+}
+
+TEST(TileColliderTest, WidthIsTheWholeBox)
+{
+    char pattern[] = "/tmp/tile-collider-test-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    ASSERT_NE(nullptr, dir);
+    const std::string path = std::string(dir) + "/collider.xml";
+    std::ofstream(path.c_str()) << "<Object><A><Width><x>10</x><y>20</y></Width><Ghost>true</Ghost></A>"
+                                   "<B><StaticGhost>1</StaticGhost></B></Object>";
+    TileCollider sized;
+    TileCollider plain;
+    {
+        XmlFile file(false, path);
+        SerializerBase* reader = file.CreateReader();
+        ASSERT_TRUE(reader->Enter("A"));
+        sized.Serialize(reader);
+        reader->Leave();
+        ASSERT_TRUE(reader->Enter("B"));
+        plain.Serialize(reader);
+        reader->Leave();
+    }
+    EXPECT_FLOAT_EQ(5.0f, sized.extents.x);
+    EXPECT_FLOAT_EQ(10.0f, sized.extents.y);
+    EXPECT_TRUE(sized.Ghost);
+    EXPECT_FALSE(sized.StaticGhost);
+    EXPECT_FLOAT_EQ(4.0f, plain.extents.x); // without a width the default 8 is halved too
+    EXPECT_FLOAT_EQ(4.0f, plain.extents.y);
+    EXPECT_TRUE(plain.StaticGhost);
+    EXPECT_EQ(0, plain.layerIndex);
+
+    const std::string out = std::string(dir) + "/out.xml";
+    {
+        XmlFile file(true, out);
+        sized.Serialize(file.CreateWriter("TileCollider"));
+    }
+    EXPECT_FLOAT_EQ(5.0f, sized.extents.x); // writing keeps the extents
+    TileCollider again;
+    {
+        XmlFile file(false, out);
+        again.Serialize(file.CreateReader());
+    }
+    EXPECT_FLOAT_EQ(5.0f, again.extents.x);
+    EXPECT_FLOAT_EQ(10.0f, again.extents.y);
+    EXPECT_TRUE(again.Ghost);
+    std::unique_ptr<IComponent> copy(again.Clone());
+    EXPECT_FLOAT_EQ(10.0f, static_cast<TileCollider*>(copy.get())->extents.y);
+    std::remove(path.c_str());
+    std::remove(out.c_str());
+    rmdir(dir);
+}

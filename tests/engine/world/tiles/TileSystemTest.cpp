@@ -1,0 +1,477 @@
+#include "engine/world/tiles/TileSystem.h"
+
+#include "engine/core/EngineCore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/core/IComponentCreator.h"
+#include "engine/core/PropertiesComponent.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/XmlConfig.h"
+#include "engine/world/WorldBindings.h"
+#include "engine/world/WorldComponents.h"
+#include "engine/world/physics/TileCollision.h"
+#include "engine/world/render/Camera.h"
+#include "engine/world/render/Graphics.h"
+#include "engine/world/render/Transform.h"
+#include "engine/world/tiles/LightEmitter.h"
+#include "engine/world/tiles/ZDepth.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Tamrik;
+
+namespace
+{
+
+// Counts the two depth events around a change.
+class DepthWatcher : public IComponent
+{
+    TAMRIK_DECLARE_BINDINGS(DepthWatcher)
+
+public:
+    static constexpr TypeId kTypeId = MakeTypeId("zDpW");
+
+    void Initialize(EngineCore*) override {}
+    void Uninitialize() override {}
+    TypeId GetId() const override { return kTypeId; }
+    void Serialize(SerializerBase*) override {}
+    IComponent* Clone() const override { return new DepthWatcher(*this); }
+
+    void OnZDepthChanging()
+    {
+        events += "changing ";
+        before = Depth();
+    }
+    void OnZDepthChanged() { events += "changed"; }
+
+    float Depth() const
+    {
+        const ZDepth* depth = owner_->GetComponent<ZDepth>(ZDepth::kTypeId);
+        return depth ? depth->Value : -1.0f;
+    }
+
+    std::string events;
+    float before = -1.0f;
+};
+
+TAMRIK_DEFINE_BINDINGS(DepthWatcher)
+
+void DepthWatcher::RegisterBindings(ClassBindings& table)
+{
+    IComponent::BindComponentBasics<DepthWatcher>(table);
+    table.Bind<DepthWatcher>("OnZDepthChanging", &DepthWatcher::OnZDepthChanging);
+    table.Bind<DepthWatcher>("OnZDepthChanged", &DepthWatcher::OnZDepthChanged);
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path.c_str());
+    out << text;
+}
+
+// Tile sets without any image: 16-unit level tiles and 4-unit light tiles of 16.
+bool TestTileSets(const std::string& name, TileSetMetrics& metrics)
+{
+    struct Known
+    {
+        const char* name;
+        int width, height, count;
+    };
+    const Known known[] = {{"tiles16.ts", 16, 16, 64},
+                           {"light4.ts", 4, 4, 16},
+                           {"light32.ts", 32, 32, 16},
+                           {"whole.ts", -1, -1, 1}};
+    for (const Known& k : known)
+    {
+        if (name == k.name)
+        {
+            metrics.tileWidth = k.width;
+            metrics.tileHeight = k.height;
+            metrics.tileCount = k.count;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* const kLevel =
+    "BEGIN name first-level background-music [[ song one ]] END\n"
+    "Graphics back tiles16.ts 10 0 0 0 4 3\n"
+    "  1 2 3 4\n  5 6 7 8\n  9 10 11 12\n"
+    "Weird unknown tiles16.ts 0 0 0 0 2 1 7 7 BEGIN 0 0 k v END\n"
+    // A "BEGIN" right after a layer's values opens that layer's property block, so a
+    // second header stands after a block.
+    "BEGIN name second-level LightTileset light4.ts message [[ line one \\nline two ]] END\n"
+    "Graphics front tiles16.ts 20 0 0 0 4 3 0 0 0 0 0 0 0 0 0 0 0 0\n"
+    "Collision walls tiles16.ts 0 0 0 0 4 3 0 0 0 0 0 0 0 0 1 1 1 1\n"
+    "GameObject objects tiles16.ts 10 0 0 0 2 2\n"
+    "  5 6\n  5 0\n"
+    "BEGIN\n 0 0 light-radius 40\n 0 0 light-radius 50\n 1 0 note [[ hello world ]]\nEND\n";
+
+// A res tree in a fresh temporary folder with a palette and two prototypes, and an engine
+// with the object manager, the resource manager, tile collision and the tile system.
+class TileSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char buffer[4096];
+        ASSERT_NE(nullptr, getcwd(buffer, sizeof(buffer)));
+        previous_ = buffer;
+        char pattern[] = "/tmp/tile-system-test-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        dir_ = pattern;
+        ASSERT_EQ(0, chdir(dir_.c_str()));
+        mkdir("res", 0700);
+        mkdir("res/scripts", 0700);
+        mkdir("res/scripts/palettes", 0700);
+        mkdir("res/objects", 0700);
+        WriteFile("res/scripts/palettes/PrototypePalette.pal",
+                  "<Palette><PTypes>"
+                  "<pair><key>5</key><value>lamp.gobj</value></pair>"
+                  "<pair><key>6</key><value>crate.gobj</value></pair>"
+                  "</PTypes></Palette>");
+        WriteFile("res/objects/lamp.gobj",
+                  "<Object><Name>lamp</Name><Transform/>"
+                  "<LightEmitter><Offset><x>7</x></Offset><Radius>10</Radius><Angle>30</Angle>"
+                  "<AngleSpread>360</AngleSpread></LightEmitter>"
+                  "<ZDepth><Value>0.5</Value></ZDepth><DepthWatcher/></Object>");
+        // The crate has a properties component of its own.
+        WriteFile("res/objects/crate.gobj",
+                  "<Object><Name>crate</Name><Transform/><PropertiesComponent/><TileCollider/></Object>");
+        WriteFile("res/TileSystem.cfg", "<TileSystem><light-raycast-delta>0</light-raycast-delta>"
+                                        "<light-raycast-step>3</light-raycast-step></TileSystem>");
+        WriteFile("level.txt", kLevel);
+
+        core_.reset(new EngineCore());
+        manager_ = new GameObjectManager();
+        RegisterWorldComponents(*manager_);
+        manager_->RegisterComponentCreator("DepthWatcher", new IComponentCreator<DepthWatcher>());
+        core_->AddSystem(manager_);
+        collision_ = new TileCollision();
+        core_->AddSystem(collision_);
+        core_->AddSystem(new ResourceManager());
+        tiles_ = new TileSystem();
+        tiles_->SetTileSetLookup(&TestTileSets);
+        core_->AddSystem(tiles_);
+        core_->Initialize();
+    }
+
+    void TearDown() override
+    {
+        core_->Shutdown();
+        core_.reset();
+        ASSERT_EQ(0, chdir(previous_.c_str()));
+        std::string command = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(0, std::system(command.c_str()));
+    }
+
+    // The level's objects in creation order.
+    std::vector<GameObject*> Objects() const
+    {
+        std::vector<GameObject*> found;
+        for (unsigned id = 1; id < manager_->GetNextSerial(); ++id)
+        {
+            for (const char* name : {"lamp", "crate"})
+            {
+                std::vector<GSlotMapKey> keys;
+                manager_->FindObjectsByName(name, keys);
+                for (const GSlotMapKey& key : keys)
+                {
+                    if (key.id == id)
+                    {
+                        found.push_back(manager_->GetObject(key));
+                    }
+                }
+            }
+        }
+        return found;
+    }
+
+    static Vector3 PositionOf(const GameObject* object)
+    {
+        return object->GetComponent<Transform>(Transform::kTypeId)->GetPosition();
+    }
+
+    std::string previous_;
+    std::string dir_;
+    std::unique_ptr<EngineCore> core_;
+    GameObjectManager* manager_ = nullptr;
+    TileCollision* collision_ = nullptr;
+    TileSystem* tiles_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(TileSystemTest, LoadsLayersAndHeadersOfALevel)
+{
+    ASSERT_TRUE(TileSystem::LoadTileMap("level.txt"));
+
+    ASSERT_EQ(2u, tiles_->GetGraphicsLayers().size());
+    EXPECT_EQ("back", tiles_->GetGraphicsLayers()[0]->name);
+    EXPECT_EQ("front", tiles_->GetGraphicsLayers()[1]->name);
+    EXPECT_EQ(12, tiles_->GetGraphicsLayers()[0]->GetTile(3, 2));
+    ASSERT_EQ(1u, tiles_->GetCollisionLayers().size());
+    ASSERT_EQ(1u, tiles_->GetGameObjectLayers().size());
+    ASSERT_EQ(1u, tiles_->GetLightLayers().size());
+    EXPECT_EQ(nullptr, TileSystem::FindLayerByName("unknown")); // read in full, then dropped
+    EXPECT_EQ(tiles_->GetCollisionLayers()[0], TileSystem::FindLayerByName("walls"));
+    EXPECT_EQ(nullptr, TileSystem::FindLayerByName("nothing"));
+
+    EXPECT_EQ("second-level", tiles_->GetMapProperty("name")); // the later header wins
+    EXPECT_EQ("song one", tiles_->GetMapProperty("background-music"));
+    EXPECT_EQ("line one \nline two", tiles_->GetMapProperty("message"));
+    EXPECT_EQ("", tiles_->GetMapProperty("not-there"));
+
+    // The light layer: 16-unit tiles over 4-unit light tiles, four times as many cells.
+    const TileLayer* light = tiles_->GetLightLayer();
+    EXPECT_EQ(16, light->width);
+    EXPECT_EQ(12, light->height);
+    EXPECT_EQ(14, tiles_->GetAmbient());
+    EXPECT_EQ(15, light->tiles[0]); // before the first recast
+    EXPECT_EQ("", light->name);
+
+    // Tile collision built its grid from the collision layer.
+    ASSERT_EQ(1, collision_->GetGridCount());
+    EXPECT_EQ(1, TileCollision::GetTileAt(0, Vector3(-24.0f, 16.0f, 1.0f)));
+
+    // The configuration's bad delta became the default; its step was taken.
+    EXPECT_FLOAT_EQ(LightRaycaster::kDefaultDelta, tiles_->GetRaycastDelta());
+    EXPECT_FLOAT_EQ(3.0f, tiles_->GetRaycastStep());
+}
+
+TEST_F(TileSystemTest, PlacesObjectsColumnByColumnWithTheirProperties)
+{
+    ASSERT_TRUE(TileSystem::LoadTileMap("level.txt"));
+    const std::vector<GameObject*> objects = Objects();
+    ASSERT_EQ(3u, objects.size()); // cell (1, 1) holds a value without a palette entry
+    // Created (0, 0), (0, 1), (1, 0): placed at the centres of those cells of the first
+    // collision grid (4 x 3 at the origin: x = 16 gx - 32, y = 16 gy - 24).
+    EXPECT_EQ("lamp", objects[0]->GetName());
+    EXPECT_EQ("lamp", objects[1]->GetName());
+    EXPECT_EQ("crate", objects[2]->GetName());
+    const float expected[3][2] = {{-24.0f, -16.0f}, {-24.0f, 0.0f}, {-8.0f, -16.0f}};
+    for (int i = 0; i < 3; ++i)
+    {
+        const Vector3 p = PositionOf(objects[i]);
+        EXPECT_FLOAT_EQ(expected[i][0], p.x) << i;
+        EXPECT_FLOAT_EQ(expected[i][1], p.y) << i;
+        EXPECT_FLOAT_EQ(1.0f, p.w) << i;
+        const Vector3& saved = tiles_->GetSavedPositions().at(objects[i]->GetId());
+        EXPECT_FLOAT_EQ(expected[i][0], saved.x) << i;
+        EXPECT_FLOAT_EQ(expected[i][1], saved.y) << i;
+        EXPECT_FLOAT_EQ(0.0f, saved.w) << i;
+    }
+
+    // The cell's first value of a key is kept.
+    const PropertiesComponent* properties =
+        objects[0]->GetComponent<PropertiesComponent>(PropertiesComponent::kTypeId);
+    ASSERT_NE(nullptr, properties);
+    EXPECT_EQ("40", properties->GetString("light-radius"));
+    // The crate keeps its own properties component; the cell's never reach it.
+    const PropertiesComponent* own =
+        objects[2]->GetComponent<PropertiesComponent>(PropertiesComponent::kTypeId);
+    ASSERT_NE(nullptr, own);
+    EXPECT_FALSE(own->HasProperty("note"));
+    EXPECT_EQ(nullptr, objects[1]->GetComponent<PropertiesComponent>(PropertiesComponent::kTypeId));
+
+    // A placed light takes its cell's keys; properties without offset keys give offset 0.
+    const LightEmitter* placed = objects[0]->GetComponent<LightEmitter>(LightEmitter::kTypeId);
+    EXPECT_FLOAT_EQ(40.0f, placed->Radius);
+    EXPECT_FLOAT_EQ(30.0f, placed->Angle);
+    EXPECT_FLOAT_EQ(0.0f, placed->Offset.x);
+    const LightEmitter* plain = objects[1]->GetComponent<LightEmitter>(LightEmitter::kTypeId);
+    EXPECT_FLOAT_EQ(10.0f, plain->Radius);
+    EXPECT_FLOAT_EQ(7.0f, plain->Offset.x);
+    EXPECT_EQ(2u, tiles_->GetLightEmitters().size());
+    EXPECT_EQ(1u, collision_->GetColliders().count(objects[2]->GetId())); // the crate's
+
+    // Depth: the layer's 10 added to the prototype's 0.5, announced around the change.
+    const DepthWatcher* watcher = objects[0]->GetComponent<DepthWatcher>(DepthWatcher::kTypeId);
+    EXPECT_FLOAT_EQ(10.5f, watcher->Depth());
+    EXPECT_FLOAT_EQ(0.5f, watcher->before);
+    EXPECT_EQ("changing changed", watcher->events);
+}
+
+TEST_F(TileSystemTest, RestoresSavedPositionsOfObjectsThatRemain)
+{
+    ASSERT_TRUE(TileSystem::LoadTileMap("level.txt"));
+    std::vector<GameObject*> objects = Objects();
+    ASSERT_EQ(3u, objects.size());
+    Transform* moved = objects[1]->GetComponent<Transform>(Transform::kTypeId);
+    moved->SetPosition(Vector3(100.0f, 200.0f, 1.0f, 0.0f));
+    TileSystem::SetSavedPosition(objects[2]->GetId(), Vector3(5.0f, 6.0f, 1.0f, 0.0f));
+    const GSlotMapKey gone = objects[0]->GetId();
+    manager_->DestroyObject(gone);
+    manager_->Update(0.0f);
+
+    TileSystem::RestoreSavedPositions();
+    EXPECT_FLOAT_EQ(-24.0f, moved->GetPosition().x);
+    EXPECT_FLOAT_EQ(0.0f, moved->GetPosition().y);
+    EXPECT_FLOAT_EQ(100.0f, moved->GetPreviousPosition().x);
+    EXPECT_FLOAT_EQ(5.0f, PositionOf(objects[2]).x);
+    EXPECT_EQ(1u, tiles_->GetSavedPositions().count(gone)); // kept, skipped
+    EXPECT_EQ(1u, tiles_->GetLightEmitters().size());       // the destroyed lamp's light left
+}
+
+TEST_F(TileSystemTest, RecastLightsTheLayerAndFollowsSwitches)
+{
+    ASSERT_TRUE(TileSystem::LoadTileMap("level.txt"));
+    tiles_->Update(0.016f); // no camera: every enabled emitter is cast
+    const TileLayer* light = tiles_->GetLightLayer();
+    const int lamp = light->TileAtSized(Vector3(-24.0f, 0.0f, 1.0f), 4, 4);
+    EXPECT_LT(lamp, tiles_->GetAmbient());
+    EXPECT_EQ(tiles_->GetAmbient(), light->TileAtSized(Vector3(30.0f, 20.0f, 1.0f), 4, 4));
+
+    for (GameObject* object : Objects())
+    {
+        if (LightEmitter* emitter = object->GetComponent<LightEmitter>(LightEmitter::kTypeId))
+        {
+            object->Invoke("OnSwitchFlipped", ArgList{Variant(GSlotMapKey(1, 0)), Variant(true)});
+            EXPECT_FALSE(emitter->IsEnabled());
+        }
+    }
+    tiles_->Update(0.016f);
+    for (int value : light->tiles)
+    {
+        ASSERT_EQ(tiles_->GetAmbient(), value);
+    }
+    // Paused, the layer keeps its values.
+    tiles_->OnPause(true);
+    for (GameObject* object : Objects())
+    {
+        object->Invoke("OnSwitchFlipped", ArgList{Variant(GSlotMapKey(1, 0)), Variant(false)});
+    }
+    tiles_->Update(0.016f);
+    EXPECT_EQ(tiles_->GetAmbient(), light->TileAtSized(Vector3(-24.0f, 0.0f, 1.0f), 4, 4));
+    tiles_->OnPause(false);
+    tiles_->Update(0.016f);
+    EXPECT_EQ(lamp, light->TileAtSized(Vector3(-24.0f, 0.0f, 1.0f), 4, 4));
+}
+
+TEST_F(TileSystemTest, OnlyLightsWithinAViewOfTheCameraAreCast)
+{
+    EXPECT_NO_THROW(BuildWorldBindingTables());
+    ASSERT_TRUE(TileSystem::LoadTileMap("level.txt"));
+    // Both lamps stand at x -24; a camera showing 40 units across stands 40 to the right.
+    Graphics graphics;
+    GameObject viewer;
+    Transform* at = new Transform();
+    Camera* camera = new Camera();
+    camera->Width = 40;
+    camera->Height = 100;
+    viewer.AddComponent(at);
+    viewer.AddComponent(camera);
+    graphics.SetCamera(camera);
+    const TileLayer* light = tiles_->GetLightLayer();
+    auto lit = [&]
+    {
+        int count = 0;
+        for (int value : light->tiles)
+        {
+            count += value < tiles_->GetAmbient() ? 1 : 0;
+        }
+        return count;
+    };
+    at->SetPosition(Vector3(16.0f, 0.0f, 1.0f, 0.0f));
+    tiles_->Update(0.016f);
+    EXPECT_GT(lit(), 0);
+    at->SetPosition(Vector3(17.0f, 0.0f, 1.0f, 0.0f));
+    tiles_->Update(0.016f);
+    EXPECT_EQ(0, lit());
+    at->SetPosition(Vector3(-24.0f, 101.0f, 1.0f, 0.0f)); // one unit over a view's height away
+    tiles_->Update(0.016f);
+    EXPECT_EQ(0, lit());
+    graphics.SetCamera(nullptr);
+    viewer.RemoveAllComponents();
+}
+
+TEST_F(TileSystemTest, UnloadAndReloadStartsFromAFreshHeader)
+{
+    ASSERT_TRUE(TileSystem::LoadTileMap("level.txt"));
+    tiles_->UnloadTileMap();
+    EXPECT_TRUE(tiles_->GetGraphicsLayers().empty());
+    EXPECT_TRUE(tiles_->GetLightLayers().empty());
+    EXPECT_EQ(0, collision_->GetGridCount());
+    EXPECT_EQ("second-level", tiles_->GetMapProperty("name")); // unloading keeps the header
+
+    // A plain level: no music, no light tile set, and a light tile wider than the tiles.
+    std::istringstream plain(
+        "BEGIN LightTileset light32.ts END Graphics g tiles16.ts 0 0 0 0 3 2 0 0 0 0 0 0");
+    ASSERT_TRUE(tiles_->LoadTileMapFrom(plain));
+    EXPECT_EQ("", tiles_->GetMapProperty("background-music"));
+    EXPECT_EQ("", tiles_->GetMapProperty("name"));
+    ASSERT_NE(nullptr, tiles_->GetLightLayer());
+    EXPECT_EQ(3, tiles_->GetLightLayer()->width); // scale at least 1
+    EXPECT_EQ(2, tiles_->GetLightLayer()->height);
+    tiles_->Update(0.016f);
+    tiles_->UnloadTileMap();
+
+    std::istringstream whole("BEGIN LightTileset whole.ts END Graphics g tiles16.ts 0 0 0 0 3 2 0 0 0 0 0 0");
+    ASSERT_TRUE(tiles_->LoadTileMapFrom(whole));
+    EXPECT_EQ(3, tiles_->GetLightLayer()->width);
+    EXPECT_EQ(0, tiles_->GetAmbient()); // one tile: never a negative light value
+    tiles_->Update(0.016f);
+    tiles_->UnloadTileMap();
+
+    // No graphics layer, or a light tile set that is not loaded: no light layer at all.
+    std::istringstream bare("Collision c tiles16.ts 0 0 0 0 1 1 0");
+    ASSERT_TRUE(tiles_->LoadTileMapFrom(bare));
+    EXPECT_EQ(nullptr, tiles_->GetLightLayer());
+    tiles_->Update(0.016f);
+    tiles_->UnloadTileMap();
+
+    EXPECT_FALSE(TileSystem::LoadTileMap("no-such-level.txt"));
+    EXPECT_TRUE(tiles_->GetGraphicsLayers().empty());
+}
+
+TEST_F(TileSystemTest, TruncatedAndUnclosedFilesLoadWhatTheyHave)
+{
+    struct Case
+    {
+        const char* text;
+        size_t graphics;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"BEGIN a b c", 0, "a", "b"},                         // header never closed, key without value
+        {"BEGIN a [[ one two", 0, "a", "one two"},            // "[[" never closed
+        {"Graphics g tiles16.ts 0 0 0 0 4 4 1 2", 1, "", ""}, // values cut short
+        {"Graphics g tiles16.ts 0 0 0 0 1 1 3 BEGIN 0 0 k [[ v", 1, "", ""}, // block never closed
+        {"Graphics g tiles16.ts 0 0 0 0 1 1 x BEGIN a b END", 1, "", ""},    // a bad number stops it
+        {"Graphics", 0, "", ""}, // the word that reaches the end is not processed
+        {"BEGIN", 0, "", ""},
+        {"", 0, "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        tiles_->UnloadTileMap();
+        std::istringstream text(c.text);
+        ASSERT_TRUE(tiles_->LoadTileMapFrom(text)) << c.text;
+        EXPECT_EQ(c.graphics, tiles_->GetGraphicsLayers().size()) << c.text;
+        if (*c.key)
+        {
+            EXPECT_EQ(c.value, tiles_->GetMapProperty(c.key)) << c.text;
+        }
+        tiles_->Update(0.016f);
+    }
+    tiles_->UnloadTileMap();
+    // The truncated level file itself.
+    const std::string level(kLevel);
+    for (size_t cut = 0; cut < level.size(); cut += 7)
+    {
+        std::istringstream text(level.substr(0, cut));
+        tiles_->LoadTileMapFrom(text);
+        tiles_->Update(0.016f);
+        tiles_->UnloadTileMap();
+    }
+    manager_->DestroyAll();
+}
