@@ -138,4 +138,44 @@ bool ReadUiColor(SerializerBase* serializer, float& r, float& g, float& b, float
     return true;
 }
 
+namespace
+{
+
+template <typename Body>
+void WithField(SerializerBase* serializer, const char* name, Body body)
+{
+    if (serializer != nullptr && serializer->Enter(name))
+    {
+        body();
+        serializer->Leave();
+    }
+}
+
+} // namespace
+
+void SerializeField(SerializerBase* serializer, const char* name, int& value)
+{
+    WithField(serializer, name, [&] { serializer->SerializeInt(value); });
+}
+
+void SerializeField(SerializerBase* serializer, const char* name, float& value)
+{
+    WithField(serializer, name, [&] { serializer->SerializeFloat(value); });
+}
+
+void SerializeField(SerializerBase* serializer, const char* name, std::string& value)
+{
+    WithField(serializer, name, [&] { serializer->SerializeString(value); });
+}
+
+void SerializeField(SerializerBase* serializer, const char* name, bool& value)
+{
+    WithField(serializer, name, [&] { SerializeBool(serializer, value); });
+}
+
+void SerializeField(SerializerBase* serializer, const char* name, Vector3& value)
+{
+    WithField(serializer, name, [&] { SerializeVector3(serializer, value); });
+}
+
 } // namespace Tamrik

@@ -68,4 +68,12 @@ void SerializeVector3(SerializerBase* serializer, Vector3& value);
 // writing; answers whether it read.
 bool ReadUiColor(SerializerBase* serializer, float& r, float& g, float& b, float& a);
 
+// The field pattern: Enter(name), serialize the value, Leave. A missing element keeps the
+// value when reading; writing always writes it. A null serializer does nothing.
+void SerializeField(SerializerBase* serializer, const char* name, int& value);
+void SerializeField(SerializerBase* serializer, const char* name, float& value);
+void SerializeField(SerializerBase* serializer, const char* name, std::string& value);
+void SerializeField(SerializerBase* serializer, const char* name, bool& value);
+void SerializeField(SerializerBase* serializer, const char* name, Vector3& value);
+
 } // namespace Tamrik

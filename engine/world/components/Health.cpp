@@ -22,16 +22,8 @@ void Health::Initialize(EngineCore* core)
 
 void Health::Serialize(SerializerBase* serializer)
 {
-    if (serializer->Enter("Max_Health"))
-    {
-        serializer->SerializeInt(Max_Health);
-        serializer->Leave();
-    }
-    if (serializer->Enter("Current_Health"))
-    {
-        serializer->SerializeInt(Current_Health);
-        serializer->Leave();
-    }
+    SerializeField(serializer, "Max_Health", Max_Health);
+    SerializeField(serializer, "Current_Health", Current_Health);
 }
 
 IComponent* Health::Clone() const

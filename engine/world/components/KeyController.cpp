@@ -89,11 +89,7 @@ void KeyController::Serialize(SerializerBase* serializer)
             serializer->SerializeInt(key);
             serializer->Leave();
             std::string action;
-            if (serializer->Enter("action"))
-            {
-                serializer->SerializeString(action);
-                serializer->Leave();
-            }
+            SerializeField(serializer, "action", action);
             keyMap_[static_cast<KeyCode>(key)] = action; // a later entry replaces an earlier one
         } while (serializer->Next());
         serializer->Leave();

@@ -32,11 +32,7 @@ void Collider::MakeBox()
 
 void Collider::Serialize(SerializerBase* serializer)
 {
-    if (serializer->Enter("Primitive"))
-    {
-        serializer->SerializeString(Primitive);
-        serializer->Leave();
-    }
+    SerializeField(serializer, "Primitive", Primitive);
     if (serializer->IsReading())
     {
         if (Primitive == "box")

@@ -29,26 +29,10 @@ void RigidBody::SetInverseMass(float inverseMass)
 
 void RigidBody::Serialize(SerializerBase* serializer)
 {
-    if (serializer->Enter("Velocity"))
-    {
-        SerializeVector3(serializer, Velocity);
-        serializer->Leave();
-    }
-    if (serializer->Enter("Angular_Velocity"))
-    {
-        SerializeVector3(serializer, Angular_Velocity);
-        serializer->Leave();
-    }
-    if (serializer->Enter("Inverse_Mass"))
-    {
-        serializer->SerializeFloat(Inverse_Mass);
-        serializer->Leave();
-    }
-    if (serializer->Enter("Gravity"))
-    {
-        SerializeVector3(serializer, Gravity);
-        serializer->Leave();
-    }
+    SerializeField(serializer, "Velocity", Velocity);
+    SerializeField(serializer, "Angular_Velocity", Angular_Velocity);
+    SerializeField(serializer, "Inverse_Mass", Inverse_Mass);
+    SerializeField(serializer, "Gravity", Gravity);
     SetInverseMass(Inverse_Mass);
 }
 

@@ -42,31 +42,15 @@ void TileCollider::Serialize(SerializerBase* serializer)
 {
     if (serializer->IsReading())
     {
-        if (serializer->Enter("Width"))
-        {
-            SerializeVector3(serializer, extents);
-            serializer->Leave();
-        }
+        SerializeField(serializer, "Width", extents);
     }
     else
     {
         Vector3 width(extents.x * 2.0f, extents.y * 2.0f, extents.z * 2.0f, extents.w);
-        if (serializer->Enter("Width"))
-        {
-            SerializeVector3(serializer, width);
-            serializer->Leave();
-        }
+        SerializeField(serializer, "Width", width);
     }
-    if (serializer->Enter("Ghost"))
-    {
-        SerializeBool(serializer, Ghost);
-        serializer->Leave();
-    }
-    if (serializer->Enter("StaticGhost"))
-    {
-        SerializeBool(serializer, StaticGhost);
-        serializer->Leave();
-    }
+    SerializeField(serializer, "Ghost", Ghost);
+    SerializeField(serializer, "StaticGhost", StaticGhost);
     if (serializer->IsReading())
     {
         // "Width" is the full size; without it the default 8 becomes 4.

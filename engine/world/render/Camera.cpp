@@ -29,15 +29,6 @@ int TruncateToInt(float value)
     return static_cast<int>(value);
 }
 
-void SerializeIntField(SerializerBase* serializer, const char* name, int& value)
-{
-    if (serializer->Enter(name))
-    {
-        serializer->SerializeInt(value);
-        serializer->Leave();
-    }
-}
-
 } // namespace
 
 TAMRIK_DEFINE_BINDINGS(Camera)
@@ -51,13 +42,13 @@ Camera::~Camera() = default;
 
 void Camera::Serialize(SerializerBase* serializer)
 {
-    SerializeIntField(serializer, "Left", Left);
-    SerializeIntField(serializer, "Right", Right);
-    SerializeIntField(serializer, "Top", Top);
-    SerializeIntField(serializer, "Bottom", Bottom);
-    SerializeIntField(serializer, "Width", Width);
-    SerializeIntField(serializer, "Height", Height);
-    SerializeIntField(serializer, "Z_Depth", Z_Depth);
+    SerializeField(serializer, "Left", Left);
+    SerializeField(serializer, "Right", Right);
+    SerializeField(serializer, "Top", Top);
+    SerializeField(serializer, "Bottom", Bottom);
+    SerializeField(serializer, "Width", Width);
+    SerializeField(serializer, "Height", Height);
+    SerializeField(serializer, "Z_Depth", Z_Depth);
 }
 
 IComponent* Camera::Clone() const

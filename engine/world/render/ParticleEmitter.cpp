@@ -48,53 +48,6 @@ long long TruncateClamped(float value)
     return static_cast<long long>(value);
 }
 
-template <typename T> void Field(SerializerBase* serializer, const char* name, T& value);
-
-template <> void Field<int>(SerializerBase* serializer, const char* name, int& value)
-{
-    if (serializer->Enter(name))
-    {
-        serializer->SerializeInt(value);
-        serializer->Leave();
-    }
-}
-
-template <> void Field<float>(SerializerBase* serializer, const char* name, float& value)
-{
-    if (serializer->Enter(name))
-    {
-        serializer->SerializeFloat(value);
-        serializer->Leave();
-    }
-}
-
-template <> void Field<bool>(SerializerBase* serializer, const char* name, bool& value)
-{
-    if (serializer->Enter(name))
-    {
-        SerializeBool(serializer, value);
-        serializer->Leave();
-    }
-}
-
-template <> void Field<std::string>(SerializerBase* serializer, const char* name, std::string& value)
-{
-    if (serializer->Enter(name))
-    {
-        serializer->SerializeString(value);
-        serializer->Leave();
-    }
-}
-
-template <> void Field<Vector3>(SerializerBase* serializer, const char* name, Vector3& value)
-{
-    if (serializer->Enter(name))
-    {
-        SerializeVector3(serializer, value);
-        serializer->Leave();
-    }
-}
-
 } // namespace
 
 TAMRIK_DEFINE_BINDINGS(ParticleEmitter)
@@ -150,25 +103,25 @@ void ParticleEmitter::Uninitialize()
 
 void ParticleEmitter::Serialize(SerializerBase* serializer)
 {
-    Field(serializer, "Animation", AnimationName);
-    Field(serializer, "Active", Active);
-    Field(serializer, "MaxActiveParticles", MaxActiveParticles);
-    Field(serializer, "EmitCount", EmitCount);
-    Field(serializer, "ParticleLife", ParticleLife);
-    Field(serializer, "ParticleLifeRand", ParticleLifeRand);
-    Field(serializer, "Dampening", Dampening);
-    Field(serializer, "InitialSpeed", InitialSpeed);
-    Field(serializer, "InitialAngle", InitialAngle);
-    Field(serializer, "InitialAngleSpread", InitialAngleSpread);
-    Field(serializer, "InitialAngleSoft", InitialAngleSoft);
-    Field(serializer, "InitialSpeedRand", InitialSpeedRand);
-    Field(serializer, "InitialOffset", InitialOffset);
-    Field(serializer, "InitialOffsetRand", InitialOffsetRand);
-    Field(serializer, "SpawnPerSecond", SpawnPerSecond);
-    Field(serializer, "Force", Force);
-    Field(serializer, "ZDepth", ZDepth);
-    Field(serializer, "OpacityStart", OpacityStart);
-    Field(serializer, "OpacityEnd", OpacityEnd);
+    SerializeField(serializer, "Animation", AnimationName);
+    SerializeField(serializer, "Active", Active);
+    SerializeField(serializer, "MaxActiveParticles", MaxActiveParticles);
+    SerializeField(serializer, "EmitCount", EmitCount);
+    SerializeField(serializer, "ParticleLife", ParticleLife);
+    SerializeField(serializer, "ParticleLifeRand", ParticleLifeRand);
+    SerializeField(serializer, "Dampening", Dampening);
+    SerializeField(serializer, "InitialSpeed", InitialSpeed);
+    SerializeField(serializer, "InitialAngle", InitialAngle);
+    SerializeField(serializer, "InitialAngleSpread", InitialAngleSpread);
+    SerializeField(serializer, "InitialAngleSoft", InitialAngleSoft);
+    SerializeField(serializer, "InitialSpeedRand", InitialSpeedRand);
+    SerializeField(serializer, "InitialOffset", InitialOffset);
+    SerializeField(serializer, "InitialOffsetRand", InitialOffsetRand);
+    SerializeField(serializer, "SpawnPerSecond", SpawnPerSecond);
+    SerializeField(serializer, "Force", Force);
+    SerializeField(serializer, "ZDepth", ZDepth);
+    SerializeField(serializer, "OpacityStart", OpacityStart);
+    SerializeField(serializer, "OpacityEnd", OpacityEnd);
 }
 
 IComponent* ParticleEmitter::Clone() const

@@ -19,33 +19,6 @@ namespace Tamrik
 namespace
 {
 
-void SerializeVectorField(SerializerBase* serializer, const char* name, Vector3& value)
-{
-    if (serializer->Enter(name))
-    {
-        SerializeVector3(serializer, value);
-        serializer->Leave();
-    }
-}
-
-void SerializeFloatField(SerializerBase* serializer, const char* name, float& value)
-{
-    if (serializer->Enter(name))
-    {
-        serializer->SerializeFloat(value);
-        serializer->Leave();
-    }
-}
-
-void SerializeStringField(SerializerBase* serializer, const char* name, std::string& value)
-{
-    if (serializer->Enter(name))
-    {
-        serializer->SerializeString(value);
-        serializer->Leave();
-    }
-}
-
 // "0" and an empty name both mean no shader.
 bool NamesShader(const std::string& name)
 {
@@ -108,28 +81,24 @@ void Sprite::Serialize(SerializerBase* serializer)
 {
     if (serializer->IsReading())
     {
-        SerializeStringField(serializer, "Animation", AnimationName);
-        SerializeStringField(serializer, "Vertex_File", Vertex_File);
-        SerializeStringField(serializer, "Fragment_File", Fragment_File);
+        SerializeField(serializer, "Animation", AnimationName);
+        SerializeField(serializer, "Vertex_File", Vertex_File);
+        SerializeField(serializer, "Fragment_File", Fragment_File);
     }
     else
     {
         std::string name = animation_ != nullptr ? animation_->GetName() : std::string();
-        SerializeStringField(serializer, "Animation", name);
+        SerializeField(serializer, "Animation", name);
         std::string vertex = program_ != nullptr ? program_->GetVertexFile() : std::string("0");
         std::string fragment = program_ != nullptr ? program_->GetFragmentFile() : std::string("0");
-        SerializeStringField(serializer, "Vertex_File", vertex);
-        SerializeStringField(serializer, "Fragment_File", fragment);
+        SerializeField(serializer, "Vertex_File", vertex);
+        SerializeField(serializer, "Fragment_File", fragment);
     }
-    SerializeVectorField(serializer, "Offset", Offset);
-    SerializeVectorField(serializer, "Scale", Scale);
-    SerializeFloatField(serializer, "Angle", Angle);
-    SerializeFloatField(serializer, "Z_Depth", Z_Depth);
-    if (serializer->Enter("Visible"))
-    {
-        SerializeBool(serializer, Visible);
-        serializer->Leave();
-    }
+    SerializeField(serializer, "Offset", Offset);
+    SerializeField(serializer, "Scale", Scale);
+    SerializeField(serializer, "Angle", Angle);
+    SerializeField(serializer, "Z_Depth", Z_Depth);
+    SerializeField(serializer, "Visible", Visible);
 }
 
 void Sprite::OnDeserialized(EngineCore*)

@@ -38,26 +38,10 @@ void Transform::Initialize(EngineCore*)
 
 void Transform::Serialize(SerializerBase* serializer)
 {
-    if (serializer->Enter("Position"))
-    {
-        SerializeVector3(serializer, position_);
-        serializer->Leave();
-    }
-    if (serializer->Enter("Scale"))
-    {
-        SerializeVector3(serializer, scale_);
-        serializer->Leave();
-    }
-    if (serializer->Enter("Offset"))
-    {
-        SerializeVector3(serializer, offset_);
-        serializer->Leave();
-    }
-    if (serializer->Enter("Angle"))
-    {
-        serializer->SerializeFloat(angle_);
-        serializer->Leave();
-    }
+    SerializeField(serializer, "Position", position_);
+    SerializeField(serializer, "Scale", scale_);
+    SerializeField(serializer, "Offset", offset_);
+    SerializeField(serializer, "Angle", angle_);
     if (serializer->IsReading())
     {
         dirty_ = true;

@@ -57,50 +57,19 @@ void LightEmitter::PostInitialize()
     }
 }
 
-namespace
-{
-
-void FloatField(SerializerBase* serializer, const char* name, float& value)
-{
-    if (serializer->Enter(name))
-    {
-        serializer->SerializeFloat(value);
-        serializer->Leave();
-    }
-}
-
-void BoolField(SerializerBase* serializer, const char* name, bool& value)
-{
-    if (serializer->Enter(name))
-    {
-        SerializeBool(serializer, value);
-        serializer->Leave();
-    }
-}
-
-} // namespace
-
 void LightEmitter::Serialize(SerializerBase* serializer)
 {
-    if (serializer->Enter("Offset"))
-    {
-        SerializeVector3(serializer, Offset);
-        serializer->Leave();
-    }
-    FloatField(serializer, "Brightness", Brightness);
-    FloatField(serializer, "Radius", Radius);
-    FloatField(serializer, "AngleSpread", AngleSpread);
-    FloatField(serializer, "Angle", Angle);
-    FloatField(serializer, "Speed", Speed);
-    FloatField(serializer, "BeginAngle", BeginAngle);
-    FloatField(serializer, "EndAngle", EndAngle);
-    if (serializer->Enter("Direction"))
-    {
-        serializer->SerializeInt(Direction);
-        serializer->Leave();
-    }
-    BoolField(serializer, "Raycast", Raycast);
-    BoolField(serializer, "Flicker", Flicker);
+    SerializeField(serializer, "Offset", Offset);
+    SerializeField(serializer, "Brightness", Brightness);
+    SerializeField(serializer, "Radius", Radius);
+    SerializeField(serializer, "AngleSpread", AngleSpread);
+    SerializeField(serializer, "Angle", Angle);
+    SerializeField(serializer, "Speed", Speed);
+    SerializeField(serializer, "BeginAngle", BeginAngle);
+    SerializeField(serializer, "EndAngle", EndAngle);
+    SerializeField(serializer, "Direction", Direction);
+    SerializeField(serializer, "Raycast", Raycast);
+    SerializeField(serializer, "Flicker", Flicker);
 }
 
 IComponent* LightEmitter::Clone() const

@@ -10,11 +10,7 @@ ZDepth::~ZDepth() = default;
 
 void ZDepth::Serialize(SerializerBase* serializer)
 {
-    if (serializer->Enter("Value"))
-    {
-        serializer->SerializeFloat(Value);
-        serializer->Leave();
-    }
+    SerializeField(serializer, "Value", Value);
 }
 
 IComponent* ZDepth::Clone() const

@@ -715,3 +715,29 @@ TEST(XmlDocumentLoadTest, FoldersAndMissingPathsFailToLoad)
     EXPECT_FALSE(config.Open(""));
     rmdir(dir.c_str());
 }
+
+TEST(SerializeFieldTest, ReadsPresentFieldsKeepsMissingOnesAndIgnoresNull)
+{
+    ParsedReader p("<c><I>7</I><F>0.5</F><S>text</S><B>True</B><V><y>3</y></V></c>");
+    int i = 1;
+    float f = 1.0f, missing = 9.0f;
+    std::string s;
+    bool b = false;
+    Tamrik::Vector3 v(1, 1, 1, 0);
+    Tamrik::SerializeField(p.reader.get(), "I", i);
+    Tamrik::SerializeField(p.reader.get(), "F", f);
+    Tamrik::SerializeField(p.reader.get(), "S", s);
+    Tamrik::SerializeField(p.reader.get(), "B", b);
+    Tamrik::SerializeField(p.reader.get(), "V", v);
+    Tamrik::SerializeField(p.reader.get(), "Nope", missing);
+    Tamrik::SerializeField(nullptr, "I", i);
+    EXPECT_EQ(7, i);
+    EXPECT_FLOAT_EQ(0.5f, f);
+    EXPECT_EQ("text", s);
+    EXPECT_TRUE(b);
+    EXPECT_FLOAT_EQ(1.0f, v.x);
+    EXPECT_FLOAT_EQ(3.0f, v.y);
+    EXPECT_FLOAT_EQ(9.0f, missing);
+    // The cursor is back on the root after each field.
+    EXPECT_EQ("c", p.reader->GetName());
+}
