@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace Tamrik
 {
@@ -19,15 +20,34 @@ Window* g_window = nullptr;
 
 // A crash in full screen must not leave the desktop in the game's resolution: these
 // signals close SDL first, then go on to whatever handled them before.
-const int kFatalSignals[] = {SIGSEGV, SIGABRT, SIGTERM, SIGINT};
+const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT};
 const int kFatalSignalCount = sizeof(kFatalSignals) / sizeof(kFatalSignals[0]);
 struct sigaction g_previousActions[kFatalSignalCount];
 bool g_handlerInstalled[kFatalSignalCount] = {};
 bool g_atExitRegistered = false;
 volatile sig_atomic_t g_restoring = 0;
 
+// Set by a request to end (SIGTERM, SIGINT) while a frame loop runs; the loop then ends
+// through the normal shutdown. Closing SDL inside the handler could deadlock when the
+// signal lands in the middle of an X call, and the program could never be stopped.
+volatile sig_atomic_t g_stopRequested = 0;
+volatile sig_atomic_t g_loopRunning = 0;
+
+bool IsStopRequest(int signal)
+{
+    return signal == SIGTERM || signal == SIGINT;
+}
+
 void OnFatalSignal(int signal, siginfo_t* info, void*)
 {
+    if (IsStopRequest(signal) && g_loopRunning && !g_stopRequested)
+    {
+        g_stopRequested = 1;
+        return;
+    }
+    // Closing SDL here is a best effort: should it block (a fault inside X), the alarm
+    // still ends the process.
+    alarm(2);
     Window::RestoreDesktop();
     for (int i = 0; i < kFatalSignalCount; ++i)
     {
@@ -37,9 +57,10 @@ void OnFatalSignal(int signal, siginfo_t* info, void*)
             g_handlerInstalled[i] = false;
         }
     }
-    // A signal that was sent (kill, raise, abort) is sent again; a fault simply happens
-    // again when the faulting instruction re-runs, now under the previous handler.
-    if (info == nullptr || info->si_code <= 0)
+    // A signal that was sent (kill, raise, abort, or the kernel's own, such as a
+    // terminal's Ctrl-C) is sent again; a fault simply happens again when the faulting
+    // instruction re-runs, now under the previous handler.
+    if (info == nullptr || info->si_code <= 0 || info->si_code == SI_KERNEL)
     {
         raise(signal);
     }
@@ -207,8 +228,18 @@ void Window::Initialize(EngineCore* core)
     }
 }
 
+void Window::Update(float)
+{
+    g_loopRunning = 1;
+    if (g_stopRequested && core_ != nullptr)
+    {
+        core_->SetRunning(false);
+    }
+}
+
 void Window::Shutdown()
 {
+    g_loopRunning = 0;
     Unsubscribe();
 }
 

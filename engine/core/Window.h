@@ -38,7 +38,8 @@ public:
 
     void Initialize(EngineCore* core) override;
     void Shutdown() override;
-    void Update(float) override {}
+    // Ends the frame loop once the process was asked to stop (SIGTERM, SIGINT).
+    void Update(float) override;
     TypeId GetTypeId() const override { return kTypeId; }
     std::string GetName() const override { return "Window"; }
 

@@ -1,7 +1,60 @@
-#include <cstdio>
+// The program's entry. Until the game's own systems stand, it runs the engine's systems
+// in the program's order over the res tree and shows the demonstration level.
+#include "engine/core/CoreBindings.h"
+#include "engine/core/EngineCore.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/core/Input.h"
+#include "engine/core/LogicSystem.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/Window.h"
+#include "engine/world/WorldBindings.h"
+#include "engine/world/WorldComponents.h"
+#include "engine/world/audio/SoundSystem.h"
+#include "engine/world/physics/Physics.h"
+#include "engine/world/physics/TileCollision.h"
+#include "engine/world/render/DebugDraw.h"
+#include "engine/world/render/Graphics.h"
+#include "engine/world/render/ParticleSystem.h"
+#include "engine/world/tiles/TileSystem.h"
 
-int main()
+using namespace Tamrik;
+
+int main(int, char**)
 {
-    std::printf("Brellomar\n");
+    BuildCoreBindingTables();
+    BuildWorldBindingTables();
+
+    EngineCore* core = new EngineCore();
+    GameObjectManager* objects = new GameObjectManager();
+    RegisterWorldComponents(*objects);
+    Physics* physics = new Physics();
+    TileCollision* tileCollision = new TileCollision();
+    Window* window = new Window();
+    SoundSystem* sound = new SoundSystem();
+    ResourceManager* resources = new ResourceManager();
+    RegisterWorldLoaders(*resources);
+
+    core->AddSystem(objects);
+    core->AddSystem(physics);
+    core->AddSystem(tileCollision);
+    core->AddSystem(window);
+    core->AddSystem(new Graphics());
+    core->AddSystem(sound);
+    core->AddSystem(resources);
+    core->AddSystem(new ParticleSystem());
+    core->AddSystem(new DebugDraw());
+    core->AddSystem(new Input());
+    core->AddSystem(new LogicSystem());
+    core->AddSystem(new TileSystem());
+
+    core->Initialize();
+    const std::string level = FindFile("demo.map");
+    if (!level.empty() && TileSystem::LoadTileMap(level))
+    {
+        core->InvokeOnSystems("OnLevelLoaded", EmptyArgs());
+    }
+    core->Run();
+    core->Shutdown();
+    delete core;
     return 0;
 }

@@ -126,8 +126,9 @@ void ParticleEmitter::Serialize(SerializerBase* serializer)
 
 IComponent* ParticleEmitter::Clone() const
 {
+    // A fresh emitter, flagged as read from a file whatever the original's flag.
     ParticleEmitter* copy = new ParticleEmitter();
-    copy->serialized_ = serialized_;
+    copy->serialized_ = true;
     copy->Active = Active;
     copy->MaxActiveParticles = MaxActiveParticles;
     copy->EmitCount = EmitCount;

@@ -140,9 +140,13 @@ Vector3 TileLayer::TileToWorld(int column, int row) const
 
 Vector3 TileLayer::TileToWorldSized(int column, int row, int sizeX, int sizeY) const
 {
-    return Vector3(static_cast<float>(column * sizeX) - static_cast<float>(width * sizeX) * 0.5f + origin.x,
-                   static_cast<float>(row * sizeY) - static_cast<float>(height * sizeY) * 0.5f + origin.y,
-                   1.0f, 0.0f);
+    // The integer products in 64 bits: a cell far off the layer (bad data) must not overflow.
+    const long long x = static_cast<long long>(column) * sizeX;
+    const long long y = static_cast<long long>(row) * sizeY;
+    const long long w = static_cast<long long>(width) * sizeX;
+    const long long h = static_cast<long long>(height) * sizeY;
+    return Vector3(static_cast<float>(x) - static_cast<float>(w) * 0.5f + origin.x,
+                   static_cast<float>(y) - static_cast<float>(h) * 0.5f + origin.y, 1.0f, 0.0f);
 }
 
 int TileLayer::ClampedIndex(float tileX, float tileY) const

@@ -289,7 +289,6 @@ void TileSystem::CreateLevelObjects()
         return;
     }
     const TileCollision* collision = TileCollision::GetInstance();
-    const TileCollisionGrid* grid = collision ? collision->GetGrid(0) : nullptr;
     const IComponentCreatorBase* propertiesCreator =
         manager->GetCreators().Find(manager->GetCreators().GetName(PropertiesComponent::kTypeId));
 
@@ -333,6 +332,8 @@ void TileSystem::CreateLevelObjects()
                 }
                 manager->InitializeObject(object);
 
+                // Asked afresh: an initialising object may have unloaded the map and its grids.
+                const TileCollisionGrid* grid = collision ? collision->GetGrid(0) : nullptr;
                 Transform* transform = object->GetComponent<Transform>(Transform::kTypeId);
                 if (transform && grid)
                 {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Tamrik
@@ -363,6 +364,27 @@ void SendInt()
 {
     raise(SIGINT);
 }
+// As a terminal's Ctrl-C arrives: sent by the kernel, not by a process.
+void SendIntFromKernel()
+{
+    siginfo_t info;
+    std::memset(&info, 0, sizeof info);
+    info.si_signo = SIGINT;
+    info.si_code = SI_KERNEL;
+    syscall(SYS_rt_tgsigqueueinfo, getpid(), syscall(SYS_gettid), SIGINT, &info);
+}
+void SendFpe()
+{
+    raise(SIGFPE);
+}
+void SendBus()
+{
+    raise(SIGBUS);
+}
+void SendIll()
+{
+    raise(SIGILL);
+}
 void Abort()
 {
     std::abort();
@@ -387,7 +409,8 @@ TEST(WindowExitPaths, FatalSignalsCloseSdlAndStillEndTheProcess)
         int signal;
         void (*ending)();
     };
-    const Case cases[] = {{SIGTERM, SendTerm}, {SIGINT, SendInt}, {SIGABRT, Abort}};
+    const Case cases[] = {{SIGTERM, SendTerm}, {SIGINT, SendInt}, {SIGINT, SendIntFromKernel}, {SIGABRT, Abort},
+                          {SIGFPE, SendFpe},   {SIGBUS, SendBus}, {SIGILL, SendIll}};
     for (const Case& c : cases)
     {
         EXPECT_EXIT(
@@ -406,6 +429,28 @@ TEST(WindowExitPaths, FatalSignalsCloseSdlAndStillEndTheProcess)
             OpenWindowThen(Fault);
         },
         ::testing::ExitedWithCode(3), "sdl closed");
+}
+
+TEST(WindowExitPaths, AStopRequestDuringTheLoopEndsItThroughShutdown)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            EngineCore core;
+            Window* window = new Window();
+            core.AddSystem(window);
+            window->Initialize(&core);
+            window->Update(0.0f); // the loop runs
+            raise(SIGTERM);
+            // Nothing was closed inside the handler; the next frame ends the loop.
+            const bool open = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+            window->Update(0.0f);
+            std::fprintf(stderr, open && !core.IsRunning() ? "loop ended\n" : "not ended\n");
+            core.Shutdown();
+            std::exit(SDL_WasInit(SDL_INIT_VIDEO) == 0 ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "loop ended");
 }
 
 TEST(WindowExitPaths, ExitWithoutShutdownClosesSdl)

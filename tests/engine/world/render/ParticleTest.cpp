@@ -211,6 +211,29 @@ TEST_F(ParticleTest, AHugeRingIsCut)
     EXPECT_EQ(emitter->GetParticles().size(), static_cast<size_t>(ParticleEmitter::kMaxRing));
 }
 
+TEST_F(ParticleTest, ACloneTakesTheSettingsButNoOwnerRingOrCounts)
+{
+    emitter->SpawnPerSecond = 7;
+    emitter->ParticleLife = 2.0f;
+    emitter->InitialOffset = Vector3(1.0f, 2.0f, 3.0f, 0.0f);
+    emitter->AnimationName = "spark.anim";
+    emitter->SetSerialized(false); // as in a loaded prototype
+    Start();
+    emitter->Emit(3);
+    std::unique_ptr<IComponent> cloned(emitter->Clone());
+    ParticleEmitter* copy = static_cast<ParticleEmitter*>(cloned.get());
+    EXPECT_TRUE(copy->IsSerialized());
+    EXPECT_EQ(nullptr, copy->GetParent());
+    EXPECT_EQ(7, copy->SpawnPerSecond);
+    EXPECT_FLOAT_EQ(2.0f, copy->ParticleLife);
+    EXPECT_FLOAT_EQ(3.0f, copy->InitialOffset.z);
+    EXPECT_EQ("spark.anim", copy->AnimationName);
+    EXPECT_TRUE(copy->GetParticles().empty());
+    EXPECT_EQ(nullptr, copy->GetRenderable());
+    EXPECT_EQ(0, copy->GetEmitted());
+    EXPECT_EQ(0, copy->GetNextSlot());
+}
+
 class ParticleSystemTest : public RenderTest::InTempDir
 {
 };

@@ -182,6 +182,9 @@ TEST(TileLayerTest, ConversionsAreCentredOnTheOrigin)
     {
         EXPECT_EQ(c.value, layer.TileAt(Vector3(c.x, c.y, 1.0f))) << c.x << "," << c.y;
     }
+    // A cell far off the layer (a bad level property) converts without overflowing.
+    EXPECT_FLOAT_EQ(17179869184.0f, layer.TileToWorld(1 << 30, 0).x);
+    EXPECT_FLOAT_EQ(-17179869184.0f, layer.TileToWorld(0, -(1 << 30)).y);
     // A finer reading grid: 4-unit cells over the same layer.
     EXPECT_FLOAT_EQ(1.0f, layer.WorldToTileSized(Vector3(80.0f, 34.0f, 0), 4, 4).x -
                               layer.WorldToTileSized(Vector3(76.0f, 34.0f, 0), 4, 4).x);

@@ -70,6 +70,25 @@ void DepthWatcher::RegisterBindings(ClassBindings& table)
     table.Bind<DepthWatcher>("OnZDepthChanged", &DepthWatcher::OnZDepthChanged);
 }
 
+// Unloads the tile map while its object initialises, as a handler of the level load may.
+class MapUnloader : public IComponent
+{
+public:
+    static constexpr TypeId kTypeId = MakeTypeId("zUnl");
+
+    void Initialize(EngineCore*) override
+    {
+        if (TileSystem* tiles = TileSystem::GetInstance())
+        {
+            tiles->UnloadTileMap();
+        }
+    }
+    void Uninitialize() override {}
+    TypeId GetId() const override { return kTypeId; }
+    void Serialize(SerializerBase*) override {}
+    IComponent* Clone() const override { return new MapUnloader(*this); }
+};
+
 void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream out(path.c_str());
@@ -137,6 +156,7 @@ protected:
                   "<Palette><PTypes>"
                   "<pair><key>5</key><value>lamp.gobj</value></pair>"
                   "<pair><key>6</key><value>crate.gobj</value></pair>"
+                  "<pair><key>7</key><value>unloader.gobj</value></pair>"
                   "</PTypes></Palette>");
         WriteFile("res/objects/lamp.gobj",
                   "<Object><Name>lamp</Name><Transform/>"
@@ -146,6 +166,7 @@ protected:
         // The crate has a properties component of its own.
         WriteFile("res/objects/crate.gobj",
                   "<Object><Name>crate</Name><Transform/><PropertiesComponent/><TileCollider/></Object>");
+        WriteFile("res/objects/unloader.gobj", "<Object><Name>unloader</Name><Transform/><MapUnloader/></Object>");
         WriteFile("res/TileSystem.cfg", "<TileSystem><light-raycast-delta>0</light-raycast-delta>"
                                         "<light-raycast-step>3</light-raycast-step></TileSystem>");
         WriteFile("level.txt", kLevel);
@@ -154,6 +175,7 @@ protected:
         manager_ = new GameObjectManager();
         RegisterWorldComponents(*manager_);
         manager_->RegisterComponentCreator("DepthWatcher", new IComponentCreator<DepthWatcher>());
+        manager_->RegisterComponentCreator("MapUnloader", new IComponentCreator<MapUnloader>());
         core_->AddSystem(manager_);
         collision_ = new TileCollision();
         core_->AddSystem(collision_);
@@ -391,6 +413,31 @@ TEST_F(TileSystemTest, OnlyLightsWithinAViewOfTheCameraAreCast)
     EXPECT_EQ(0, lit());
     graphics.SetCamera(nullptr);
     viewer.RemoveAllComponents();
+}
+
+TEST_F(TileSystemTest, AnObjectThatUnloadsTheMapWhileItInitialisesLeavesTheRestUnplaced)
+{
+    // Column 0: the unloader at row 0, then a lamp at row 1; both come after the grids went.
+    std::istringstream text("Collision walls tiles16.ts 0 0 0 0 2 2 0 0 0 0\n"
+                            "GameObject objects tiles16.ts 0 0 0 0 1 2 7 5\n");
+    ASSERT_TRUE(tiles_->LoadTileMapFrom(text));
+    EXPECT_EQ(0, collision_->GetGridCount());
+    EXPECT_TRUE(tiles_->GetCollisionLayers().empty());
+    std::vector<GSlotMapKey> unloaders;
+    std::vector<GSlotMapKey> lamps;
+    manager_->FindObjectsByName("unloader", unloaders);
+    manager_->FindObjectsByName("lamp", lamps);
+    ASSERT_EQ(1u, unloaders.size());
+    ASSERT_EQ(1u, lamps.size());
+    for (const GSlotMapKey& key : {unloaders[0], lamps[0]})
+    {
+        const Vector3 p = PositionOf(manager_->GetObject(key));
+        EXPECT_FLOAT_EQ(0.0f, p.x);
+        EXPECT_FLOAT_EQ(0.0f, p.y);
+    }
+    EXPECT_TRUE(tiles_->GetSavedPositions().empty());
+    tiles_->Update(0.016f);
+    manager_->DestroyAll();
 }
 
 TEST_F(TileSystemTest, UnloadAndReloadStartsFromAFreshHeader)
