@@ -137,6 +137,12 @@ GameObjectManager* GameObjectManager::GetInstance()
     return g_instance;
 }
 
+GameObject* GameObjectManager::Find(const GSlotMapKey& key)
+{
+    GameObjectManager* manager = GetInstance();
+    return manager != nullptr ? manager->GetObject(key) : nullptr;
+}
+
 void GameObjectManager::Initialize(EngineCore* core)
 {
     ISystem::Initialize(core);

@@ -32,6 +32,8 @@ public:
 
     // The manager of this run, or null.
     static GameObjectManager* GetInstance();
+    // The live object a handle names through the manager of this run; null without one.
+    static GameObject* Find(const GSlotMapKey& key);
 
     // ISystem
     void Initialize(EngineCore* core) override;

@@ -78,8 +78,7 @@ void LogicSystem::Update(float dt)
 
 void LogicSystem::OnGameObjectInitialized(GSlotMapKey key)
 {
-    GameObjectManager* manager = GameObjectManager::GetInstance();
-    GameObject* object = manager != nullptr ? manager->GetObject(key) : nullptr;
+    GameObject* object = GameObjectManager::Find(key);
     Brain* brain = object != nullptr ? object->GetComponent<Brain>(Brain::kTypeId) : nullptr;
     if (brain == nullptr)
     {

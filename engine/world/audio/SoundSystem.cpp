@@ -713,8 +713,7 @@ void SoundSystem::CarryNotifies(const SoundState& dropped)
 
 GameObject* SoundSystem::FindObject(const GSlotMapKey& key) const
 {
-    GameObjectManager* manager = GameObjectManager::GetInstance();
-    return manager != nullptr ? manager->GetObject(key) : nullptr;
+    return GameObjectManager::Find(key);
 }
 
 void SoundSystem::OnGameObjectInitialized(GSlotMapKey key)

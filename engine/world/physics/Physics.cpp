@@ -207,8 +207,7 @@ void Physics::Shutdown()
 
 void Physics::OnGameObjectInitialized(GSlotMapKey key)
 {
-    GameObjectManager* manager = GameObjectManager::GetInstance();
-    GameObject* object = manager ? manager->GetObject(key) : nullptr;
+    GameObject* object = GameObjectManager::Find(key);
     if (object)
     {
         Register(key, object->GetComponent<RigidBody>(RigidBody::kTypeId),

@@ -132,8 +132,7 @@ void TileCollision::Shutdown()
 
 void TileCollision::OnGameObjectInitialized(GSlotMapKey key)
 {
-    GameObjectManager* manager = GameObjectManager::GetInstance();
-    GameObject* object = manager ? manager->GetObject(key) : nullptr;
+    GameObject* object = GameObjectManager::Find(key);
     TileCollider* collider = object ? object->GetComponent<TileCollider>(TileCollider::kTypeId) : nullptr;
     if (collider)
     {

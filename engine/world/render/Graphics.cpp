@@ -291,8 +291,7 @@ void Graphics::OnTileMapUnloaded()
 
 void Graphics::OnGameObjectInitialized(GSlotMapKey key)
 {
-    GameObjectManager* manager = GameObjectManager::GetInstance();
-    GameObject* object = manager != nullptr ? manager->GetObject(key) : nullptr;
+    GameObject* object = GameObjectManager::Find(key);
     if (object == nullptr)
     {
         return;
@@ -309,8 +308,7 @@ void Graphics::OnGameObjectInitialized(GSlotMapKey key)
 
 void Graphics::OnGameObjectUninitializing(GSlotMapKey key)
 {
-    GameObjectManager* manager = GameObjectManager::GetInstance();
-    GameObject* object = manager != nullptr ? manager->GetObject(key) : nullptr;
+    GameObject* object = GameObjectManager::Find(key);
     if (object == nullptr)
     {
         return;

@@ -19,8 +19,7 @@ ParticleSystem* g_instance = nullptr;
 
 ParticleEmitter* FindEmitter(const GSlotMapKey& key)
 {
-    GameObjectManager* manager = GameObjectManager::GetInstance();
-    GameObject* object = manager != nullptr ? manager->GetObject(key) : nullptr;
+    GameObject* object = GameObjectManager::Find(key);
     return object != nullptr ? object->GetComponent<ParticleEmitter>(ParticleEmitter::kTypeId) : nullptr;
 }
 

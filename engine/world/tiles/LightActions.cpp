@@ -16,8 +16,7 @@ namespace
 
 GameObject* FindObject(const GSlotMapKey& key)
 {
-    GameObjectManager* manager = GameObjectManager::GetInstance();
-    return manager ? manager->GetObject(key) : nullptr;
+    return GameObjectManager::Find(key);
 }
 
 } // namespace

@@ -30,8 +30,7 @@ TileSystem* gInstance = nullptr;
 
 GameObject* FindObject(const GSlotMapKey& key)
 {
-    GameObjectManager* manager = GameObjectManager::GetInstance();
-    return manager ? manager->GetObject(key) : nullptr;
+    return GameObjectManager::Find(key);
 }
 
 } // namespace
