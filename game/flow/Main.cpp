@@ -7,6 +7,9 @@
 #include "engine/core/LogicSystem.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Window.h"
+#include "engine/ui/UiBindings.h"
+#include "engine/ui/UiRegistration.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/world/WorldBindings.h"
 #include "engine/world/WorldComponents.h"
 #include "engine/world/audio/SoundSystem.h"
@@ -23,6 +26,8 @@ int main(int, char**)
 {
     BuildCoreBindingTables();
     BuildWorldBindingTables();
+    BuildUiBindingTables();
+    RegisterUiBuilders();
 
     EngineCore* core = new EngineCore();
     GameObjectManager* objects = new GameObjectManager();
@@ -33,6 +38,7 @@ int main(int, char**)
     SoundSystem* sound = new SoundSystem();
     ResourceManager* resources = new ResourceManager();
     RegisterWorldLoaders(*resources);
+    RegisterUiLoaders(*resources);
 
     core->AddSystem(objects);
     core->AddSystem(physics);
@@ -45,6 +51,7 @@ int main(int, char**)
     core->AddSystem(new DebugDraw());
     core->AddSystem(new Input());
     core->AddSystem(new LogicSystem());
+    core->AddSystem(new UiSystem());
     core->AddSystem(new TileSystem());
 
     core->Initialize();

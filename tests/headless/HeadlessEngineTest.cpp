@@ -15,6 +15,9 @@
 #include "engine/core/PropertiesComponent.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Window.h"
+#include "engine/ui/UiBindings.h"
+#include "engine/ui/UiRegistration.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/world/WorldBindings.h"
 #include "engine/world/WorldComponents.h"
 #include "engine/world/actions/SpawnObjectAction.h"
@@ -121,6 +124,8 @@ protected:
 
         BuildCoreBindingTables();
         BuildWorldBindingTables();
+        BuildUiBindingTables();
+        RegisterUiBuilders();
 
         core_ = new EngineCore(std::unique_ptr<HiResTimer>(
             new HiResTimer([this] { return counter_ += kCountsPerFrame; }, kCountsPerSecond)));
@@ -138,11 +143,13 @@ protected:
         core_->AddSystem(sound_);
         resources_ = new ResourceManager();
         RegisterWorldLoaders(*resources_);
+        RegisterUiLoaders(*resources_);
         core_->AddSystem(resources_);
         core_->AddSystem(new ParticleSystem());
         core_->AddSystem(new DebugDraw());
         core_->AddSystem(new Input());
         core_->AddSystem(new LogicSystem());
+        core_->AddSystem(new UiSystem());
         tiles_ = new TileSystem();
         core_->AddSystem(tiles_);
 

@@ -76,6 +76,8 @@ public:
     Texture* GetTexture() const { return texture_; }
     void SetTexture(Texture* texture) { texture_ = texture; }
     int GetLeading() const { return leading_; }
+    // The glyph height a font gives when a glyph names none (the UI centres text by it).
+    int GetDefaultHeight() const { return defaultHeight_; }
 
 private:
     Font(const Font&) = delete;

@@ -2,7 +2,6 @@
 
 #include "engine/core/ResourceManager.h"
 #include "engine/world/render/Animation.h"
-#include "engine/world/render/Font.h"
 #include "engine/world/render/Shader.h"
 #include "engine/world/render/Texture.h"
 #include "engine/world/render/TileSet.h"
@@ -17,7 +16,6 @@ const char* const kTextureKind = "texture";
 const char* const kTileSetKind = "tileset";
 const char* const kAnimationKind = "animation";
 const char* const kProgramKind = "program";
-const char* const kFontKind = "font";
 
 namespace
 {
@@ -55,13 +53,6 @@ void RegisterLoaders(ResourceManager& manager)
                                animation->SetName(leaf);
                                target->StoreResource(kAnimationKind, leaf, animation);
                            });
-    manager.RegisterLoader(".fnt",
-                           [target](const std::string& path, const std::string& leaf)
-                           {
-                               Font* font = new Font();
-                               font->ReadPath(path);
-                               target->StoreResource(kFontKind, leaf, font);
-                           });
     manager.AddResolveStep([target]() { LinkResources(*target); });
 }
 
@@ -73,11 +64,6 @@ Texture* GetTexture(const ResourceManager& manager, const std::string& name)
 TileSet* GetTileSet(const ResourceManager& manager, const std::string& name)
 {
     return manager.FindResource<TileSet>(kTileSetKind, name);
-}
-
-Font* GetFont(const ResourceManager& manager, const std::string& name)
-{
-    return manager.FindResource<Font>(kFontKind, name);
 }
 
 Animation* GetAnimation(ResourceManager& manager, const std::string& name)
@@ -157,12 +143,6 @@ TileSet* GetTileSet(const std::string& name)
 {
     ResourceManager* manager = ResourceManager::GetInstance();
     return manager != nullptr ? GetTileSet(*manager, name) : nullptr;
-}
-
-Font* GetFont(const std::string& name)
-{
-    ResourceManager* manager = ResourceManager::GetInstance();
-    return manager != nullptr ? GetFont(*manager, name) : nullptr;
 }
 
 Animation* GetAnimation(const std::string& name)

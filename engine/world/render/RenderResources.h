@@ -6,7 +6,6 @@ namespace Tamrik
 {
 
 class Animation;
-class Font;
 class ResourceManager;
 class Shader;
 class Texture;
@@ -22,15 +21,14 @@ extern const char* const kTextureKind;
 extern const char* const kTileSetKind;
 extern const char* const kAnimationKind;
 extern const char* const kProgramKind;
-extern const char* const kFontKind;
 
-// Loaders for ".png", ".ts", ".anim" and ".fnt", and the step between the walks that links
-// tile sets to their textures and animations, then animations to their tile sets.
+// Loaders for ".png", ".ts" and ".anim" (fonts belong to the UI factory), and the step
+// between the walks that links tile sets to their textures and animations, then
+// animations to their tile sets.
 void RegisterLoaders(ResourceManager& manager);
 
 Texture* GetTexture(const ResourceManager& manager, const std::string& name);
 TileSet* GetTileSet(const ResourceManager& manager, const std::string& name);
-Font* GetFont(const ResourceManager& manager, const std::string& name);
 // The animation of that name; without one, the one-frame animation of the image of that
 // name, made on first request and kept under the image's own name.
 Animation* GetAnimation(ResourceManager& manager, const std::string& name);
@@ -46,7 +44,6 @@ void ReloadTextures(ResourceManager& manager);
 
 Texture* GetTexture(const std::string& name);
 TileSet* GetTileSet(const std::string& name);
-Font* GetFont(const std::string& name);
 Animation* GetAnimation(const std::string& name);
 Animation* GetTextureAnimation(const std::string& name);
 Shader* GetShaderProgram(const std::string& fragmentName, const std::string& vertexName);

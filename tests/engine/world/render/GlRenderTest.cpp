@@ -332,7 +332,8 @@ TEST_F(GlRenderTest, DrawsATileMapLayer)
 TEST_F(GlRenderTest, WritesTextInABitmapFont)
 {
     ASSERT_NO_FATAL_FAILURE(Open(false));
-    Font* font = RenderResources::GetFont("tiny.fnt");
+    Font tiny("tiny.fnt"); // read after the walk, so its image is loaded
+    Font* font = &tiny;
     ASSERT_NE(font, nullptr);
     ASSERT_NE(font->GetTexture(), nullptr);
     Hook text(
@@ -401,7 +402,8 @@ TEST_F(GlRenderTest, AWholeFrame)
     emitter->Emit(12);
     particles->Update(0.5f);
 
-    Font* font = RenderResources::GetFont("tiny.fnt");
+    Font tiny("tiny.fnt"); // read after the walk, so its image is loaded
+    Font* font = &tiny;
     ASSERT_NE(font, nullptr);
     Hook text(
         [&]

@@ -1,0 +1,617 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/core/EngineCore.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/TimerQueue.h"
+#include "engine/core/Vector3.h"
+#include "engine/core/Window.h"
+#include "engine/core/XmlConfig.h"
+#include "engine/ui/IUiUpdatable.h"
+#include "engine/ui/UiElement.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiScene.h"
+#include "engine/world/render/Animation.h"
+#include "engine/world/render/Graphics.h"
+#include "engine/world/render/RenderResources.h"
+
+#include <climits>
+#include <cmath>
+
+namespace Tamrik
+{
+
+namespace
+{
+
+UiSystem* g_instance = nullptr;
+
+const char* const kEvents[] = {"OnSceneComplete", "OnMouseMovement", "OnResize",
+                               "OnPreResize",     "OnKeyEvent",      "OnMouseFocus"};
+
+// Toward zero, kept inside int for positions far off the picture.
+int Truncate(float value)
+{
+    if (std::isnan(value))
+    {
+        return 0;
+    }
+    if (value >= static_cast<float>(INT_MAX))
+    {
+        return INT_MAX;
+    }
+    if (value <= static_cast<float>(INT_MIN))
+    {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+bool IsWithin(const UiElement* root, const UiElement* element)
+{
+    return element != nullptr && root != nullptr && (root == element || root->ContainsDescendant(element));
+}
+
+} // namespace
+
+TAMRIK_DEFINE_BINDING_TABLE(UiSystem)
+
+void UiSystem::RegisterBindings(ClassBindings& table)
+{
+    table.Bind<UiSystem>("OnSceneComplete", &UiSystem::OnSceneComplete);
+    table.Bind<UiSystem>("OnMouseMovement", &UiSystem::OnMouseMovement);
+    table.Bind<UiSystem>("OnResize", &UiSystem::OnResize);
+    table.Bind<UiSystem>("OnPreResize", &UiSystem::OnPreResize);
+    table.Bind<UiSystem>("OnKeyEvent", &UiSystem::OnKeyEvent);
+    table.Bind<UiSystem>("OnMouseFocus", &UiSystem::OnMouseFocus);
+}
+
+UiSystem::UiSystem() : relay_(*this)
+{
+    g_instance = this;
+    timers_.reset(new TimerQueue(
+        [this]()
+        {
+            if (core_ != nullptr)
+            {
+                return core_->NextId();
+            }
+            if (EngineCore* core = EngineCore::GetInstance())
+            {
+                return core->NextId();
+            }
+            return ++localIds_;
+        },
+        UiEventName::TimerExpired));
+}
+
+UiSystem::~UiSystem()
+{
+    if (subscribed_ && core_ != nullptr && EngineCore::GetInstance() == core_)
+    {
+        Subscribe(false);
+    }
+    timerTargets_.clear();
+    timers_.reset();
+    if (g_instance == this)
+    {
+        g_instance = nullptr;
+    }
+}
+
+UiSystem* UiSystem::GetInstance()
+{
+    return g_instance;
+}
+
+bool UiSystem::Invoke(const char* name, const ArgList& args, Variant& result)
+{
+    if (Bindings().Call(this, name, args, &result))
+    {
+        return true;
+    }
+    return InvokeOnScenes(name, args, &result);
+}
+
+bool UiSystem::Invoke(const char* name, const ArgList& args)
+{
+    if (Bindings().Call(this, name, args, nullptr))
+    {
+        return true;
+    }
+    return InvokeOnScenes(name, args, nullptr);
+}
+
+bool UiSystem::Invoke(const char* name, Variant& result)
+{
+    return UiSystem::Invoke(name, EmptyArgs(), result);
+}
+
+bool UiSystem::Invoke(const char* name)
+{
+    return UiSystem::Invoke(name, EmptyArgs());
+}
+
+bool UiSystem::InvokeOnScenes(const char* name, const ArgList& args, Variant* result)
+{
+    bool found = false;
+    UiWalkList<UiElement>::Walk walk(scenes_);
+    for (size_t i = 0; i < scenes_.SlotCount(); ++i)
+    {
+        if (UiElement* scene = scenes_.Slot(i))
+        {
+            const bool hit =
+                result != nullptr ? scene->Invoke(name, args, *result) : scene->Invoke(name, args);
+            found = hit || found;
+        }
+    }
+    return found;
+}
+
+void UiSystem::Subscribe(bool on)
+{
+    if (core_ == nullptr || subscribed_ == on)
+    {
+        return;
+    }
+    EventTable& events = core_->GetEvents();
+    for (const char* name : kEvents)
+    {
+        if (on)
+        {
+            events.Subscribe(name, this);
+        }
+        else
+        {
+            events.Unsubscribe(name, this);
+        }
+    }
+    subscribed_ = on;
+}
+
+void UiSystem::Initialize(EngineCore* core)
+{
+    ISystem::Initialize(core);
+    Subscribe(true);
+}
+
+void UiSystem::LoadConfig()
+{
+    ResourceManager* resources = ResourceManager::GetInstance();
+    if (resources == nullptr)
+    {
+        return;
+    }
+    if (XmlConfig* config = resources->GetConfig("UiSystem.cfg"))
+    {
+        ApplyConfig(*config);
+    }
+}
+
+void UiSystem::ApplyConfig(const XmlConfig& config)
+{
+    std::string text;
+    if (ReadStringElement(config, "mouse-cursor", text))
+    {
+        cursor_.animation = RenderResources::GetAnimation(text);
+    }
+    if (ReadStringElement(config, "initial-scene", initialScene_))
+    {
+        PushScene(UiFactory::GetInstance().CreateScene(initialScene_));
+    }
+    ReadBoolElement(config, "visible", visible_);
+    ReadBoolElement(config, "mouse-visible", mouseVisible_);
+    mouseInput_ = mouseVisible_;
+    ReadBoolElement(config, "mouse-linked-to-ui", mouseLinkedToUi_);
+    ReadBoolElement(config, "enable-hotkey", enableHotKey_);
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string key = "ui-sound-" + std::to_string(i);
+        ReadStringElement(config, key.c_str(), sounds_[i]);
+    }
+}
+
+void UiSystem::Shutdown()
+{
+    Subscribe(false);
+    updatables_.Clear();
+}
+
+void UiSystem::Update(float dt)
+{
+    if (cursor_.animation != nullptr)
+    {
+        const float length = cursor_.animation->GetLength();
+        cursor_.time += dt;
+        if (length > 0.0f)
+        {
+            // As subtracting the length while the time exceeds it: an exact multiple
+            // ends at the length, not at 0.
+            if (cursor_.time > length)
+            {
+                cursor_.time = std::fmod(cursor_.time, length);
+                if (cursor_.time <= 0.0f)
+                {
+                    cursor_.time = length;
+                }
+            }
+        }
+        else
+        {
+            cursor_.time = 0.0f;
+        }
+    }
+    if (!visible_)
+    {
+        return;
+    }
+
+    {
+        UiWalkList<IUiUpdatable>::Walk walk(updatables_);
+        for (size_t i = 0; i < updatables_.SlotCount(); ++i)
+        {
+            if (IUiUpdatable* updatable = updatables_.Slot(i))
+            {
+                updatable->Update(dt);
+            }
+        }
+    }
+
+    timers_->Advance(dt);
+    timers_->Update();
+
+    UiFactory& factory = UiFactory::GetInstance();
+    // Each request is taken before it is applied: one written by the activation handlers
+    // of the scenes pushed here waits for the next update unless its kind comes later.
+    if (!gotoRequest_.empty())
+    {
+        std::string scene;
+        scene.swap(gotoRequest_);
+        capture_ = nullptr;
+        ClearScenes();
+        PushScene(factory.CreateScene(scene));
+    }
+    if (!pushRequest_.empty())
+    {
+        std::string scene;
+        scene.swap(pushRequest_);
+        capture_ = nullptr;
+        PushScene(factory.CreateScene(scene));
+    }
+    if (pushElementRequest_ != nullptr)
+    {
+        capture_ = nullptr;
+        UiElement* element = pushElementRequest_;
+        pushElementRequest_ = nullptr;
+        PushScene(element);
+    }
+    if (popCount_ > 0)
+    {
+        capture_ = nullptr;
+        int count = popCount_;
+        popCount_ = 0;
+        while (count-- > 0 && !scenes_.Empty())
+        {
+            PopScene(true);
+        }
+    }
+    if (!replaceRequest_.empty())
+    {
+        std::string scene;
+        scene.swap(replaceRequest_);
+        capture_ = nullptr;
+        PopScene(true);
+        PushScene(factory.CreateScene(scene));
+    }
+}
+
+void UiSystem::PushScene(UiElement* scene)
+{
+    // A scene already stacked would be destroyed twice.
+    if (scene == nullptr || scenes_.Contains(scene))
+    {
+        return;
+    }
+    if (UiElement* top = scenes_.Back())
+    {
+        top->SetActive(false);
+    }
+    scenes_.Append(scene);
+    scene->SetActive(true);
+}
+
+void UiSystem::PopScene(bool reactivate)
+{
+    UiElement* top = scenes_.Back();
+    if (top == nullptr)
+    {
+        return;
+    }
+    scenes_.Remove(top);
+    top->SetActive(false);
+    if (IsWithin(top, capture_))
+    {
+        capture_ = nullptr;
+    }
+    if (IsWithin(top, pushElementRequest_))
+    {
+        pushElementRequest_ = nullptr;
+    }
+    UiFactory::GetInstance().DestroyScene(top);
+    if (reactivate)
+    {
+        if (UiElement* uncovered = scenes_.Back())
+        {
+            uncovered->SetActive(true);
+        }
+    }
+}
+
+void UiSystem::ClearScenes()
+{
+    while (UiElement* top = scenes_.Back())
+    {
+        scenes_.Remove(top);
+        top->SetActive(false);
+        if (IsWithin(top, capture_))
+        {
+            capture_ = nullptr;
+        }
+        if (IsWithin(top, pushElementRequest_))
+        {
+            pushElementRequest_ = nullptr;
+        }
+        UiFactory::GetInstance().DestroyScene(top);
+    }
+}
+
+void UiSystem::Forget(const UiElement* element)
+{
+    scenes_.Remove(element);
+    if (capture_ == element)
+    {
+        capture_ = nullptr;
+    }
+    if (pushElementRequest_ == element)
+    {
+        pushElementRequest_ = nullptr;
+    }
+}
+
+bool UiSystem::DispatchEvent(int code, UiEventArgs* args)
+{
+    if (!visible_)
+    {
+        return false;
+    }
+    const bool mouse = UiEventCode::IsMouse(code);
+    if (mouse && !mouseVisible_)
+    {
+        return false;
+    }
+    if (!inputEnabled_ && code >= UiEventCode::MouseDown && code <= UiEventCode::KeyUp)
+    {
+        return false;
+    }
+    if (capture_ != nullptr)
+    {
+        if (mouse && args != nullptr)
+        {
+            UiEventArgs local = *args;
+            local.x -= capture_->GetAbsoluteLeft();
+            local.y -= capture_->GetAbsoluteTop();
+            return capture_->OnUiEvent(code, &local);
+        }
+        return capture_->OnUiEvent(code, args);
+    }
+    if (UiElement* top = scenes_.Back())
+    {
+        return top->DispatchEvent(code, args);
+    }
+    return false;
+}
+
+void UiSystem::OnKeyEvent(unsigned key, int state)
+{
+    const bool released = state != 1;
+    if (key == kKeyMouseLeft || key == kKeyMouseMiddle || key == kKeyMouseRight)
+    {
+        if (!mouseInput_)
+        {
+            return;
+        }
+        int buttons = 1;
+        if (key == kKeyMouseLeft)
+        {
+            cursor_.leftReleased = released;
+        }
+        else if (key == kKeyMouseMiddle)
+        {
+            cursor_.middleReleased = released;
+            buttons = 2;
+        }
+        else
+        {
+            cursor_.rightReleased = released;
+            buttons = 4;
+        }
+        UiEventArgs args = UiEventArgs::Mouse(Truncate(cursor_.x), Truncate(cursor_.y), buttons, released);
+        DispatchEvent(released ? UiEventCode::MouseUp : UiEventCode::MouseDown, &args);
+        return;
+    }
+    UiEventArgs args = UiEventArgs::Key(key, released);
+    DispatchEvent(released ? UiEventCode::KeyUp : UiEventCode::KeyDown, &args);
+    if (state == 1 && enableHotKey_ && key == kHotKey)
+    {
+        visible_ = !visible_;
+    }
+}
+
+void UiSystem::OnMouseMovement(int x, int y)
+{
+    if (!mouseInput_)
+    {
+        return;
+    }
+    float cx = static_cast<float>(x);
+    float cy = static_cast<float>(y);
+    if (Window* window = Window::GetInstance())
+    {
+        cx = window->ScreenToContentX(cx);
+        cy = window->ScreenToContentY(cy);
+    }
+    cursor_.x = cx;
+    cursor_.y = cy;
+    cursor_.shown = true;
+    if (visible_ && mouseVisible_ && inputEnabled_)
+    {
+        UiEventArgs args = UiEventArgs::Mouse(Truncate(cx), Truncate(cy), 0, false);
+        DispatchEvent(UiEventCode::MouseMove, &args);
+    }
+}
+
+void UiSystem::OnResize(int, int) {}
+
+void UiSystem::OnPreResize() {}
+
+void UiSystem::OnMouseFocus(int gained)
+{
+    cursor_.shown = gained == 1;
+}
+
+void UiSystem::OnSceneComplete()
+{
+    ScopedProfiler* profiler = core_ != nullptr ? &core_->GetProfiler() : nullptr;
+    if (profiler != nullptr)
+    {
+        profiler->Begin("UI");
+    }
+    if (visible_)
+    {
+        UiWalkList<UiElement>::Walk walk(scenes_);
+        for (size_t i = 0; i < scenes_.SlotCount(); ++i)
+        {
+            UiElement* scene = scenes_.Slot(i);
+            if (scene == nullptr)
+            {
+                continue;
+            }
+            // A scene draws its whole tree itself; any other pushed element renders.
+            if (dynamic_cast<UiScene*>(scene) != nullptr)
+            {
+                scene->Draw();
+            }
+            else
+            {
+                scene->Render();
+            }
+        }
+    }
+    DrawCursor();
+    if (profiler != nullptr)
+    {
+        profiler->End();
+    }
+}
+
+void UiSystem::DrawCursor()
+{
+    if ((mouseLinkedToUi_ && !visible_) || !mouseVisible_ || !cursor_.shown || cursor_.animation == nullptr ||
+        !enableHotKey_)
+    {
+        return;
+    }
+    Graphics* graphics = Graphics::GetInstance();
+    if (graphics == nullptr)
+    {
+        return;
+    }
+    graphics->SetDrawColor(1.0f, 1.0f, 1.0f, 1.0f);
+    Graphics::DrawTileFrame(cursor_.animation->GetTileSet(), cursor_.animation->GetFrame(cursor_.time),
+                            Vector3(cursor_.x, cursor_.y, 1.0f));
+}
+
+int UiSystem::AddTimer(float delay, IInvocable* target)
+{
+    if (target == nullptr)
+    {
+        return 0;
+    }
+    const int id = timers_->Add(delay, &relay_);
+    timerTargets_[id] = target;
+    return id;
+}
+
+void UiSystem::CancelTimer(int id)
+{
+    timers_->Cancel(id);
+    timerTargets_.erase(id);
+}
+
+void UiSystem::CancelAllTimers()
+{
+    timers_->CancelAll();
+    timerTargets_.clear();
+}
+
+void UiSystem::CancelTimersOf(const IInvocable* target)
+{
+    for (auto it = timerTargets_.begin(); it != timerTargets_.end();)
+    {
+        if (it->second == target)
+        {
+            timers_->Cancel(it->first);
+            it = timerTargets_.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
+}
+
+const std::string& UiSystem::GetSound(int index) const
+{
+    static const std::string kNone;
+    return index >= 0 && index < 2 ? sounds_[index] : kNone;
+}
+
+void UiSystem::SetSound(int index, const std::string& name)
+{
+    if (index >= 0 && index < 2)
+    {
+        sounds_[index] = name;
+    }
+}
+
+bool UiSystem::TimerRelay::Invoke(const char* name, const ArgList& args, Variant&)
+{
+    return Invoke(name, args);
+}
+
+bool UiSystem::TimerRelay::Invoke(const char* name, const ArgList& args)
+{
+    if (args.empty())
+    {
+        return false;
+    }
+    auto it = owner_.timerTargets_.find(args[0].ToInt());
+    if (it == owner_.timerTargets_.end())
+    {
+        return false; // cancelled, or its target died
+    }
+    IInvocable* target = it->second;
+    owner_.timerTargets_.erase(it);
+    return target->Invoke(name, args);
+}
+
+bool UiSystem::TimerRelay::Invoke(const char* name, Variant& result)
+{
+    return Invoke(name, EmptyArgs(), result);
+}
+
+bool UiSystem::TimerRelay::Invoke(const char* name)
+{
+    return Invoke(name, EmptyArgs());
+}
+
+} // namespace Tamrik

@@ -1,0 +1,75 @@
+#include "engine/ui/elements/UiTextArea.h"
+
+#include "engine/ui/elements/ElementSupport.h"
+#include "engine/world/render/Font.h"
+
+namespace Tamrik
+{
+
+using namespace UiElementSupport;
+
+void UiTextArea::Serialize(SerializerBase* serializer)
+{
+    if (!IsReader(serializer))
+    {
+        return;
+    }
+    ReadCommonAttributes(serializer);
+    UiColor color = GetColor(UiColorKind::Color);
+    if (ReadUiColorField(serializer, "color", color))
+    {
+        SetColor(UiColorKind::Color, color);
+    }
+    std::string align;
+    if (ReadString(serializer, "align", align))
+    {
+        alignment_ = ParseAlignment(align);
+    }
+}
+
+void UiTextArea::Draw()
+{
+    const Font* font = CurrentFont();
+    const UiColor color = GetInheritedColor(UiColorKind::Color);
+    if (font == nullptr || BeginDraw(color.r, color.g, color.b, color.a) == nullptr)
+    {
+        return;
+    }
+    const std::string& text = GetText();
+    const int width = GetWidth();
+    const int x0 = GetAbsoluteLeft();
+    int y = GetAbsoluteTop();
+    for (const TextLine& line : WrapText(*font, text, width))
+    {
+        int x = x0;
+        if (alignment_ == UiAlign::Center || alignment_ == UiAlign::Right)
+        {
+            const int lineWidth = font->GetTextWidth(text.c_str() + line.start, line.length);
+            x = alignment_ == UiAlign::Center ? x0 + width / 2 - lineWidth / 2 : x0 + width - lineWidth;
+        }
+        TextDrawOptions options;
+        options.maxCount = line.length;
+        font->DrawText(x, y, text.c_str() + line.start, options);
+        y += font->GetLeading();
+    }
+}
+
+UiElement* UiTextArea::Clone() const
+{
+    UiTextArea* clone = CreateElement<UiTextArea>(kTypeName, false);
+    CopyTo(clone);
+    clone->alignment_ = alignment_;
+    return clone;
+}
+
+int UiTextArea::GetWrappedHeight() const
+{
+    const Font* font = CurrentFont();
+    if (font == nullptr)
+    {
+        return 0;
+    }
+    return static_cast<int>(WrapText(*font, GetText(), GetWidth()).size()) * font->GetLeading();
+}
+
+} // namespace Tamrik
