@@ -52,13 +52,15 @@ int main(int, char**)
     core->AddSystem(new Input());
     core->AddSystem(new LogicSystem());
     core->AddSystem(new UiSystem());
-    core->AddSystem(new TileSystem());
+    TileSystem* tiles = new TileSystem();
+    core->AddSystem(tiles);
 
     core->Initialize();
     const std::string level = FindFile("demo.map");
     if (!level.empty() && TileSystem::LoadTileMap(level))
     {
         core->InvokeOnSystems("OnLevelLoaded", EmptyArgs());
+        SoundSystem::PlayMusic(tiles->GetMapProperty("background-music"));
     }
     core->Run();
     core->Shutdown();
