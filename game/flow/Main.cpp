@@ -19,6 +19,7 @@
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/ParticleSystem.h"
 #include "engine/world/tiles/TileSystem.h"
+#include "game/flow/MonologueLoader.h"
 
 using namespace Tamrik;
 
@@ -39,6 +40,7 @@ int main(int, char**)
     ResourceManager* resources = new ResourceManager();
     RegisterWorldLoaders(*resources);
     RegisterUiLoaders(*resources);
+    Morv::RegisterMlgLoader(*resources);
 
     core->AddSystem(objects);
     core->AddSystem(physics);
