@@ -262,8 +262,26 @@ void GameObjectManager::DestroyObject(GameObject* object)
 void GameObjectManager::DestroyAll()
 {
     // In rounds, so objects that handlers create while others die are not left behind.
-    while (objects_.GetObjectCount() > 0)
+    // Handlers that replace every object they lose would never let it end: past the
+    // last round the rest are deleted without being uninitialised.
+    const int kMaxRounds = 64;
+    for (int rounds = 0; objects_.GetObjectCount() > 0; ++rounds)
     {
+        if (rounds == kMaxRounds)
+        {
+            std::vector<GameObject*> rest;
+            for (GameObject* object : objects_)
+            {
+                rest.push_back(object);
+            }
+            objects_.Clear();
+            for (GameObject* object : rest)
+            {
+                queued_.erase(object);
+                DeleteObject(object);
+            }
+            break;
+        }
         std::vector<GameObject*> round;
         for (GameObject* object : objects_)
         {

@@ -571,6 +571,25 @@ TEST_F(GameObjectManagerTest, DestroyAllTakesObjectsMadeWhileItRuns)
     EXPECT_EQ(g_liveComponents, baseline_);
 }
 
+TEST_F(GameObjectManagerTest, DestroyAllEndsWhenEveryDyingObjectMakesAnother)
+{
+    Make("scorer.gobj");
+    int spawned = 0;
+    g_onUninitialize = [&](GameObject* dying)
+    {
+        if (dying->GetName() == "scorer")
+        {
+            objects_->CreateObject("scorer.gobj");
+            ++spawned;
+        }
+    };
+    objects_->DestroyAll();
+    g_onUninitialize = nullptr;
+    EXPECT_GT(spawned, 1);
+    EXPECT_EQ(objects_->GetObjects().GetObjectCount(), 0u);
+    EXPECT_EQ(g_liveComponents, baseline_);
+}
+
 TEST_F(GameObjectManagerTest, DestructorFreesWhatShutdownDidNotReach)
 {
     // A manager never initialised nor shut down, and objects of every state in it.
