@@ -19,7 +19,11 @@
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/ParticleSystem.h"
 #include "engine/world/tiles/TileSystem.h"
+#include "game/actors/ActorBindings.h"
+#include "game/actors/GameComponents.h"
+#include "game/flow/GameBindings.h"
 #include "game/flow/MonologueLoader.h"
+#include "game/flow/scenes/SceneHandlers.h"
 
 using namespace Tamrik;
 
@@ -28,7 +32,11 @@ int main(int, char**)
     BuildCoreBindingTables();
     BuildWorldBindingTables();
     BuildUiBindingTables();
+    Morv::BuildGameFlowBindingTables();
+    Morv::BuildGameSceneBindingTables();
+    Morv::BuildActorBindingTables();
     RegisterUiBuilders();
+    Morv::RegisterGameSceneHandlers();
 
     EngineCore* core = new EngineCore();
     GameObjectManager* objects = new GameObjectManager();
@@ -56,6 +64,8 @@ int main(int, char**)
     core->AddSystem(new UiSystem());
     TileSystem* tiles = new TileSystem();
     core->AddSystem(tiles);
+
+    Morv::RegisterGameComponents(*objects);
 
     core->Initialize();
     const std::string level = FindFile("demo.map");

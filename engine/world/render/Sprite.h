@@ -49,6 +49,8 @@ public:
     RenderableSprite* GetRenderable() const { return renderable_.get(); }
     Shader* GetProgram() const { return program_; }
     int GetFrame() const { return frame_; }
+    // For game code that picks the frames of a paused sprite itself.
+    void SetFrame(int frame) { frame_ = frame; }
     float GetTime() const { return time_; }
     unsigned GetTextureId() const { return textureId_; }
     // Z_Depth plus the owner's ZDepth value when it has one.

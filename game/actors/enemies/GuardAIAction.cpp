@@ -1,0 +1,166 @@
+#include "game/actors/enemies/GuardAIAction.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/world/physics/TileCollider.h"
+#include "engine/world/physics/TileCollision.h"
+#include "engine/world/render/Sprite.h"
+#include "engine/world/render/Transform.h"
+#include "engine/world/tiles/LightEmitter.h"
+#include "game/actors/GameComponentSupport.h"
+#include "game/actors/enemies/GuardController.h"
+#include "game/actors/player/CharacterController.h"
+#include "game/flow/AlarmPlayer.h"
+#include "game/flow/GameEvents.h"
+
+#include <vector>
+
+using namespace Tamrik;
+
+namespace Morv
+{
+
+namespace
+{
+
+// How far below its position a guard looks for the floor ahead, and how close it runs to
+// an edge once it has seen the player.
+const float kFloorProbeDepth = 9.0f;
+const float kChaseProbeDistance = 9.0f;
+const float kPatrolTurnDelay = 1.0f;
+const float kAlertTurnDelay = 0.1f;
+
+bool IsWall(int tile)
+{
+    return tile == 1 || tile == 2 || tile == 3;
+}
+
+bool IsHiding(const GameObject& player)
+{
+    const IComponent* controller = player.GetComponent(kCharacterControllerTypeId);
+    if (const CharacterController* character = dynamic_cast<const CharacterController*>(controller))
+    {
+        return character->hiding;
+    }
+    const IAlarmPlayer* alarmPlayer = dynamic_cast<const IAlarmPlayer*>(controller);
+    return alarmPlayer && alarmPlayer->IsHiding();
+}
+
+} // namespace
+
+GuardAIAction::GuardAIAction(const GSlotMapKey& guard) : GameAction(guard) {}
+
+int GuardAIAction::Update(float dt)
+{
+    GameObject* guard = GameObjectManager::Find(owner_);
+    GuardController* c = guard ? guard->GetComponent<GuardController>(GuardController::kTypeId) : nullptr;
+    Transform* transform = guard ? guard->GetComponent<Transform>(Transform::kTypeId) : nullptr;
+    if (!c || !transform)
+    {
+        return kFinished;
+    }
+    const Vector3 p = transform->GetPosition();
+    const float d = c->playerSeen ? kChaseProbeDistance : 0.5f * c->LineOfSight;
+
+    if (c->alerted)
+    {
+        alertTimer_ -= dt;
+        if (alertTimer_ <= 0.0f)
+        {
+            c->OnGuardAlertEnd();
+        }
+    }
+
+    // A guard without its lamp still walks and looks.
+    if (LightEmitter* lamp = guard->GetComponent<LightEmitter>(LightEmitter::kTypeId))
+    {
+        lamp->Angle = c->facing == -1 ? 180.0f : 0.0f;
+    }
+
+    if (Sprite* sprite = guard->GetComponent<Sprite>(Sprite::kTypeId))
+    {
+        sprite->animationPaused = pendingTurn_ != 0 && !c->alerted;
+        Animation* walk = c->facing == -1 ? c->walkLeft : c->walkRight;
+        if (walk != sprite->GetAnimation())
+        {
+            sprite->SetAnimation(walk);
+        }
+    }
+
+    if (pendingTurn_ == 0 || c->alerted)
+    {
+        Vector3 moved = p;
+        moved.x += (c->alerted ? c->RunSpeed : c->WalkSpeed) * dt * static_cast<float>(c->facing);
+        transform->SetPosition(moved);
+    }
+
+    TileCollider* collider = guard->GetComponent<TileCollider>(TileCollider::kTypeId);
+    const int layer = collider ? collider->layerIndex : 0;
+    const float turnDelay = c->alerted ? kAlertTurnDelay : kPatrolTurnDelay;
+    auto schedule = [&](int facing)
+    {
+        pendingTurn_ = facing;
+        turnTimer_ = turnDelay;
+    };
+    if (pendingTurn_ == 0 && c->facing == 1 &&
+        TileCollision::GetTileAt(layer, Vector3(p.x + d, p.y + kFloorProbeDepth, p.z)) == 0)
+    {
+        schedule(-1);
+    }
+    if (pendingTurn_ == 0 && c->facing == -1 &&
+        TileCollision::GetTileAt(layer, Vector3(p.x - d, p.y + kFloorProbeDepth, p.z)) == 0)
+    {
+        schedule(1);
+    }
+    if (pendingTurn_ == 0 && c->facing == 1 &&
+        IsWall(TileCollision::GetTileAt(layer, Vector3(p.x + d, p.y, p.z))))
+    {
+        schedule(-1);
+    }
+    if (pendingTurn_ == 0 && c->facing == -1 &&
+        IsWall(TileCollision::GetTileAt(layer, Vector3(p.x - d, p.y, p.z))))
+    {
+        schedule(1);
+    }
+
+    if (pendingTurn_ != 0)
+    {
+        turnTimer_ -= dt;
+        if (turnTimer_ <= 0.0f)
+        {
+            c->facing = pendingTurn_;
+            pendingTurn_ = 0;
+        }
+    }
+
+    c->playerSeen = false;
+    if (!collider)
+    {
+        return kContinue;
+    }
+    std::vector<TileCollider*> found;
+    TileCollision::QueryColliders(
+        collider, Vector3(p.x + static_cast<float>(c->facing) * c->LineOfSight, p.y, p.z), found);
+    for (TileCollider* other : found)
+    {
+        GameObject* owner = other ? other->GetParent() : nullptr;
+        if (!owner || !owner->GetComponent(kCharacterControllerTypeId))
+        {
+            continue;
+        }
+        const Transform* seen = owner->GetComponent<Transform>(Transform::kTypeId);
+        if (seen && !IsHiding(*owner) && TileCollision::HasLineOfSight(seen->GetPosition(), p))
+        {
+            guard->Invoke(Events::kOnGuardAlert);
+            alertTimer_ = c->AlertTime;
+            c->playerSeen = true;
+            turnTimer_ = 0.0f;
+            pendingTurn_ = c->facing;
+        }
+        // Only the first one counts.
+        break;
+    }
+    return kContinue;
+}
+
+} // namespace Morv

@@ -1,0 +1,195 @@
+#include "game/actors/enemies/GuardController.h"
+
+#include "engine/core/Brain.h"
+#include "engine/core/EngineCore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SerializerBase.h"
+#include "engine/world/audio/Voicebox.h"
+#include "engine/world/physics/Manifold.h"
+#include "engine/world/physics/RigidBody.h"
+#include "engine/world/physics/TileCollider.h"
+#include "engine/world/render/ParticleEmitter.h"
+#include "engine/world/render/RenderResources.h"
+#include "engine/world/render/Transform.h"
+#include "game/actors/GameComponentSupport.h"
+#include "game/actors/enemies/GuardAIAction.h"
+#include "game/flow/GameEvents.h"
+
+#include <cmath>
+
+using namespace Tamrik;
+
+namespace Morv
+{
+
+namespace
+{
+
+const char* const kHubEvents[] = {Events::kOnPause, Events::kOnFullAlert, Events::kOnLoudNoise,
+                                  Events::kOnPlayerCaught};
+
+const float kNoiseHeight = 16.0f;
+const float kNoiseReach = 500.0f;
+
+} // namespace
+
+TAMRIK_DEFINE_BINDINGS(GuardController)
+
+void GuardController::RegisterBindings(ClassBindings& table)
+{
+    BindComponentBasics<GuardController>(table);
+    table.Bind<GuardController>(Events::kOnGuardAlert, &GuardController::OnGuardAlert);
+    table.Bind<GuardController>(Events::kOnGuardAlertEnd, &GuardController::OnGuardAlertEnd);
+    table.Bind<GuardController>(Events::kOnFullAlert, &GuardController::OnFullAlert);
+    table.Bind<GuardController>(Events::kOnLoudNoise, &GuardController::OnLoudNoise);
+    table.Bind<GuardController>(Events::kOnCollision, &GuardController::OnCollision);
+    table.Bind<GuardController>(Events::kOnPause, &GuardController::OnPause);
+    table.Bind<GuardController>(Events::kOnLevelContinued, &GuardController::OnLevelContinued);
+    table.Bind<GuardController>(Events::kOnPlayerCaught, &GuardController::OnPlayerCaught);
+}
+
+GuardController::~GuardController() = default;
+
+void GuardController::Initialize(EngineCore* core)
+{
+    core_ = core;
+    if (core_ && !subscribed_)
+    {
+        for (const char* name : kHubEvents)
+        {
+            core_->GetEvents().Subscribe(name, this);
+        }
+        subscribed_ = true;
+    }
+    Brain* brain = owner_ ? owner_->GetComponent<Brain>(Brain::kTypeId) : nullptr;
+    if (brain && !action)
+    {
+        action = new GuardAIAction(owner_->GetId());
+        brain->GetActions().Add(action);
+    }
+    walkRight = RenderResources::GetAnimation("guard-walk-right.anim");
+    walkLeft = RenderResources::GetAnimation("guard-walk-left.anim");
+}
+
+void GuardController::Uninitialize()
+{
+    if (core_ && subscribed_)
+    {
+        for (const char* name : kHubEvents)
+        {
+            core_->GetEvents().Unsubscribe(name, this);
+        }
+    }
+    subscribed_ = false;
+    // The brain deletes the action with itself.
+    action = nullptr;
+}
+
+void GuardController::Serialize(SerializerBase* serializer)
+{
+    SerializeField(serializer, "WalkSpeed", WalkSpeed);
+    SerializeField(serializer, "RunSpeed", RunSpeed);
+    SerializeField(serializer, "MaxLightLevel", MaxLightLevel);
+    SerializeField(serializer, "LineOfSight", LineOfSight);
+    SerializeField(serializer, "AlertTime", AlertTime);
+}
+
+IComponent* GuardController::Clone() const
+{
+    GuardController* copy = new GuardController();
+    copy->SetSerialized(serialized_);
+    copy->WalkSpeed = WalkSpeed;
+    copy->RunSpeed = RunSpeed;
+    copy->MaxLightLevel = MaxLightLevel;
+    copy->LineOfSight = LineOfSight;
+    copy->AlertTime = AlertTime;
+    return copy;
+}
+
+void GuardController::OnGuardAlert()
+{
+    if (alerted)
+    {
+        return;
+    }
+    alerted = true;
+    EngineCore* core = core_ ? core_ : EngineCore::GetInstance();
+    if (core)
+    {
+        core->GetEvents().Send(Events::kOnPlayerSeen);
+    }
+    if (!owner_)
+    {
+        return;
+    }
+    if (ParticleEmitter* emitter = owner_->GetComponent<ParticleEmitter>(ParticleEmitter::kTypeId))
+    {
+        emitter->Active = true;
+    }
+    if (Voicebox* voice = owner_->GetComponent<Voicebox>(Voicebox::kTypeId))
+    {
+        voice->Play("surprise.xm", false);
+    }
+}
+
+void GuardController::OnGuardAlertEnd()
+{
+    if (owner_)
+    {
+        if (ParticleEmitter* emitter = owner_->GetComponent<ParticleEmitter>(ParticleEmitter::kTypeId))
+        {
+            emitter->Active = false;
+        }
+    }
+    alerted = false;
+}
+
+void GuardController::OnLevelContinued()
+{
+    OnGuardAlertEnd();
+    facing = 1;
+}
+
+void GuardController::OnLoudNoise(float x, float y)
+{
+    const Transform* transform = owner_ ? owner_->GetComponent<Transform>(Transform::kTypeId) : nullptr;
+    if (!transform)
+    {
+        return;
+    }
+    const Vector3& q = transform->GetPosition();
+    if (std::fabs(q.y - y) <= kNoiseHeight && std::fabs(q.x - x) <= kNoiseReach)
+    {
+        facing = q.x - x < 0.0f ? 1 : -1;
+    }
+}
+
+void GuardController::OnCollision(const Manifold* manifold)
+{
+    if (!manifold)
+    {
+        return;
+    }
+    if (manifold->other)
+    {
+        GameObject* other = manifold->other->GetParent();
+        if (other && other->GetName() == kPlayerObjectName)
+        {
+            other->Invoke(Events::kOnPlayerAttemptCatch);
+        }
+        return;
+    }
+    // Landing on the floor: from then on the guard walks it without gravity.
+    RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr;
+    if (body && manifold->tileValue == 1 && manifold->normal.y < 0.0f && body->Velocity.y > 0.0f)
+    {
+        body->SetVelocity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
+        body->SetGravity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
+        if (Transform* transform = owner_->GetComponent<Transform>(Transform::kTypeId))
+        {
+            transform->Translate(Vector3(0.0f, -0.05f, 0.0f, 0.0f));
+        }
+    }
+}
+
+} // namespace Morv

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "engine/core/GSlotMapKey.h"
+#include "engine/core/IComponent.h"
+#include "engine/world/actions/ActionBounds.h"
+
+namespace Tamrik
+{
+class EngineCore;
+}
+
+namespace Morv
+{
+
+// Sits on the level's camera object: keeps the view inside the map while following the
+// player with a dead zone, stops on a capture, and can be sent to a tile.
+class GameCameraController : public Tamrik::IComponent
+{
+    TAMRIK_DECLARE_BINDINGS(GameCameraController)
+
+public:
+    static constexpr Tamrik::TypeId kTypeId = Tamrik::MakeTypeId("gcct");
+
+    GameCameraController() = default;
+    ~GameCameraController() override;
+
+    void Initialize(Tamrik::EngineCore* core) override;
+    void Uninitialize() override;
+    Tamrik::TypeId GetId() const override { return kTypeId; }
+    void Serialize(Tamrik::SerializerBase* serializer) override;
+    Tamrik::IComponent* Clone() const override;
+
+    void OnPlayerCaught();
+    void OnLevelLoaded();
+    void OnLevelContinued();
+
+    // Replaces whatever the camera's brain runs by a follow of that object.
+    void FollowTarget(Tamrik::GSlotMapKey target);
+    // The range of the camera centre that keeps the view on the map (centred on the origin).
+    void ComputeBounds();
+    // Adds a seek to that tile of the first collision layer behind the follow; arrival is
+    // announced with the request id ("OnSeekActionTileReached").
+    void SeekToTile(int column, int row, int requestId);
+
+    float Distance = 30.0f;
+
+    const Tamrik::ActionBounds& GetBounds() const { return bounds_; }
+    Tamrik::GSlotMapKey GetTarget() const { return target_; }
+
+private:
+    Tamrik::EngineCore* core_ = nullptr;
+    Tamrik::GSlotMapKey target_;
+    Tamrik::ActionBounds bounds_;
+    bool subscribed_ = false;
+};
+
+} // namespace Morv

@@ -1,0 +1,517 @@
+#include "game/flow/GameSystem.h"
+
+#include "engine/core/EngineCore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/core/Input.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/XmlDocumentLoad.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiScene.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/world/audio/SoundSystem.h"
+#include "engine/world/tiles/TileSystem.h"
+#include "game/flow/GameEvents.h"
+
+#include <tinyxml.h>
+
+namespace Morv
+{
+
+using namespace Tamrik;
+
+namespace
+{
+
+GameSystem* g_instance = nullptr;
+
+constexpr unsigned kActionLeft = MakeTypeId("LEFT");
+constexpr unsigned kActionRight = MakeTypeId("RIGH");
+constexpr unsigned kActionUp = (static_cast<unsigned>('U') << 8) | static_cast<unsigned>('P');
+constexpr unsigned kActionDown = MakeTypeId("DOWN");
+constexpr unsigned kActionJump = MakeTypeId("JUMP");
+
+constexpr unsigned kWinKey = 93;    // ']'
+constexpr unsigned kSuperKey = 293; // F12
+
+const char* const kBackgroundMusicKey = "background-music";
+const char* const kMainMenuScene = "main-menu.scn";
+const char* const kCreditsScene = "credits.scn";
+
+// The events the game system listens to on the main table, in subscription order.
+const char* const kListenedEvents[] = {
+    Events::kOnPause,          Events::kOnKeyEvent,          Events::kOnLevelWin,
+    Events::kOnMlgLevelWin,    Events::kOnBossWin,           Events::kOnNoAlarmWin,
+    Events::kOnMlgBossWin,     Events::kOnMlgNoAlarmWin,     Events::kOnMlgEpilogueWin,
+    Events::kOnFullAlert,      Events::kOnPlayerCaught,      Events::kOnPlayerSeen,
+    Events::kOnPlayerGetArtifact, Events::kOnPlayerGetCoin,  Events::kOnPlayerGetFact,
+    Events::kOnPlayerLightChange, Events::kOnPlayerTurnOver, Events::kOnSuspendGame,
+    Events::kOnSuspendGameplay, Events::kOnCrossedAlarmBoundary, Events::kOnCheckpoint,
+};
+
+} // namespace
+
+const char* const GameSystem::kLevelListPath = "res/scripts/levels/level-list.lvls";
+const char* const GameSystem::kDefaultMusic = "level-3.xm";
+const char* const GameSystem::kAlarmMusic = "alarm.xm";
+const char* const GameSystem::kHudScene = "hud.scn";
+const char* const GameSystem::kAlarmBotPrototype = "alarm-bot.gobj";
+
+TAMRIK_DEFINE_BINDINGS(GameSystem)
+
+void GameSystem::RegisterBindings(ClassBindings& table)
+{
+    table.Bind<GameSystem>(Events::kOnKeyEvent, &GameSystem::OnKeyEvent);
+    table.Bind<GameSystem>(Events::kOnPause, &GameSystem::OnPause);
+    table.Bind<GameSystem>(Events::kOnLevelWin, &GameSystem::OnLevelWin);
+    table.Bind<GameSystem>(Events::kOnBossWin, &GameSystem::OnLevelWin);
+    table.Bind<GameSystem>(Events::kOnNoAlarmWin, &GameSystem::OnLevelWin);
+    table.Bind<GameSystem>(Events::kOnMlgLevelWin, &GameSystem::OnMlgLevelWin);
+    table.Bind<GameSystem>(Events::kOnMlgBossWin, &GameSystem::OnMlgBossWin);
+    table.Bind<GameSystem>(Events::kOnMlgNoAlarmWin, &GameSystem::OnMlgNoAlarmWin);
+    table.Bind<GameSystem>(Events::kOnMlgEpilogueWin, &GameSystem::OnMlgEpilogueWin);
+    table.Bind<GameSystem>(Events::kOnPlayerCaught, &GameSystem::OnPlayerCaught);
+    table.Bind<GameSystem>(Events::kOnPlayerGetCoin, &GameSystem::OnPlayerGetCoin);
+    table.Bind<GameSystem>(Events::kOnPlayerGetFact, &GameSystem::OnPlayerGetFact);
+    table.Bind<GameSystem>(Events::kOnPlayerTurnOver, &GameSystem::OnPlayerTurnOver);
+    table.Bind<GameSystem>(Events::kOnSuspendGame, &GameSystem::OnSuspendGame);
+    table.Bind<GameSystem>(Events::kOnSuspendGameplay, &GameSystem::OnSuspendGame);
+    table.Bind<GameSystem>(Events::kOnFullAlert, &GameSystem::OnFullAlert);
+    table.Bind<GameSystem>(Events::kOnPlayerSeen, &GameSystem::OnPlayerSeen);
+    table.Bind<GameSystem>(Events::kOnPlayerGetArtifact, &GameSystem::OnPlayerGetArtifact);
+    table.Bind<GameSystem>(Events::kOnPlayerLightChange, &GameSystem::OnPlayerLightChange);
+    table.Bind<GameSystem>(Events::kOnCrossedAlarmBoundary, &GameSystem::OnCrossedAlarmBoundary);
+    table.Bind<GameSystem>(Events::kOnCheckpoint, &GameSystem::OnCheckpoint);
+    table.Bind<GameSystem>(Events::kOnGameObjectUninitializing, &GameSystem::OnGameObjectUninitializing);
+    table.Bind<GameSystem>(Events::kOnAlarmFadeComplete, &GameSystem::OnAlarmFadeComplete);
+}
+
+GameSystem::GameSystem()
+{
+    g_instance = this;
+    levelInfo_.AttachLevelList(&levelList_, &state_.currentLevel);
+}
+
+GameSystem::~GameSystem()
+{
+    SoundSystem::CancelNotify(this);
+    if (g_instance == this)
+    {
+        g_instance = nullptr;
+    }
+}
+
+GameSystem* GameSystem::GetInstance()
+{
+    return g_instance;
+}
+
+void GameSystem::Initialize(EngineCore* core)
+{
+    ISystem::Initialize(core);
+
+    const KeyCode left[] = {97, 276, 360, 342};
+    const KeyCode right[] = {100, 275, 361, 343};
+    const KeyCode up[] = {119, 273, 359, 340};
+    const KeyCode down[] = {115, 274, 358, 341};
+    const KeyCode jump[] = {352, 122, 120, 354};
+    for (KeyCode key : left)
+    {
+        Input::BindKey(kActionLeft, key);
+    }
+    for (KeyCode key : right)
+    {
+        Input::BindKey(kActionRight, key);
+    }
+    for (KeyCode key : up)
+    {
+        Input::BindKey(kActionUp, key);
+    }
+    for (KeyCode key : down)
+    {
+        Input::BindKey(kActionDown, key);
+    }
+    for (KeyCode key : jump)
+    {
+        Input::BindKey(kActionJump, key);
+    }
+
+    ReadLevelList(kLevelListPath);
+    for (const std::string& id : levelList_)
+    {
+        levelInfo_.Load(id);
+    }
+
+    settings_.Load();
+    spawnTimer_ = settings_.alarmBotSpawnDelay;
+
+    if (SoundSystem* sound = SoundSystem::GetInstance())
+    {
+        SoundSystem::SetBackgroundVolume(kBackgroundVolume);
+        sound->SFXVolume = 1.0f;
+        sound->GetEffectsGroup().setVolume(sound->SFXVolume);
+    }
+
+    if (core_ != nullptr)
+    {
+        ArgList args;
+        args.push_back(Variant(pauseFlag_));
+        core_->GetEvents().SendWithArgs(Events::kOnPause, args);
+    }
+}
+
+void GameSystem::Shutdown()
+{
+    RemoveListeners();
+    SoundSystem::CancelNotify(this);
+}
+
+void GameSystem::ReadLevelList(const std::string& path)
+{
+    levelList_.clear();
+    TiXmlDocument document;
+    if (!LoadXmlDocument(document, path) || document.RootElement() == nullptr)
+    {
+        return;
+    }
+    const TiXmlElement* levels = document.RootElement()->FirstChildElement("Levels");
+    if (levels == nullptr)
+    {
+        return;
+    }
+    for (const TiXmlElement* level = levels->FirstChildElement(); level != nullptr;
+         level = level->NextSiblingElement())
+    {
+        const char* text = level->GetText();
+        levelList_.push_back(text ? text : "");
+    }
+}
+
+void GameSystem::Update(float dt)
+{
+    if (loadPending_)
+    {
+        LoadLevel();
+        bossZoneEntered_ = false;
+    }
+    else if (continuePending_)
+    {
+        ContinueLevel();
+    }
+    if (paused_ || suspended_)
+    {
+        return;
+    }
+    if (deferredLevelWin_)
+    {
+        deferredLevelWin_ = false;
+        SendEvent(Events::kOnLevelWin);
+    }
+    if (deferredBossWin_)
+    {
+        deferredBossWin_ = false;
+        SendEvent(Events::kOnBossWin);
+    }
+    if (deferredNoAlarmWin_)
+    {
+        deferredNoAlarmWin_ = false;
+        SendEvent(Events::kOnNoAlarmWin);
+    }
+    UpdateAlarm(dt);
+    if (state_.meter < 0.0f)
+    {
+        state_.meter = 0.0f;
+    }
+    else if (state_.meter > 1.0f)
+    {
+        state_.meter = 1.0f;
+    }
+}
+
+void GameSystem::LoadLevel()
+{
+    loadPending_ = false;
+    // Nothing to load: an empty list, or an index that does not name a level.
+    if (state_.currentLevel >= levelList_.size())
+    {
+        return;
+    }
+    TileSystem* tiles = TileSystem::GetInstance();
+    if (!firstLoad_)
+    {
+        if (tiles != nullptr)
+        {
+            tiles->UnloadTileMap();
+        }
+        if (GameObjectManager* objects = GameObjectManager::GetInstance())
+        {
+            objects->DestroyAll();
+        }
+        RemoveListeners();
+    }
+
+    const std::string id = levelList_[state_.currentLevel];
+    // A file that cannot be read leaves an empty level.
+    TileSystem::LoadTileMap(FindFile(id));
+    levelMusic_ = tiles ? tiles->GetMapProperty(kBackgroundMusicKey) : std::string();
+    if (levelMusic_.empty())
+    {
+        levelMusic_ = kDefaultMusic;
+    }
+
+    AddListeners();
+    CountCollectibles();
+
+    state_.meter = 0.0f;
+    state_.cooldown = 0.0f;
+    firstLoad_ = false;
+    loadPending_ = false;
+    state_.timesCaught = 0;
+    state_.alarmCount = 0;
+    state_.timesSeen = 0;
+    state_.perfect = true;
+    state_.artifacts = 0;
+    state_.coins = 0;
+    state_.inLight = false;
+    state_.fullAlert = false;
+    state_.caught = false;
+    state_.goalArtifactTaken = false;
+    armed_ = true;
+    armedAtCheckpoint_ = true;
+
+    PushHud();
+
+    if (epilogue_)
+    {
+        if (UiSystem* ui = UiSystem::GetInstance())
+        {
+            ui->ClearScenes();
+            ui->PushScene(UiFactory::GetInstance().CreateScene(kMainMenuScene));
+            ui->PushScene(UiFactory::GetInstance().CreateScene(kCreditsScene));
+        }
+        epilogue_ = false;
+        return;
+    }
+
+    if (core_ != nullptr)
+    {
+        core_->InvokeOnSystems(Events::kOnLevelLoaded, EmptyArgs());
+    }
+    SoundSystem::SetBackgroundVolume(kBackgroundVolume);
+    // The flags of the level just built, whatever the broadcast's handlers chose next.
+    const ILevelInfo* info = levelInfo_.GetLevelInfo(id);
+    bossLevel_ = info != nullptr && info->IsBoss();
+    noAlarmLevel_ = info != nullptr && info->IsNoAlarm();
+    PlayLevelMusic();
+}
+
+void GameSystem::ContinueLevel()
+{
+    continuePending_ = false;
+    TileSystem::RestoreSavedPositions();
+
+    SetLightTileSet(settings_.lightTileNormal);
+    spawnTimer_ = settings_.alarmBotSpawnDelay;
+    liveAlarmBots_ = 0;
+    state_.meter = 0.0f;
+    state_.inLight = false;
+    state_.cooldown = 0.0f;
+    state_.fullAlert = false;
+    countdown_ = 0.0f;
+    state_.caught = false;
+
+    PushHud();
+    if (core_ != nullptr)
+    {
+        core_->InvokeOnSystems(Events::kOnLevelContinued, EmptyArgs());
+    }
+    armed_ = armedAtCheckpoint_;
+    SoundSystem::SetBackgroundVolume(kBackgroundVolume);
+    PlayLevelMusic();
+}
+
+void GameSystem::AddListeners()
+{
+    if (core_ == nullptr || listening_)
+    {
+        return;
+    }
+    for (const char* name : kListenedEvents)
+    {
+        core_->GetEvents().Subscribe(name, this);
+    }
+    listening_ = true;
+}
+
+void GameSystem::RemoveListeners()
+{
+    if (core_ == nullptr || !listening_)
+    {
+        return;
+    }
+    for (const char* name : kListenedEvents)
+    {
+        core_->GetEvents().Unsubscribe(name, this);
+    }
+    listening_ = false;
+}
+
+void GameSystem::CountCollectibles()
+{
+    state_.coinTotal = 0;
+    state_.artifactTotal = 0;
+    if (GameObjectManager* objects = GameObjectManager::GetInstance())
+    {
+        std::vector<GSlotMapKey> keys;
+        objects->FindObjectsByName("coin", keys);
+        state_.coinTotal = static_cast<int>(keys.size());
+        keys.clear();
+        objects->FindObjectsByName("arti-fact", keys);
+        state_.artifactTotal = static_cast<int>(keys.size());
+    }
+}
+
+void GameSystem::PushHud()
+{
+    if (UiSystem* ui = UiSystem::GetInstance())
+    {
+        ui->ClearScenes();
+        ui->PushScene(UiFactory::GetInstance().CreateScene(kHudScene));
+    }
+}
+
+void GameSystem::PlayLevelMusic()
+{
+    SoundSystem::PlayMusic(bossLevel_ ? kAlarmMusic : levelMusic_);
+}
+
+void GameSystem::SendEvent(const char* name)
+{
+    if (core_ != nullptr)
+    {
+        core_->GetEvents().Send(name);
+    }
+}
+
+void GameSystem::RequestLevelLoad()
+{
+    loadPending_ = true;
+    continuePending_ = false;
+}
+
+void GameSystem::SetCurrentLevel(const std::string& id)
+{
+    for (size_t i = 0; i < levelList_.size(); ++i)
+    {
+        if (levelList_[i] == id)
+        {
+            state_.currentLevel = static_cast<unsigned int>(i);
+            return;
+        }
+    }
+}
+
+std::string GameSystem::GetFirstLevelName() const
+{
+    return levelList_.empty() ? std::string() : levelList_.front();
+}
+
+void GameSystem::AdvanceLevel()
+{
+    ++state_.currentLevel;
+    if (state_.currentLevel >= levelList_.size())
+    {
+        state_.currentLevel = 0;
+    }
+}
+
+void GameSystem::OnKeyEvent(unsigned int key, int state)
+{
+    if (state != 1 || core_ == nullptr)
+    {
+        return;
+    }
+    if (key == kWinKey && settings_.enableWinKey)
+    {
+        core_->InvokeOnSystems(bossLevel_ ? Events::kOnBossWin : Events::kOnLevelWin, EmptyArgs());
+    }
+    else if (key == kSuperKey && settings_.enableSuperKey)
+    {
+        SendEvent(Events::kOnPlayerSuperToggle);
+    }
+}
+
+void GameSystem::OnPause(bool paused)
+{
+    paused_ = paused;
+    pauseFlag_ = paused;
+}
+
+void GameSystem::OnLevelWin()
+{
+    if (state_.coins < state_.coinTotal)
+    {
+        state_.perfect = false;
+    }
+    if (state_.artifacts < state_.artifactTotal)
+    {
+        state_.perfect = false;
+    }
+    if (state_.currentLevel >= levelList_.size())
+    {
+        return;
+    }
+    levelInfo_.RecordResult(levelList_[state_.currentLevel], state_.coins, state_.artifacts, state_.perfect, true);
+}
+
+void GameSystem::OnMlgLevelWin()
+{
+    deferredLevelWin_ = true;
+}
+
+void GameSystem::OnMlgBossWin()
+{
+    deferredBossWin_ = true;
+}
+
+void GameSystem::OnMlgNoAlarmWin()
+{
+    deferredNoAlarmWin_ = true;
+}
+
+void GameSystem::OnMlgEpilogueWin()
+{
+    OnLevelWin();
+    epilogue_ = true;
+    loadPending_ = true;
+}
+
+void GameSystem::OnPlayerCaught()
+{
+    ++state_.timesCaught;
+    state_.caught = true;
+    state_.perfect = false;
+}
+
+void GameSystem::OnPlayerGetCoin()
+{
+    ++state_.coins;
+}
+
+void GameSystem::OnPlayerGetFact()
+{
+    ++state_.artifacts;
+}
+
+void GameSystem::OnPlayerTurnOver()
+{
+    continuePending_ = true;
+    loadPending_ = false;
+}
+
+void GameSystem::OnSuspendGame(bool suspended)
+{
+    suspended_ = suspended;
+}
+
+} // namespace Morv

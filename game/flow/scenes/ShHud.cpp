@@ -1,0 +1,475 @@
+#include "game/flow/scenes/ShHud.h"
+
+#include "engine/core/EventTable.h"
+#include "engine/core/SerializerBase.h"
+#include "engine/ui/UiElement.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/elements/UiImage.h"
+#include "engine/ui/elements/UiLabel.h"
+#include "engine/world/audio/SoundSystem.h"
+#include "game/flow/GameEvents.h"
+#include "game/flow/GameSystem.h"
+#include "game/flow/scenes/SceneSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Tamrik
+{
+
+namespace
+{
+
+// The game events the HUD follows on the main event table, in subscription order.
+const char* const kGameEvents[] = {
+    Morv::Events::kOnPlayerCaught,
+    Morv::Events::kOnPlayerSeen,
+    Morv::Events::kOnLevelWin,
+    Morv::Events::kOnBossWin,
+    Morv::Events::kOnNoAlarmWin,
+    Morv::Events::kOnPlayerGetCoin,
+    "OnPauseMenu",
+    Morv::Events::kOnPlayerGetFact,
+};
+
+const Morv::LevelState* CurrentLevelState()
+{
+    Morv::GameSystem* game = Morv::GameSystem::GetInstance();
+    return game != nullptr ? &game->GetLevelState() : nullptr;
+}
+
+std::string CounterText(int count, int total)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, " x %d/%d", count, total);
+    return text;
+}
+
+void SetOpacityOf(UiElement* element, float opacity)
+{
+    if (element != nullptr)
+    {
+        element->SetOpacity(opacity);
+    }
+}
+
+} // namespace
+
+TAMRIK_DEFINE_BINDING_TABLE(ShHud)
+
+void ShHud::RegisterBindings(ClassBindings& table)
+{
+    table.Bind<ShHud>(UiEventName::Activate, &ShHud::OnUiActivate);
+    table.Bind<ShHud>(UiEventName::KeyDown, &ShHud::OnUiKeyDown);
+    table.Bind<ShHud>(Morv::Events::kOnLevelLoaded, &ShHud::Reset);
+    table.Bind<ShHud>(Morv::Events::kOnLevelContinued, &ShHud::Reset);
+    table.Bind<ShHud>(Morv::Events::kOnPlayerSeen, &ShHud::OnPlayerSeen);
+    table.Bind<ShHud>(Morv::Events::kOnPlayerCaught, &ShHud::OnPlayerCaught);
+    table.Bind<ShHud>(Morv::Events::kOnPlayerGetCoin, &ShHud::OnPlayerGetCoin);
+    table.Bind<ShHud>(Morv::Events::kOnPlayerGetFact, &ShHud::OnPlayerGetFact);
+    table.Bind<ShHud>("OnPauseMenu", &ShHud::OnPauseMenu);
+    table.Bind<ShHud>(Morv::Events::kOnLevelWin, &ShHud::OnLevelWin);
+    table.Bind<ShHud>(Morv::Events::kOnBossWin, &ShHud::OnBossWin);
+    table.Bind<ShHud>(Morv::Events::kOnNoAlarmWin, &ShHud::OnNoAlarmWin);
+}
+
+ShHud::~ShHud()
+{
+    // A HUD deleted without its release (at exit) must leave nothing pointing at it.
+    Subscribe(false);
+    if (updating_)
+    {
+        if (UiSystem* ui = UiSystem::GetInstance())
+        {
+            ui->RemoveUpdatable(this);
+        }
+        updating_ = false;
+    }
+}
+
+void ShHud::Initialize(UiElement* owner)
+{
+    owner_ = owner;
+    if (owner != nullptr)
+    {
+        owner->GetEvents().Subscribe(UiEventName::Activate, this);
+        owner->GetEvents().Subscribe(UiEventName::KeyDown, this);
+    }
+    Subscribe(true);
+    if (UiSystem* ui = UiSystem::GetInstance())
+    {
+        ui->AddUpdatable(this);
+        updating_ = true;
+    }
+
+    alert_ = Morv::FindElement(owner, "img_alert");
+    coinLabel_ = Morv::FindElement(owner, "lbl_coin");
+    factLabel_ = Morv::FindElement(owner, "lbl_fact");
+    bar_ = Morv::FindElement(owner, "bar_image");
+    border_ = Morv::FindElement(owner, "border_image");
+    cooldown_ = Morv::FindElement(owner, "cool_image");
+    coinImage_ = Morv::FindElement(owner, "coin_image");
+    factImage_ = Morv::FindElement(owner, "fact_image");
+
+    if (bar_ != nullptr && border_ != nullptr)
+    {
+        barWidth_ = bar_->GetWidth();
+        barLeft_ = bar_->GetLeft();
+        bar_->SetWidth(0);
+        border_->SetOpacity(0.0f);
+    }
+    if (cooldown_ != nullptr)
+    {
+        markerOffset_ = -(cooldown_->GetWidth() / 2);
+        cooldown_->SetOpacity(0.0f);
+    }
+    if (coinImage_ != nullptr && coinLabel_ != nullptr)
+    {
+        coinImage_->SetOpacity(0.0f);
+        coinLabel_->SetOpacity(0.0f);
+    }
+    if (factImage_ != nullptr && factLabel_ != nullptr)
+    {
+        factImage_->SetOpacity(0.0f);
+        factLabel_->SetOpacity(0.0f);
+    }
+    artifactCarried_ = false;
+}
+
+void ShHud::Serialize(SerializerBase* serializer)
+{
+    if (serializer == nullptr || !serializer->IsReading())
+    {
+        return;
+    }
+    SerializeField(serializer, "pause-scene", pauseScene_);
+    if (serializer->Enter("alert-images"))
+    {
+        if (serializer->EnterFirstChild())
+        {
+            do
+            {
+                if (serializer->GetName() == "image")
+                {
+                    std::string image;
+                    serializer->SerializeString(image);
+                    alertImages_.push_back(image);
+                }
+            } while (serializer->Next());
+            serializer->Leave();
+        }
+        serializer->Leave();
+    }
+}
+
+void ShHud::Uninitialize()
+{
+    SoundSystem::PopAllSoundStates();
+    Subscribe(false);
+    if (updating_)
+    {
+        if (UiSystem* ui = UiSystem::GetInstance())
+        {
+            ui->RemoveUpdatable(this);
+        }
+        updating_ = false;
+    }
+    owner_ = nullptr;
+    alert_ = bar_ = border_ = cooldown_ = nullptr;
+    coinLabel_ = factLabel_ = coinImage_ = factImage_ = nullptr;
+}
+
+void ShHud::CopyFrom(const ShHud& source)
+{
+    pauseScene_ = source.pauseScene_;
+    alertImages_ = source.alertImages_;
+}
+
+void ShHud::Subscribe(bool on)
+{
+    EventTable* events = Morv::SceneEvents();
+    if (events == nullptr || on == subscribed_)
+    {
+        return;
+    }
+    for (const char* name : kGameEvents)
+    {
+        if (on)
+        {
+            events->Subscribe(name, this);
+        }
+        else
+        {
+            events->Unsubscribe(name, this);
+        }
+    }
+    subscribed_ = on;
+}
+
+void ShHud::OnUiActivate(bool active)
+{
+    if (active)
+    {
+        if (firstActivation_)
+        {
+            firstActivation_ = false;
+        }
+        else
+        {
+            SoundSystem::PopSoundState();
+        }
+        SetPaused(false);
+    }
+    else
+    {
+        SetPaused(true);
+    }
+}
+
+void ShHud::SetPaused(bool value)
+{
+    if (value == paused_)
+    {
+        return;
+    }
+    paused_ = value;
+    if (UiSystem* ui = UiSystem::GetInstance())
+    {
+        ui->SetMouseVisible(value);
+    }
+    if (EventTable* events = Morv::SceneEvents())
+    {
+        events->SendWithArgs(Morv::Events::kOnPause, ArgList{Variant(value)});
+    }
+}
+
+void ShHud::PushPauseScene()
+{
+    SoundSystem::PushSoundState();
+    if (UiSystem* ui = UiSystem::GetInstance())
+    {
+        ui->RequestPush(pauseScene_);
+    }
+}
+
+void ShHud::OnUiKeyDown(UiElement*, UiEventArgs* args)
+{
+    if (caught_ || args == nullptr)
+    {
+        return;
+    }
+    if (args->key == 27 || args->key == 344)
+    {
+        PushPauseScene();
+    }
+}
+
+void ShHud::OnPauseMenu(bool value)
+{
+    if (value != paused_)
+    {
+        PushPauseScene();
+    }
+}
+
+void ShHud::Win(const char* scene)
+{
+    SetPaused(true);
+    if (UiSystem* ui = UiSystem::GetInstance())
+    {
+        ui->RequestPush(scene);
+    }
+}
+
+void ShHud::OnLevelWin()
+{
+    Win("win.scn");
+}
+
+void ShHud::OnBossWin()
+{
+    Win("boss-win.scn");
+}
+
+void ShHud::OnNoAlarmWin()
+{
+    Win("no-alarm-win.scn");
+}
+
+void ShHud::Reset()
+{
+    alertIndex_ = 0;
+    ShowAlertImage(alertIndex_);
+    if (bar_ != nullptr)
+    {
+        bar_->SetWidth(0);
+    }
+    if (cooldown_ != nullptr)
+    {
+        cooldown_->SetVisible(false);
+    }
+    RefreshCoinLabel();
+    RefreshFactLabel();
+    caught_ = false;
+    meterShown_ = 0.0f;
+    smoothedMeter_ = 0.0f;
+    artifactCarried_ = false;
+    barOpacity_ = 0.0f;
+    barTarget_ = 0.0f;
+    barTimer_ = 0.0f;
+}
+
+void ShHud::ShowAlertImage(int index)
+{
+    UiImage* image = dynamic_cast<UiImage*>(alert_);
+    if (image == nullptr || index < 0 || index >= static_cast<int>(alertImages_.size()))
+    {
+        return;
+    }
+    image->SetImage(alertImages_[index]);
+}
+
+void ShHud::OnPlayerSeen()
+{
+    const int last = static_cast<int>(alertImages_.size()) - 1;
+    alertIndex_ = std::max(0, std::min(alertIndex_ + 1, last));
+    ShowAlertImage(alertIndex_);
+}
+
+void ShHud::OnPlayerCaught()
+{
+    caught_ = true;
+}
+
+void ShHud::OnPlayerGetCoin()
+{
+    coinTimer_ = 0.0f;
+    coinTarget_ = 1.0f;
+    RefreshCoinLabel();
+}
+
+void ShHud::OnPlayerGetFact()
+{
+    factTimer_ = 0.0f;
+    factTarget_ = 1.0f;
+    RefreshFactLabel();
+}
+
+void ShHud::RefreshCoinLabel()
+{
+    const Morv::LevelState* state = CurrentLevelState();
+    if (coinLabel_ == nullptr || state == nullptr)
+    {
+        return;
+    }
+    coinLabel_->SetText(CounterText(state->coins, state->coinTotal));
+}
+
+void ShHud::RefreshFactLabel()
+{
+    const Morv::LevelState* state = CurrentLevelState();
+    if (factLabel_ == nullptr || state == nullptr)
+    {
+        return;
+    }
+    factLabel_->SetText(CounterText(state->artifacts, state->artifactTotal));
+    const UiLabel* label = dynamic_cast<const UiLabel*>(factLabel_);
+    const int textWidth = label != nullptr ? label->GetTextWidth() : 0;
+    factLabel_->SetLeft(Morv::ContentWidth() - textWidth - 10);
+    if (factImage_ != nullptr)
+    {
+        factImage_->SetLeft(factLabel_->GetLeft() - factImage_->GetWidth());
+    }
+}
+
+void ShHud::Update(float dt)
+{
+    const Morv::LevelState* state = CurrentLevelState();
+    artifactCarried_ = state != nullptr && state->goalArtifactTaken;
+    const float k = std::min(5.0f * dt, 1.0f);
+    const float s = std::min(50.0f * dt, 1.0f);
+
+    if (bar_ != nullptr && border_ != nullptr)
+    {
+        if (paused_)
+        {
+            barOpacity_ = (!artifactCarried_ && meterShown_ >= kMeterEpsilon) ? 1.0f : 0.0f;
+            barTimer_ = barDelay_;
+            bar_->SetOpacity(barOpacity_);
+            border_->SetOpacity(barOpacity_);
+            SetOpacityOf(cooldown_, barOpacity_);
+        }
+        else
+        {
+            meterShown_ = state != nullptr ? state->meter : 0.0f;
+            smoothedMeter_ = std::min((1.0f - s) * smoothedMeter_ + s * meterShown_, 1.0f);
+            if (meterShown_ < kMeterEpsilon || artifactCarried_)
+            {
+                barTimer_ += dt;
+                if (barTimer_ > barDelay_)
+                {
+                    barTarget_ = 0.0f;
+                }
+            }
+            else
+            {
+                barTimer_ = 0.0f;
+                barTarget_ = 1.0f;
+            }
+            bar_->SetWidth(static_cast<int>(barWidth_ * smoothedMeter_));
+            barOpacity_ = k * barTarget_ + (1.0f - k) * barOpacity_;
+            bar_->SetOpacity(barOpacity_);
+            border_->SetOpacity(barOpacity_);
+            if (cooldown_ != nullptr)
+            {
+                const bool fullAlert = state != nullptr && state->fullAlert;
+                const float cooldown = state != nullptr ? state->cooldown : 0.0f;
+                cooldown_->SetVisible(fullAlert);
+                cooldown_->SetLeft(static_cast<int>(cooldown * barWidth_) + markerOffset_ + barLeft_);
+                cooldown_->SetOpacity(barOpacity_);
+            }
+        }
+    }
+
+    if (coinImage_ != nullptr && coinLabel_ != nullptr)
+    {
+        if (paused_)
+        {
+            coinOpacity_ = 1.0f;
+            coinTimer_ = barDelay_;
+        }
+        else
+        {
+            coinTimer_ += dt;
+            if (coinTimer_ > coinDelay_)
+            {
+                coinTarget_ = 0.0f;
+            }
+            coinOpacity_ = k * coinTarget_ + (1.0f - k) * coinOpacity_;
+        }
+        coinImage_->SetOpacity(coinOpacity_);
+        coinLabel_->SetOpacity(coinOpacity_);
+    }
+
+    if (factImage_ != nullptr && factLabel_ != nullptr)
+    {
+        if (paused_)
+        {
+            factOpacity_ = 1.0f;
+            factTimer_ = barDelay_;
+        }
+        else
+        {
+            factTimer_ += dt;
+            if (factTimer_ > factDelay_)
+            {
+                factTarget_ = 0.0f;
+            }
+            factOpacity_ = k * factTarget_ + (1.0f - k) * factOpacity_;
+        }
+        factImage_->SetOpacity(factOpacity_);
+        factLabel_->SetOpacity(factOpacity_);
+    }
+}
+
+} // namespace Tamrik

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "engine/ui/IUiUpdatable.h"
+#include "engine/ui/UiEventHandlerFactory.h"
+
+#include <string>
+#include <vector>
+
+namespace Tamrik
+{
+
+struct UiEventArgs;
+
+// The in-game heads-up display: alarm meter with its border and cooldown marker, the
+// alert image that grows with each sighting, the coin and arti-fact counters that fade in
+// and out. It also owns the game's pause: activation resumes the world, deactivation
+// pauses it, Escape or pad start pushes the pause scene, the win events push the win
+// scenes. Every element it uses may be missing; what needs it is then switched off.
+class ShHud : public UiGenericProvider<ShHud, UiEventHandlerBase, UiEventHandlerFactory>, public IUiUpdatable
+{
+public:
+    static ClassBindings& Bindings();
+    static void RegisterBindings(ClassBindings& table);
+
+    static constexpr float kMeterEpsilon = 0.00001f;
+
+    ~ShHud() override;
+
+    void Initialize(UiElement* owner) override;
+    // "pause-scene" and "alert-images" (repeated "image" children).
+    void Serialize(SerializerBase* serializer) override;
+    void Uninitialize() override;
+    void CopyFrom(const ShHud& source);
+    void Update(float dt) override;
+
+    void OnUiActivate(bool active);
+    void OnUiKeyDown(UiElement* sender, UiEventArgs* args);
+    void Reset();
+    void OnPlayerSeen();
+    void OnPlayerCaught();
+    void OnPlayerGetCoin();
+    void OnPlayerGetFact();
+    void OnPauseMenu(bool value);
+    void OnLevelWin();
+    void OnBossWin();
+    void OnNoAlarmWin();
+
+    void SetPaused(bool value);
+
+    bool IsPaused() const { return paused_; }
+    bool IsCaught() const { return caught_; }
+    int GetAlertIndex() const { return alertIndex_; }
+    float GetSmoothedMeter() const { return smoothedMeter_; }
+    float GetBarOpacity() const { return barOpacity_; }
+    float GetCoinOpacity() const { return coinOpacity_; }
+    float GetFactOpacity() const { return factOpacity_; }
+    const std::string& GetPauseScene() const { return pauseScene_; }
+    const std::vector<std::string>& GetAlertImages() const { return alertImages_; }
+
+private:
+    void ShowAlertImage(int index);
+    void RefreshCoinLabel();
+    void RefreshFactLabel();
+    void Subscribe(bool on);
+    void PushPauseScene();
+    void Win(const char* scene);
+
+    // Settings.
+    std::string pauseScene_;
+    std::vector<std::string> alertImages_;
+
+    // State.
+    UiElement* owner_ = nullptr;
+    bool paused_ = true;
+    UiElement* alert_ = nullptr;
+    UiElement* bar_ = nullptr;
+    UiElement* border_ = nullptr;
+    int alertIndex_ = 0;
+    bool firstActivation_ = true;
+    UiElement* coinLabel_ = nullptr;
+    UiElement* factLabel_ = nullptr;
+    int barWidth_ = 0;
+    UiElement* cooldown_ = nullptr;
+    UiElement* coinImage_ = nullptr;
+    UiElement* factImage_ = nullptr;
+    int barLeft_ = 0;
+    int markerOffset_ = 0;
+    bool caught_ = false;
+    float meterShown_ = 0.0f;
+    float smoothedMeter_ = 0.0f;
+    bool artifactCarried_ = false;
+    float barOpacity_ = 0.0f;
+    float barTarget_ = 0.0f;
+    float barTimer_ = 0.0f;
+    float barDelay_ = 1.0f;
+    float coinOpacity_ = 0.0f;
+    float coinTarget_ = 0.0f;
+    float coinTimer_ = 0.0f;
+    float coinDelay_ = 1.0f;
+    float factOpacity_ = 0.0f;
+    float factTarget_ = 0.0f;
+    float factTimer_ = 0.0f;
+    float factDelay_ = 1.0f;
+
+    bool subscribed_ = false;
+    bool updating_ = false;
+};
+
+} // namespace Tamrik

@@ -1,0 +1,227 @@
+#include "game/flow/scenes/ShMonologueHandler.h"
+
+#include "engine/ui/UiElement.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/elements/UiImage.h"
+#include "engine/ui/elements/UiTextArea.h"
+#include "engine/world/audio/SoundSystem.h"
+#include "game/flow/Monologue.h"
+#include "game/flow/MonologueRegistry.h"
+#include "game/flow/scenes/SceneSupport.h"
+
+#include <algorithm>
+
+namespace Morv
+{
+
+using Tamrik::UiElement;
+
+namespace
+{
+
+struct TimerSource
+{
+    Tamrik::HiResTimer::Counter counter;
+    uint64_t frequency = 0;
+};
+
+TimerSource& Source()
+{
+    static TimerSource source;
+    return source;
+}
+
+std::unique_ptr<Tamrik::HiResTimer> MakeTimer()
+{
+    const TimerSource& source = Source();
+    if (source.counter && source.frequency != 0)
+    {
+        return std::unique_ptr<Tamrik::HiResTimer>(new Tamrik::HiResTimer(source.counter, source.frequency));
+    }
+    return std::unique_ptr<Tamrik::HiResTimer>(new Tamrik::HiResTimer());
+}
+
+bool IsConfirmKey(Tamrik::KeyCode key)
+{
+    return key == 352 || key == 122 || key == 120 || key == 13;
+}
+
+bool IsCancelKey(Tamrik::KeyCode key)
+{
+    return key == 353 || key == 27;
+}
+
+} // namespace
+
+const char* const ShMonologueHandler::kLineSound = "notice";
+
+void ShMonologueHandler::SetTimerCounter(Tamrik::HiResTimer::Counter counter, uint64_t frequency)
+{
+    Source().counter = std::move(counter);
+    Source().frequency = frequency;
+}
+
+TAMRIK_DEFINE_BINDING_TABLE(ShMonologueHandler)
+
+void ShMonologueHandler::RegisterBindings(Tamrik::ClassBindings& table)
+{
+    table.Bind<ShMonologueHandler>(Tamrik::UiEventName::Activate, &ShMonologueHandler::OnUiActivate);
+    table.Bind<ShMonologueHandler>(Tamrik::UiEventName::KeyDown, &ShMonologueHandler::OnUiKeyDown);
+}
+
+void ShMonologueHandler::Initialize(UiElement* owner)
+{
+    if (owner != nullptr)
+    {
+        owner->GetEvents().Subscribe(Tamrik::UiEventName::Activate, this);
+        owner->GetEvents().Subscribe(Tamrik::UiEventName::KeyDown, this);
+    }
+    scriptElement_ = FindElement(owner, "hdn_script");
+    portrait_ = FindElement(owner, "img_portrait");
+    text_ = FindElement(owner, "txa_text");
+    popup_ = FindElement(owner, "wnd_popup");
+    timer_ = MakeTimer();
+    done_ = false;
+}
+
+void ShMonologueHandler::Uninitialize()
+{
+    scriptElement_ = portrait_ = text_ = popup_ = nullptr;
+    script_ = nullptr;
+}
+
+void ShMonologueHandler::OnUiActivate(bool active)
+{
+    if (!active || scriptElement_ == nullptr)
+    {
+        return;
+    }
+    scriptName_ = scriptElement_->GetText();
+    StartScript();
+}
+
+void ShMonologueHandler::StartScript()
+{
+    MonologueRegistry* registry = GetMonologueRegistry();
+    script_ = registry != nullptr ? registry->Find(scriptName_) : nullptr;
+    lineIndex_ = 0;
+    ShowLine();
+    keyGuard_ = kFirstLineGuardMs;
+}
+
+void ShMonologueHandler::ShowLine()
+{
+    const MonologueLine* line = script_ != nullptr ? script_->GetLine(lineIndex_) : nullptr;
+    if (line == nullptr)
+    {
+        if (!done_)
+        {
+            done_ = true;
+            if (Tamrik::UiSystem* ui = Tamrik::UiSystem::GetInstance())
+            {
+                ui->RequestPop();
+            }
+        }
+        return;
+    }
+    Tamrik::SoundSystem::PlaySound(kLineSound);
+
+    hasPortrait_ = line->image != "none";
+    if (portrait_ != nullptr)
+    {
+        if (hasPortrait_)
+        {
+            if (Tamrik::UiImage* image = dynamic_cast<Tamrik::UiImage*>(portrait_))
+            {
+                image->SetImage(line->image);
+            }
+            portrait_->SetVisible(true);
+        }
+        else
+        {
+            portrait_->SetVisible(false);
+        }
+    }
+    alignment_ = line->alignment;
+    if (text_ != nullptr)
+    {
+        text_->SetText(line->text);
+    }
+
+    if (popup_ != nullptr)
+    {
+        const bool withPortrait = hasPortrait_ && portrait_ != nullptr;
+        const int width = popup_->GetWidth();
+        const int portraitWidth = withPortrait ? portrait_->GetWidth() : 0;
+        const int margin = withPortrait ? 10 : 0;
+        const int textWidth = width - margin - portraitWidth - 20;
+        int textHeight = 0;
+        if (text_ != nullptr)
+        {
+            text_->SetWidth(textWidth);
+            if (const Tamrik::UiTextArea* area = dynamic_cast<const Tamrik::UiTextArea*>(text_))
+            {
+                textHeight = area->GetWrappedHeight();
+            }
+        }
+        const int portraitHeight = withPortrait ? portrait_->GetHeight() : 0;
+        const int height = std::max(textHeight, portraitHeight) + 20;
+        popup_->SetHeight(height);
+        popup_->SetTop((ContentHeight() - height) / 2);
+
+        int portraitLeft = 0;
+        int textLeft = 0;
+        if (alignment_ == 0)
+        {
+            portraitLeft = margin;
+            textLeft = withPortrait ? margin + portraitWidth + 10 : 10;
+        }
+        else
+        {
+            portraitLeft = textWidth + margin + 10;
+            textLeft = withPortrait ? margin : 0;
+        }
+        if (withPortrait)
+        {
+            portrait_->SetLeft(portraitLeft);
+        }
+        if (text_ != nullptr)
+        {
+            text_->SetLeft(textLeft);
+        }
+    }
+
+    keyGuard_ = 0;
+    guardStart_ = timer_ ? timer_->GetSecondsSinceStart() : 0.0f;
+}
+
+void ShMonologueHandler::OnUiKeyDown(UiElement*, Tamrik::UiEventArgs* args)
+{
+    if (done_ || args == nullptr)
+    {
+        return;
+    }
+    if (IsCancelKey(args->key))
+    {
+        lineIndex_ = script_ != nullptr ? script_->GetLineCount() : 0;
+        ShowLine();
+        return;
+    }
+    float now = 0.0f;
+    if (timer_)
+    {
+        timer_->Tick();
+        now = timer_->GetSecondsSinceStart();
+    }
+    if (static_cast<float>(keyGuard_) > (now - guardStart_) * 1000.0f)
+    {
+        return;
+    }
+    if (IsConfirmKey(args->key))
+    {
+        ++lineIndex_;
+        ShowLine();
+    }
+}
+
+} // namespace Morv
