@@ -4,17 +4,26 @@
 #include "engine/core/IComponentCreator.h"
 #include "game/actors/enemies/AlarmBotController.h"
 #include "game/actors/enemies/BatController.h"
+#include "game/actors/enemies/DogController.h"
 #include "game/actors/enemies/DoorController.h"
+#include "game/actors/enemies/EyeballController.h"
+#include "game/actors/enemies/EyeballSpawnerController.h"
 #include "game/actors/enemies/GuardController.h"
 #include "game/actors/enemies/LavaBallController.h"
 #include "game/actors/enemies/LavaSpawnController.h"
+#include "game/actors/enemies/MummyController.h"
+#include "game/actors/enemies/RaptorController.h"
+#include "game/actors/enemies/SpiderController.h"
 #include "game/actors/enemies/StatueController.h"
+#include "game/actors/enemies/TallGrassController.h"
 #include "game/actors/objects/AlarmBoundaryComponent.h"
 #include "game/actors/objects/AlarmTrapComponent.h"
 #include "game/actors/objects/CheckpointComponent.h"
 #include "game/actors/objects/CollisionTriggerComponent.h"
 #include "game/actors/objects/DeleteOnTriggerComponent.h"
+#include "game/actors/objects/MonologueActivatorComponent.h"
 #include "game/actors/objects/MovableWallComponent.h"
+#include "game/actors/objects/PopupComponent.h"
 #include "game/actors/objects/SeekTileTargetComponent.h"
 #include "game/actors/objects/SwitchBasicComponent.h"
 #include "game/actors/objects/SwitchSinkComponent.h"
@@ -60,8 +69,8 @@ void RegisterGameComponents(Tamrik::GameObjectManager& manager)
     Register<WhipComponent>(manager, "WhipComponent");
     Register<WhipCollisionComponent>(manager, "WhipCollisionComponent");
     Register<DoorController>(manager, "DoorController");
-    // Register<PopupComponent>(manager, "PopupComponent");
-    // Register<DogController>(manager, "DogController");
+    Register<PopupComponent>(manager, "PopupComponent");
+    Register<DogController>(manager, "DogController");
     Register<SwitchSourceComponent>(manager, "SwitchSourceComponent");
     Register<SwitchSinkComponent>(manager, "SwitchSinkComponent");
     Register<SwitchBasicComponent>(manager, "SwitchBasicComponent");
@@ -69,22 +78,22 @@ void RegisterGameComponents(Tamrik::GameObjectManager& manager)
     Register<MovableWallComponent>(manager, "MovableWallComponent");
     Register<CheckpointComponent>(manager, "CheckpointComponent");
     Register<AlarmBotController>(manager, "AlarmBotController");
-    // Register<SpiderController>(manager, "SpiderController");
+    Register<SpiderController>(manager, "SpiderController");
     Register<SeekTileTargetComponent>(manager, "SeekTileTargetComponent");
-    // Register<MummyController>(manager, "MummyController");
+    Register<MummyController>(manager, "MummyController");
     Register<CollisionTriggerComponent>(manager, "CollisionTriggerComponent");
     Register<DeleteOnTriggerComponent>(manager, "DeleteOnTriggerComponent");
     Register<LavaSpawnController>(manager, "LavaSpawnController");
     Register<LavaBallController>(manager, "LavaBallController");
     Register<AlarmBoundaryComponent>(manager, "AlarmBoundaryComponent");
     Register<AlarmTrapComponent>(manager, "AlarmTrapComponent");
-    // Register<MonologueActivatorComponent>(manager, "MonologueActivatorComponent");
+    Register<MonologueActivatorComponent>(manager, "MonologueActivatorComponent");
     Register<BatController>(manager, "BatController");
     Register<StatueController>(manager, "StatueController");
-    // Register<TallGrassController>(manager, "TallGrassController");
-    // Register<RaptorController>(manager, "RaptorController");
-    // Register<EyeballController>(manager, "EyeballController");
-    // Register<EyeballSpawnerController>(manager, "EyeballSpawnerController");
+    Register<TallGrassController>(manager, "TallGrassController");
+    Register<RaptorController>(manager, "RaptorController");
+    Register<EyeballController>(manager, "EyeballController");
+    Register<EyeballSpawnerController>(manager, "EyeballSpawnerController");
 }
 
 } // namespace Morv

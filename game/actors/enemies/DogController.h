@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/core/GSlotMapKey.h"
+#include "engine/core/IComponent.h"
+
+namespace Tamrik
+{
+class EngineCore;
+class MoveAction;
+struct Manifold;
+} // namespace Tamrik
+
+namespace Morv
+{
+
+class DogAIAction;
+
+// A dog never catches: it patrols, keeps a guard company, and runs at the player it sees
+// to bark, each bark a loud noise that turns the guards nearby. The whip stuns it.
+class DogController : public Tamrik::IComponent
+{
+    TAMRIK_DECLARE_BINDINGS(DogController)
+
+public:
+    static constexpr Tamrik::TypeId kTypeId = Tamrik::MakeTypeId("DCON");
+
+    enum Motion
+    {
+        kStanding = 0,
+        kWalking = 1,
+        kRunning = 2
+    };
+
+    DogController() = default;
+    ~DogController() override;
+
+    void Initialize(Tamrik::EngineCore* core) override;
+    void Uninitialize() override;
+    Tamrik::TypeId GetId() const override { return kTypeId; }
+    void Serialize(Tamrik::SerializerBase* serializer) override;
+    Tamrik::IComponent* Clone() const override;
+
+    // Bound handlers.
+    void OnPlayerVisible(const Tamrik::GSlotMapKey& player);
+    void OnPlayerEscaped();
+    void OnAlertEnd();
+    void OnGuardFound(const Tamrik::GSlotMapKey& guard);
+    void OnStun();
+    void OnNotGrounded();
+    void OnCollision(const Tamrik::Manifold* manifold);
+    void OnPause(bool paused) { paused_ = paused; }
+
+    // Sets the animation for facing, motion and alert look, and the move action's velocity.
+    void UpdateMotion();
+    // One bark attempt: nothing while the previous bark still sounds.
+    void Bark();
+    void SetAlertEffect(bool active);
+
+    DogAIAction* GetAction() const { return ai; }
+    Tamrik::MoveAction* GetMove() const { return move; }
+    Tamrik::EngineCore* GetCore() const { return core_; }
+
+    Tamrik::MoveAction* move = nullptr; // owned by the brain
+    DogAIAction* ai = nullptr;          // owned by the brain
+    int facing = 1;
+    int motion = kWalking;
+    bool grounded = false;
+    bool alertLook = false;
+    float WalkSpeed = 25.0f;
+    float RunSpeed = 50.0f;
+    float LineOfSight = 0.0f;
+    float BarkTime = 0.0f;
+    float StunTime = 0.0f;
+
+private:
+    Tamrik::EngineCore* core_ = nullptr;
+    bool paused_ = false;
+    bool subscribed_ = false;
+};
+
+} // namespace Morv

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/GameAction.h"
+
+namespace Tamrik
+{
+class Transform;
+}
+
+namespace Morv
+{
+
+class EyeballController;
+
+// An eyeball's flight: the body carries it sideways, this sets its height on a wave around
+// the base height, and gives it up once the player is far away vertically.
+class EyeballAIAction : public Tamrik::GameAction
+{
+public:
+    static constexpr float kAmplitude = 24.0f;
+    static constexpr float kWaveScale = 20.0f; // x units per radian
+    static constexpr float kMaxPlayerDistance = 500.0f;
+
+    // Takes the eyeball's components.
+    explicit EyeballAIAction(const Tamrik::GSlotMapKey& owner);
+
+    int Update(float dt) override;
+
+private:
+    Tamrik::Transform* transform_ = nullptr;
+    EyeballController* controller_ = nullptr;
+};
+
+} // namespace Morv

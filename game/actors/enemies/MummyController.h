@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/core/IComponent.h"
+
+namespace Tamrik
+{
+class EngineCore;
+class MoveAction;
+class Voicebox;
+struct Manifold;
+} // namespace Tamrik
+
+namespace Morv
+{
+
+class MummyAiAction;
+
+// Shuffles back and forth moaning; runs at the player it sees and catches it on contact;
+// stands stunned after a chase, then turns around.
+class MummyController : public Tamrik::IComponent
+{
+    TAMRIK_DECLARE_BINDINGS(MummyController)
+
+public:
+    static constexpr Tamrik::TypeId kTypeId = Tamrik::MakeTypeId("MCON");
+
+    enum Motion
+    {
+        kStunned = 0,
+        kWalking = 1,
+        kRunning = 2
+    };
+
+    MummyController() = default;
+    ~MummyController() override;
+
+    void Initialize(Tamrik::EngineCore* core) override;
+    void Uninitialize() override;
+    Tamrik::TypeId GetId() const override { return kTypeId; }
+    void Serialize(Tamrik::SerializerBase* serializer) override;
+    Tamrik::IComponent* Clone() const override;
+
+    // Bound handlers.
+    void OnNotGrounded();
+    void OnCollision(const Tamrik::Manifold* manifold);
+    void OnPause(bool paused) { paused_ = paused; }
+    void OnLevelContinued();
+
+    // Sets the animation for facing and motion, and the move action's velocity.
+    void ApplyMode();
+    // Nothing while the previous sound still plays.
+    void Moan();
+
+    MummyAiAction* GetAction() const { return ai; }
+    Tamrik::MoveAction* GetMove() const { return move; }
+
+    Tamrik::MoveAction* move = nullptr; // owned by the brain
+    MummyAiAction* ai = nullptr;        // owned by the brain
+    Tamrik::Voicebox* voice = nullptr;
+    int facing = 1;
+    int motion = kWalking;
+    bool grounded = false;
+    float WalkSpeed = 25.0f;
+    float RunSpeed = 50.0f;
+    float LineOfSight = 0.0f;
+    float RunTime = 0.0f; // kept in the action's timer; nothing reads it
+    float StunnedTime = 0.0f;
+
+private:
+    Tamrik::EngineCore* core_ = nullptr;
+    bool paused_ = false;
+    bool subscribed_ = false;
+};
+
+} // namespace Morv

@@ -1,0 +1,212 @@
+#include "game/actors/enemies/RaptorController.h"
+
+#include "engine/core/EngineCore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/core/SerializerBase.h"
+#include "engine/world/actions/MoveAction.h"
+#include "engine/world/audio/Voicebox.h"
+#include "engine/world/physics/Manifold.h"
+#include "engine/world/physics/RigidBody.h"
+#include "engine/world/render/Animation.h"
+#include "engine/world/render/RenderResources.h"
+#include "engine/world/render/Sprite.h"
+#include "engine/world/render/TileSet.h"
+#include "engine/world/render/Transform.h"
+#include "game/actors/enemies/EnemySupport.h"
+#include "game/actors/enemies/RaptorAiAction.h"
+#include "game/flow/GameEvents.h"
+
+using namespace Tamrik;
+
+namespace Morv
+{
+
+namespace
+{
+
+const int kSolidTile = 1;
+const float kLeapGravity = 500.0f;
+const float kLeapSpeed = -150.0f;
+
+const char* AnimationFor(int facing, bool grounded)
+{
+    if (facing < 0)
+    {
+        return grounded ? "raptor-walk-left.anim" : "raptor-leap-left.anim";
+    }
+    return grounded ? "raptor-walk-right.anim" : "raptor-leap-right.anim";
+}
+
+} // namespace
+
+TAMRIK_DEFINE_BINDINGS(RaptorController)
+
+void RaptorController::RegisterBindings(ClassBindings& table)
+{
+    BindComponentBasics<RaptorController>(table);
+    table.Bind<RaptorController>(Events::kOnCollision, &RaptorController::OnCollision);
+    table.Bind<RaptorController>(Events::kOnPlayerCaught, &RaptorController::OnPlayerCaught);
+    table.Bind<RaptorController>(Events::kOnLevelContinued, &RaptorController::OnLevelContinued);
+    table.Bind<RaptorController>(Events::kOnNotGrounded, &RaptorController::OnNotGrounded);
+}
+
+RaptorController::~RaptorController() = default;
+
+void RaptorController::Initialize(EngineCore* core)
+{
+    core_ = core;
+    if (core_ && !subscribed_)
+    {
+        core_->GetEvents().Subscribe(Events::kOnPlayerCaught, this);
+        subscribed_ = true;
+    }
+    if (owner_ && !move)
+    {
+        MoveAction* action = new MoveAction(0.0f, 0.0f, false, owner_->GetId());
+        if (AddToBrain(owner_, action))
+        {
+            move = action;
+        }
+    }
+    if (owner_ && !turn)
+    {
+        RaptorAiAction* action = new RaptorAiAction(owner_->GetId());
+        if (AddToBrain(owner_, action))
+        {
+            turn = action;
+        }
+    }
+    OnNotGrounded();
+    if (RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr)
+    {
+        body->SetVelocity(Vector3(0.0f, kLeapSpeed, 0.0f, 0.0f));
+    }
+    if (Voicebox* voice = owner_ ? owner_->GetComponent<Voicebox>(Voicebox::kTypeId) : nullptr)
+    {
+        voice->Play("raptorcry", false);
+    }
+    ApplyAnimation();
+}
+
+void RaptorController::Uninitialize()
+{
+    if (core_ && subscribed_)
+    {
+        core_->GetEvents().Unsubscribe(Events::kOnPlayerCaught, this);
+    }
+    subscribed_ = false;
+    // The brain deletes the actions with itself.
+    move = nullptr;
+    turn = nullptr;
+}
+
+void RaptorController::Serialize(SerializerBase* serializer)
+{
+    SerializeField(serializer, "RunSpeed", RunSpeed);
+}
+
+IComponent* RaptorController::Clone() const
+{
+    RaptorController* copy = new RaptorController();
+    copy->SetSerialized(serialized_);
+    copy->facing = facing;
+    copy->RunSpeed = RunSpeed;
+    return copy;
+}
+
+void RaptorController::OnNotGrounded()
+{
+    grounded = false;
+    ApplyAnimation();
+    if (RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr)
+    {
+        body->SetGravity(Vector3(0.0f, kLeapGravity, 0.0f, 0.0f));
+    }
+}
+
+void RaptorController::ApplyAnimation()
+{
+    if (!owner_)
+    {
+        return;
+    }
+    Animation* animation = RenderResources::GetAnimation(AnimationFor(facing, grounded));
+    Sprite* sprite = owner_->GetComponent<Sprite>(Sprite::kTypeId);
+    if (animation && sprite)
+    {
+        sprite->SetAnimation(animation);
+    }
+    Transform* transform = owner_->GetComponent<Transform>(Transform::kTypeId);
+    const TileSet* tiles = animation ? animation->GetTileSet() : nullptr;
+    if (transform && tiles)
+    {
+        transform->SetScale(Vector3(static_cast<float>(tiles->GetTileWidth()),
+                                    static_cast<float>(tiles->GetTileHeight()), 0.0f, 0.0f));
+    }
+    if (move)
+    {
+        move->SetVelocity(facing * RunSpeed, 0.0f);
+    }
+}
+
+void RaptorController::TurnAround()
+{
+    facing = facing == -1 ? 1 : -1;
+    ApplyAnimation();
+}
+
+void RaptorController::OnCollision(const Manifold* manifold)
+{
+    if (!manifold || AttemptCatchOnContact(manifold))
+    {
+        return;
+    }
+    if (manifold->other || manifold->tileValue != kSolidTile)
+    {
+        return;
+    }
+    if (manifold->normal.x != 0.0f && turn)
+    {
+        turn->wallHit = true;
+    }
+    RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr;
+    if (body && manifold->normal.y < 0.0f && body->GetVelocity().y > 0.0f)
+    {
+        grounded = true;
+        ApplyAnimation();
+        body->SetGravity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
+        body->SetVelocity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
+        if (Transform* transform = owner_->GetComponent<Transform>(Transform::kTypeId))
+        {
+            transform->Translate(Vector3(0.0f, -0.05f, 0.0f, 0.0f));
+        }
+    }
+}
+
+void RaptorController::OnPlayerCaught()
+{
+    if (RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr)
+    {
+        body->SetVelocity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
+        body->SetGravity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
+    }
+}
+
+void RaptorController::OnLevelContinued()
+{
+    GameObject* home = GameObjectManager::Find(spawner);
+    // Counted once only, even when a grass took it in this frame already.
+    if (!home || !owner_ || returned)
+    {
+        return;
+    }
+    returned = true;
+    home->Invoke(Events::kOnRaptorReturned);
+    if (GameObjectManager* objects = GameObjectManager::GetInstance())
+    {
+        objects->DestroyObject(owner_);
+    }
+}
+
+} // namespace Morv
