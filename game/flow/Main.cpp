@@ -1,5 +1,5 @@
-// The program's entry. Until the game's own systems stand, it runs the engine's systems
-// in the program's order over the res tree and shows the demonstration level.
+// The program's entry: builds the core and its fourteen systems in their fixed order,
+// applies the stored options, registers the game, and runs until the loop ends.
 #include "engine/core/CoreBindings.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObjectManager.h"
@@ -22,7 +22,9 @@
 #include "game/actors/ActorBindings.h"
 #include "game/actors/GameComponents.h"
 #include "game/flow/GameBindings.h"
+#include "game/flow/GameSystem.h"
 #include "game/flow/MonologueLoader.h"
+#include "game/flow/Options.h"
 #include "game/flow/scenes/SceneHandlers.h"
 
 using namespace Tamrik;
@@ -45,6 +47,13 @@ int main(int, char**)
     TileCollision* tileCollision = new TileCollision();
     Window* window = new Window();
     SoundSystem* sound = new SoundSystem();
+
+    Morv::Options& options = Morv::GetOptions();
+    Morv::LoadOptions(options);
+    window->SetRequestedSize(options.width, options.height);
+    window->SetFullScreen(options.fullscreen);
+    sound->musicMuted = options.mute;
+
     ResourceManager* resources = new ResourceManager();
     RegisterWorldLoaders(*resources);
     RegisterUiLoaders(*resources);
@@ -62,18 +71,12 @@ int main(int, char**)
     core->AddSystem(new Input());
     core->AddSystem(new LogicSystem());
     core->AddSystem(new UiSystem());
-    TileSystem* tiles = new TileSystem();
-    core->AddSystem(tiles);
+    core->AddSystem(new TileSystem());
+    core->AddSystem(new Morv::GameSystem());
 
     Morv::RegisterGameComponents(*objects);
 
     core->Initialize();
-    const std::string level = FindFile("demo.map");
-    if (!level.empty() && TileSystem::LoadTileMap(level))
-    {
-        core->InvokeOnSystems("OnLevelLoaded", EmptyArgs());
-        SoundSystem::PlayMusic(tiles->GetMapProperty("background-music"));
-    }
     core->Run();
     core->Shutdown();
     delete core;

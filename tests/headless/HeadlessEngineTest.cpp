@@ -16,6 +16,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Window.h"
 #include "engine/ui/UiBindings.h"
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/world/WorldBindings.h"
@@ -125,6 +126,8 @@ protected:
         BuildCoreBindingTables();
         BuildWorldBindingTables();
         BuildUiBindingTables();
+        // Scene templates, skins and fonts point into the previous run's resources.
+        UiFactory::GetInstance().Clear();
         RegisterUiBuilders();
 
         core_ = new EngineCore(std::unique_ptr<HiResTimer>(
@@ -149,11 +152,15 @@ protected:
         core_->AddSystem(new DebugDraw());
         core_->AddSystem(new Input());
         core_->AddSystem(new LogicSystem());
-        core_->AddSystem(new UiSystem());
+        ui_ = new UiSystem();
+        core_->AddSystem(ui_);
         tiles_ = new TileSystem();
         core_->AddSystem(tiles_);
 
         core_->Initialize();
+        // The menus open over the world at start; these tests look at the world alone.
+        ui_->ClearScenes();
+        ui_->SetVisible(false);
         ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
         core_->GetEvents().Subscribe("OnSceneComplete", &capture_);
     }
@@ -283,6 +290,7 @@ protected:
     SoundSystem* sound_ = nullptr;
     ResourceManager* resources_ = nullptr;
     TileSystem* tiles_ = nullptr;
+    UiSystem* ui_ = nullptr;
     Headless::FrameCapture capture_;
     uint64_t counter_ = 0;
 };

@@ -15,6 +15,11 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 77
 fi
 
+# The game writes its options and save file into the XDG data folder: a fresh one here.
+data_home="$(mktemp -d)"
+export XDG_DATA_HOME="$data_home"
+trap 'rm -rf "$data_home"' EXIT
+
 cd "$root"
 "$game" &
 pid=$!

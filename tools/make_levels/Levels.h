@@ -38,5 +38,8 @@ struct LevelSpec
 };
 
 LevelSpec DemoLevel();
+// The game's levels, in the order of level-list.lvls.
+LevelSpec FirstLevel();
+LevelSpec SecondLevel();
 
 } // namespace Tools

@@ -1,0 +1,269 @@
+// The game's own scene, skin and UI configuration files under res/: each loads, carries
+// the handler the game expects and the elements that handler looks up by name, and every
+// scene it leads to exists.
+
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiScene.h"
+#include "engine/ui/UiSkin.h"
+#include "engine/ui/handlers/UiNavigation.h"
+#include "game/flow/scenes/ShHud.h"
+#include "game/flow/scenes/ShLevelSelect.h"
+#include "game/flow/scenes/ShMenuHandlers.h"
+#include "game/flow/scenes/ShMonologueHandler.h"
+#include "game/flow/scenes/ShOptions.h"
+#include "game/flow/scenes/ShWin.h"
+#include "tests/game/flow/scenes/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
+
+using namespace Tamrik;
+using namespace Morv;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string SourceDir()
+{
+    const char* root = std::getenv("BRELLOMAR_SOURCE_DIR");
+    return root ? root : ".";
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Every .scn below the repository's res, sorted, with its path.
+std::vector<fs::path> SceneFiles()
+{
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(SourceDir() + "/res"))
+    {
+        if (entry.is_regular_file() && entry.path().extension() == ".scn")
+        {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A copy of the repository's UI data in the fixture's temporary res tree, so the
+// factory finds it by leaf name without touching the repository.
+class ResSceneFilesTest : public SceneTest::SceneFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneTest::SceneFixture::SetUp();
+        for (const char* folder : {"ui", "fonts", "config"})
+        {
+            fs::copy(SourceDir() + "/res/" + folder, std::string("res/") + folder,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
+    }
+
+    UiScene* Template(const std::string& file)
+    {
+        return UiFactory::GetInstance().LoadScene(file);
+    }
+
+    template <class T> static bool HasHandler(const UiElement* element)
+    {
+        for (UiEventHandlerBase* handler : element->GetHandlers())
+        {
+            if (dynamic_cast<T*>(handler) != nullptr)
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(ResSceneFilesTest, EverySceneFileIsWellFormedAndLoadsWithContent)
+{
+    const std::vector<fs::path> files = SceneFiles();
+    ASSERT_FALSE(files.empty());
+    std::set<std::string> leaves;
+    for (const fs::path& path : files)
+    {
+        SCOPED_TRACE(path.string());
+        EXPECT_TRUE(leaves.insert(path.filename().string()).second) << "leaf name used twice";
+        TiXmlDocument document;
+        EXPECT_TRUE(document.LoadFile(path.string().c_str())) << document.ErrorDesc();
+        UiScene* scene = Template(path.filename().string());
+        ASSERT_NE(scene, nullptr);
+        // A file that does not read gives an empty scene.
+        EXPECT_GT(scene->GetChildCount() + scene->GetHandlers().size(), 0u);
+    }
+}
+
+TEST_F(ResSceneFilesTest, EachSceneHasItsHandlerAndTheElementsItLooksUp)
+{
+    using Check = std::function<bool(const UiElement*)>;
+    struct Case
+    {
+        std::string file;
+        std::string owner; // element carrying the handler; "" for the scene root
+        Check handler;
+        std::vector<std::string> names;
+    };
+    const std::vector<std::string> winNames = {"lbl_capture", "lbl_seen", "lbl_alarm", "lbl_perfect", "tbt_next",
+                                               "tbt_retry"};
+    const std::vector<Case> cases = {
+        {"main-menu.scn", "", HasHandler<ShMainMenu>, {}},
+        {"game-start.scn", "", HasHandler<ShGameStart>, {}},
+        {"level-start.scn", "", HasHandler<ShLevelStart>, {}},
+        {"level-select.scn", "", HasHandler<ShLevelSelect>,
+         {"wnd_level", "img_left", "img_right", "lbl_name", "txa_summary", "lbl_coin", "lbl_fact", "img_hat"}},
+        {"hud.scn", "", HasHandler<ShHud>,
+         {"img_alert", "lbl_coin", "lbl_fact", "bar_image", "border_image", "cool_image", "coin_image",
+          "fact_image"}},
+        {"win.scn", "", HasHandler<ShWin>, winNames},
+        {"boss-win.scn", "", HasHandler<ShWin>, winNames},
+        {"no-alarm-win.scn", "", HasHandler<ShWin>, winNames},
+        {"options.scn", "wnd_options", HasHandler<ShOptions>,
+         {"cbx_full", "cbx_mute", "tbt_800x600", "tbt_1280x1024", "tbt_native"}},
+        {"monologue.scn", "", HasHandler<ShMonologueHandler>,
+         {"hdn_script", "img_portrait", "txa_text", "wnd_popup"}},
+        {"popup.scn", "", [](const UiElement*) { return true; }, {"win_popup", "lbl_title", "txa_text"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        UiScene* scene = Template(c.file);
+        ASSERT_NE(scene, nullptr);
+        UiElement* owner = c.owner.empty() ? scene : scene->FindByName(c.owner);
+        ASSERT_NE(owner, nullptr);
+        EXPECT_TRUE(c.handler(owner));
+        for (const std::string& name : c.names)
+        {
+            EXPECT_NE(owner->FindByName(name), nullptr) << name;
+        }
+    }
+}
+
+TEST_F(ResSceneFilesTest, TheLevelSelectsPiecesLieInsideItsWindow)
+{
+    // The handler fills the shown window and its clone: those names must be the window's.
+    UiElement* window = Template("level-select.scn")->FindByName("wnd_level");
+    ASSERT_NE(window, nullptr);
+    for (const char* name : {"lbl_name", "txa_summary", "lbl_coin", "lbl_fact", "img_hat"})
+    {
+        EXPECT_NE(window->FindByName(name), nullptr) << name;
+    }
+    // The monologue's text and portrait are placed inside the pop-up.
+    UiElement* popup = Template("monologue.scn")->FindByName("wnd_popup");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NE(popup->FindByName("txa_text"), nullptr);
+    EXPECT_NE(popup->FindByName("img_portrait"), nullptr);
+}
+
+TEST_F(ResSceneFilesTest, EveryNamedSceneAndNavigationTargetExists)
+{
+    std::set<std::string> present;
+    for (const fs::path& path : SceneFiles())
+    {
+        present.insert(path.filename().string());
+    }
+    // Scenes the game code asks for by name.
+    for (const char* file : {"hud.scn", "main-menu.scn", "credits.scn", "win.scn", "boss-win.scn",
+                             "no-alarm-win.scn", "level-start.scn", "monologue.scn"})
+    {
+        EXPECT_TRUE(present.count(file)) << file;
+    }
+    const std::regex reference("<(scene|pause-scene|initial-scene)>([^<]*)</");
+    std::vector<std::string> sources;
+    for (const fs::path& path : SceneFiles())
+    {
+        sources.push_back(path.string());
+    }
+    sources.push_back(SourceDir() + "/res/config/UiSystem.cfg");
+    for (const std::string& source : sources)
+    {
+        const std::string text = ReadAll(source);
+        ASSERT_FALSE(text.empty()) << source;
+        for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it)
+        {
+            EXPECT_TRUE(present.count((*it)[2].str())) << source << " names " << (*it)[2].str();
+        }
+    }
+    // Navigation connections join elements of their own owner.
+    for (const fs::path& path : SceneFiles())
+    {
+        UiScene* scene = Template(path.filename().string());
+        std::vector<UiElement*> walk = {scene};
+        while (!walk.empty())
+        {
+            UiElement* element = walk.back();
+            walk.pop_back();
+            for (UiElement* child : element->GetChildren())
+            {
+                walk.push_back(child);
+            }
+            if (UiNavigation* navigation = element->GetNavigation())
+            {
+                SCOPED_TRACE(path.filename().string());
+                EXPECT_NE(element->FindByName(navigation->GetDefaultFocus()), nullptr);
+                for (const UiNavConnection& connection : navigation->GetConnections())
+                {
+                    EXPECT_NE(element->FindByName(connection.from), nullptr) << connection.from;
+                    EXPECT_NE(element->FindByName(connection.to), nullptr) << connection.to;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ResSceneFilesTest, TheSkinCutsEveryPieceTheElementsDraw)
+{
+    Skin skin("ui-skin.skn");
+    EXPECT_EQ(skin.GetImageName(), "ui-skin.png");
+    for (const char* type : {"UiWindow", "UiButton", "UiButtonHover", "UiButtonActive", "UiCheckBoxUnchecked",
+                             "UiCheckBoxChecked", "UiCheckBoxUncheckedHover", "UiCheckBoxCheckedHover",
+                             "UiSliderTrack", "UiSlider", "HudBar", "HudBorder", "Panel"})
+    {
+        const SkinObject* object = skin.FindObject(type);
+        ASSERT_NE(object, nullptr) << type;
+        // Every piece has a centre tile inside the 64 by 48 atlas.
+        const SkinTile& centre = object->Centre();
+        EXPECT_GT(centre.width, 0) << type;
+        EXPECT_LE(centre.x + centre.width, 64) << type;
+        EXPECT_LE(centre.y + centre.height, 48) << type;
+    }
+    EXPECT_EQ(skin.FindObject("UiButtonHover")->Tile(8).x, 40);
+    EXPECT_EQ(skin.FindObject("UiCheckBoxChecked")->Centre().x, 10);
+}
+
+TEST_F(ResSceneFilesTest, TheUiConfigurationStartsVisibleAtTheMainMenu)
+{
+    TiXmlDocument document;
+    ASSERT_TRUE(document.LoadFile("res/config/UiSystem.cfg"));
+    TiXmlHandle root(document.RootElement());
+    auto text = [&](const char* key) {
+        TiXmlElement* element = root.FirstChild(key).ToElement();
+        return std::string(element != nullptr && element->GetText() != nullptr ? element->GetText() : "");
+    };
+    EXPECT_EQ(text("initial-scene"), "main-menu.scn");
+    EXPECT_EQ(text("visible"), "true");
+    EXPECT_EQ(text("mouse-visible"), "true");
+    EXPECT_EQ(text("ui-sound-0"), "click.xm");
+    EXPECT_EQ(text("ui-sound-1"), "hover.xm");
+}
+
+} // namespace
