@@ -1,16 +1,12 @@
 #include "tests/game/actors/enemies/EnemyTestSupport.h"
+#include "tests/game/actors/TestTileSets.h"
 
 #include "engine/core/IComponentCreator.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/world/WorldComponents.h"
 #include "game/actors/GameComponents.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <ftw.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Tamrik;
 
@@ -26,48 +22,14 @@ void CallRecorder::RegisterBindings(ClassBindings& table)
     table.Bind<CallRecorder>("OnTriggerTriggered", &CallRecorder::OnTriggerTriggered);
 }
 
-namespace
-{
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
-
-void MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-    {
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    }
-    ::mkdir(path.c_str(), 0755);
-}
-
-bool TestTileSets(const std::string& name, TileSetMetrics& metrics)
-{
-    if (name != "tiles16.ts")
-    {
-        return false;
-    }
-    metrics.tileWidth = 16;
-    metrics.tileHeight = 16;
-    metrics.tileCount = 128;
-    return true;
-}
-
-} // namespace
-
 void EnemyWorldTest::SetUp()
 {
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/brellomar-enemies-XXXXXX";
-    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-    temp_ = pattern;
-    ASSERT_EQ(::chdir(temp_.c_str()), 0);
-    MakeFolders("res");
+    ResTreeTest::InTempDir::SetUp();
+    if (HasFatalFailure())
+    {
+        return;
+    }
+    ResTreeTest::MakeFolders("res");
 }
 
 void EnemyWorldTest::Start()
@@ -81,7 +43,7 @@ void EnemyWorldTest::Start()
     core_->AddSystem(new TileCollision());
     core_->AddSystem(new ResourceManager());
     tiles_ = new TileSystem();
-    tiles_->SetTileSetLookup(&TestTileSets);
+    tiles_->SetTileSetLookup(&ActorTest::TestTileSets);
     core_->AddSystem(tiles_);
     core_->Initialize();
 }
@@ -93,19 +55,7 @@ void EnemyWorldTest::TearDown()
         core_->Shutdown();
         core_.reset();
     }
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    ::nftw(temp_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-void EnemyWorldTest::Write(const std::string& path, const std::string& text)
-{
-    size_t slash = path.rfind('/');
-    if (slash != std::string::npos)
-    {
-        MakeFolders(path.substr(0, slash));
-    }
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << text;
+    ResTreeTest::InTempDir::TearDown();
 }
 
 GameObject* EnemyWorldTest::Make(const std::string& name, float x, float y, std::vector<IComponent*> extra)

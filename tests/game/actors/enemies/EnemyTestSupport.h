@@ -16,6 +16,8 @@
 #include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileSystem.h"
 
+#include "tests/engine/core/ResTreeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -52,14 +54,11 @@ public:
     std::map<std::string, int> calls;
 };
 
-class EnemyWorldTest : public ::testing::Test
+class EnemyWorldTest : public ResTreeTest::InTempDir
 {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Writes a text file relative to the temporary folder, making its folders.
-    void Write(const std::string& path, const std::string& text);
     // Starts the engine; the res tree must be written by then.
     void Start();
 
@@ -98,8 +97,6 @@ protected:
     }
     bool IsLive(const Tamrik::GSlotMapKey& key) const { return objects_->GetObject(key) != nullptr; }
 
-    std::string temp_;
-    std::string previous_;
     std::unique_ptr<Tamrik::EngineCore> core_;
     Tamrik::GameObjectManager* objects_ = nullptr;
     Tamrik::TileSystem* tiles_ = nullptr;

@@ -1,15 +1,11 @@
 #include "tests/game/actors/enemies/GuardBotWorld.h"
+#include "tests/game/actors/TestTileSets.h"
 
 #include "engine/core/ResourceManager.h"
 #include "engine/world/WorldComponents.h"
 #include "game/actors/GameComponents.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <ftw.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Tamrik;
 
@@ -32,48 +28,14 @@ void HubListener::RegisterBindings(ClassBindings& table)
     table.Bind<HubListener>("OnAlarmBotDestroyed", &HubListener::OnAlarmBotDestroyed);
 }
 
-namespace
-{
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
-
-void MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-    {
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    }
-    ::mkdir(path.c_str(), 0755);
-}
-
-bool TestTileSets(const std::string& name, TileSetMetrics& metrics)
-{
-    if (name != "tiles16.ts")
-    {
-        return false;
-    }
-    metrics.tileWidth = 16;
-    metrics.tileHeight = 16;
-    metrics.tileCount = 128;
-    return true;
-}
-
-} // namespace
-
 void EnemyWorld::SetUp()
 {
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/brellomar-guards-XXXXXX";
-    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-    temp_ = pattern;
-    ASSERT_EQ(::chdir(temp_.c_str()), 0);
-    MakeFolders("res");
+    ResTreeTest::InTempDir::SetUp();
+    if (HasFatalFailure())
+    {
+        return;
+    }
+    ResTreeTest::MakeFolders("res");
 }
 
 void EnemyWorld::Start()
@@ -87,7 +49,7 @@ void EnemyWorld::Start()
     core_->AddSystem(collision_);
     core_->AddSystem(new ResourceManager());
     tiles_ = new TileSystem();
-    tiles_->SetTileSetLookup(&TestTileSets);
+    tiles_->SetTileSetLookup(&ActorTest::TestTileSets);
     core_->AddSystem(tiles_);
     core_->Initialize();
     core_->GetEvents().Subscribe("OnPlayerSeen", &listener_);
@@ -103,19 +65,7 @@ void EnemyWorld::TearDown()
         core_->Shutdown();
         core_.reset();
     }
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    ::nftw(temp_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-void EnemyWorld::Write(const std::string& path, const std::string& text)
-{
-    size_t slash = path.rfind('/');
-    if (slash != std::string::npos)
-    {
-        MakeFolders(path.substr(0, slash));
-    }
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << text;
+    ResTreeTest::InTempDir::TearDown();
 }
 
 void EnemyWorld::LoadCollision(const std::vector<int>& values)

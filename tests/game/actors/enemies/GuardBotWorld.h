@@ -17,6 +17,8 @@
 #include "game/actors/GameComponentSupport.h"
 #include "game/flow/AlarmPlayer.h"
 
+#include "tests/engine/core/ResTreeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,7 +62,7 @@ public:
     int botsDestroyed = 0;
 };
 
-class EnemyWorld : public ::testing::Test
+class EnemyWorld : public ResTreeTest::InTempDir
 {
 protected:
     // Tiles are 16 units; the level is centred on the origin.
@@ -69,8 +71,6 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
-
-    void Write(const std::string& path, const std::string& text);
     // Starts the engine; the res tree must be written by then.
     void Start();
     // A collision layer of kWidth by kHeight cells, row 0 first; cells not given are 0.
@@ -107,8 +107,6 @@ protected:
                                     const Tamrik::Vector3& normal = Tamrik::Vector3());
     static void Deliver(Tamrik::GameObject* receiver, const Tamrik::Manifold& manifold);
 
-    std::string temp_;
-    std::string previous_;
     std::unique_ptr<Tamrik::EngineCore> core_;
     Tamrik::GameObjectManager* objects_ = nullptr;
     Tamrik::TileCollision* collision_ = nullptr;

@@ -1,4 +1,5 @@
 #include "tests/game/actors/objects/ObjectTestSupport.h"
+#include "tests/game/actors/TestTileSets.h"
 
 #include "engine/core/EventTable.h"
 #include "engine/core/IComponentCreator.h"
@@ -9,11 +10,7 @@
 #include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
 
-#include <cstdlib>
-#include <ftw.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Tamrik;
 
@@ -42,39 +39,14 @@ void EventRecorder::RegisterBindings(ClassBindings& table)
     table.Bind<EventRecorder>("OnSwitchSet", &EventRecorder::OnSwitchSet);
 }
 
-namespace
-{
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
-
-bool TestTileSets(const std::string& name, TileSetMetrics& metrics)
-{
-    if (name != "tiles16.ts")
-    {
-        return false;
-    }
-    metrics.tileWidth = 16;
-    metrics.tileHeight = 16;
-    metrics.tileCount = 128;
-    return true;
-}
-
-} // namespace
-
 void ObjectFixture::SetUp()
 {
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/brellomar-objects-XXXXXX";
-    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-    temp_ = pattern;
-    ASSERT_EQ(::chdir(temp_.c_str()), 0);
-    ::mkdir("res", 0755);
+    ResTreeTest::InTempDir::SetUp();
+    if (HasFatalFailure())
+    {
+        return;
+    }
+    ResTreeTest::MakeFolders("res");
 
     core_.reset(new EngineCore());
     objects_ = new GameObjectManager();
@@ -82,7 +54,7 @@ void ObjectFixture::SetUp()
     core_->AddSystem(objects_);
     core_->AddSystem(new ResourceManager());
     tiles_ = new TileSystem();
-    tiles_->SetTileSetLookup(&TestTileSets);
+    tiles_->SetTileSetLookup(&ActorTest::TestTileSets);
     core_->AddSystem(tiles_);
     core_->Initialize();
 }
@@ -96,8 +68,7 @@ void ObjectFixture::TearDown()
     }
     core_->Shutdown();
     core_.reset();
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    ::nftw(temp_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    ResTreeTest::InTempDir::TearDown();
 }
 
 GameObject* ObjectFixture::Make(const std::string& name, float x, float y, std::vector<IComponent*> components,

@@ -13,6 +13,8 @@
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/tiles/TileSystem.h"
 
+#include "tests/engine/core/ResTreeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -89,7 +91,7 @@ struct ManualClock
 
 typedef std::map<std::string, std::string> Properties;
 
-class ObjectFixture : public ::testing::Test
+class ObjectFixture : public ResTreeTest::InTempDir
 {
 protected:
     void SetUp() override;
@@ -115,8 +117,6 @@ protected:
         return object ? object->GetComponent<ObjectRecorder>(ObjectRecorder::kTypeId) : nullptr;
     }
 
-    std::string temp_;
-    std::string previous_;
     std::unique_ptr<Tamrik::EngineCore> core_;
     Tamrik::GameObjectManager* objects_ = nullptr;
     Tamrik::TileSystem* tiles_ = nullptr;

@@ -1,4 +1,5 @@
 #include "tests/game/actors/objects/SeekWorld.h"
+#include "tests/game/actors/TestTileSets.h"
 
 #include "engine/core/Brain.h"
 #include "engine/core/PropertiesComponent.h"
@@ -9,11 +10,7 @@
 #include "game/actors/player/GameCameraController.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <ftw.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Tamrik;
 
@@ -61,23 +58,6 @@ void HubListener::Note(const std::string& name, int value)
 namespace
 {
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
-
-bool TestTileSets(const std::string& name, TileSetMetrics& metrics)
-{
-    if (name != "tiles16.ts")
-    {
-        return false;
-    }
-    metrics.tileWidth = 16;
-    metrics.tileHeight = 16;
-    metrics.tileCount = 128;
-    return true;
-}
-
 void WriteLayer(std::ostringstream& level, const char* kind, const char* name, int width, int height,
                 const std::vector<int>& values)
 {
@@ -93,15 +73,12 @@ void WriteLayer(std::ostringstream& level, const char* kind, const char* name, i
 
 void SeekWorldTest::SetUp()
 {
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/brellomar-seek-XXXXXX";
-    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-    temp_ = pattern;
-    ASSERT_EQ(::chdir(temp_.c_str()), 0);
-    ::mkdir("res", 0755);
+    ResTreeTest::InTempDir::SetUp();
+    if (HasFatalFailure())
+    {
+        return;
+    }
+    ResTreeTest::MakeFolders("res");
 
     core_.reset(new EngineCore());
     objects_ = new GameObjectManager();
@@ -113,7 +90,7 @@ void SeekWorldTest::SetUp()
     logic_ = new LogicSystem();
     core_->AddSystem(logic_);
     tiles_ = new TileSystem();
-    tiles_->SetTileSetLookup(&TestTileSets);
+    tiles_->SetTileSetLookup(&ActorTest::TestTileSets);
     core_->AddSystem(tiles_);
     core_->Initialize();
 
@@ -135,8 +112,7 @@ void SeekWorldTest::TearDown()
         core_->Shutdown();
         core_.reset();
     }
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    ::nftw(temp_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    ResTreeTest::InTempDir::TearDown();
 }
 
 void SeekWorldTest::LoadLevel(int width, int height, const std::vector<int>& graphics,

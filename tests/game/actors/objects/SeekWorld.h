@@ -15,6 +15,8 @@
 #include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileSystem.h"
 
+#include "tests/engine/core/ResTreeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -63,7 +65,7 @@ private:
     void Note(const std::string& name, int value);
 };
 
-class SeekWorldTest : public ::testing::Test
+class SeekWorldTest : public ResTreeTest::InTempDir
 {
 protected:
     void SetUp() override;
@@ -97,8 +99,6 @@ protected:
 
     static Tamrik::Vector3 PositionOf(Tamrik::GameObject* object);
 
-    std::string temp_;
-    std::string previous_;
     std::unique_ptr<Tamrik::EngineCore> core_;
     Tamrik::GameObjectManager* objects_ = nullptr;
     Tamrik::TileSystem* tiles_ = nullptr;
