@@ -26,6 +26,10 @@ const char* const kEvents[] = {"OnPause", "OnSuspendPhysics", "OnSuspendGameplay
 
 const float kDebugDepth = 100.0f;
 
+const int kMaxStepsPerUpdate = 3;
+// A part of a step that float rounding may take from time that holds whole steps.
+const double kWholeStepTolerance = 1e-4;
+
 Vector3 Cross(const Vector3& a, const Vector3& b)
 {
     return Vector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f);
@@ -269,16 +273,32 @@ void Physics::Update(float dt)
     {
         return;
     }
-    accumulator_ += dt;
-    // At most three steps a frame, so one slow frame cannot snowball.
-    if (accumulator_ > 3.0f * timestep_)
+    // Whole steps are counted in double with a small tolerance: three steps' worth of time
+    // taken away a step at a time in float leaves a hair under one step, which would lose
+    // the third step of a slow frame and carry the dropped time into the next frame.
+    const double step = timestep_;
+    double available = static_cast<double>(accumulator_) + static_cast<double>(dt);
+    if (!(available > 0.0))
     {
-        accumulator_ = 3.0f * timestep_;
+        available = 0.0; // no time, or a frame time that is no number
     }
-    while (timestep_ <= accumulator_)
+    const double whole = available / step + kWholeStepTolerance;
+    int steps = 0;
+    // At most three steps a frame, so one slow frame cannot snowball; the rest is dropped.
+    if (whole >= kMaxStepsPerUpdate)
+    {
+        steps = kMaxStepsPerUpdate;
+        available = steps * step;
+    }
+    else
+    {
+        steps = static_cast<int>(std::floor(whole));
+    }
+    const double left = available - steps * step;
+    accumulator_ = left > 0.0 ? static_cast<float>(left) : 0.0f;
+    for (int i = 0; i < steps; ++i)
     {
         Step(timestep_);
-        accumulator_ -= timestep_;
         ++stepsLastUpdate_;
     }
     for (const auto& entry : colliders_)
@@ -301,7 +321,12 @@ void Physics::Step(float h)
             body.Velocity.x += body.Gravity.x * h;
             body.Velocity.y += body.Gravity.y * h;
             body.Velocity.z += body.Gravity.z * h;
-            body.Velocity.y = std::min(body.Velocity.y, kFallSpeedCap); // bodies fall toward +y
+            // The cap is the fall speed under gravity (toward +y); a body that gravity pulls
+            // up (a bat's swoop) or not at all keeps the speed it was given.
+            if (body.Gravity.y > 0.0f)
+            {
+                body.Velocity.y = std::min(body.Velocity.y, kFallSpeedCap);
+            }
         }
     }
     for (auto& entry : bodies_)

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using namespace Tamrik;
 using CollisionTest::TestObject;
@@ -72,10 +73,9 @@ TEST_F(PhysicsTest, FixedStepsWithAtMostThreeAFrame)
         int maxSteps;
     };
     // From an empty accumulator: 0.01 runs nothing and keeps 0.01; the next 0.01 runs one
-    // step; 0.2 runs at most three and drops the rest (in float the third may stay behind
-    // in the accumulator, under one step); 0.016 runs one or two.
-    const Case cases[] = {{0.01f, 0, 0}, {0.01f, 1, 1}, {0.2f, 2, 3},
-                          {0.5f, 2, 3},  {0.0f, 0, 1},  {0.05f, 2, 3}};
+    // step; 0.2 runs three and drops the rest.
+    const Case cases[] = {{0.01f, 0, 0}, {0.01f, 1, 1}, {0.2f, 3, 3},
+                          {0.5f, 3, 3},  {0.0f, 0, 0},  {0.05f, 3, 3}};
     float expectedX = 0.0f;
     float held = 0.0f; // time carried in the accumulator
     for (const Case& c : cases)
@@ -99,6 +99,41 @@ TEST_F(PhysicsTest, FixedStepsWithAtMostThreeAFrame)
     physics.Update(1.0f);
     EXPECT_EQ(0, physics.GetStepsLastUpdate());
     EXPECT_FLOAT_EQ(held, physics.GetAccumulator());
+}
+
+TEST_F(PhysicsTest, SlowFramesRunWholeStepsAndDropTheRest)
+{
+    // Each row starts from an empty accumulator and runs its frames in turn; the steps of
+    // the last frame and the time kept after it are checked. Three steps' worth in float
+    // is a hair under three whole steps, and must still count as three.
+    struct Case
+    {
+        const char* label;
+        std::vector<float> frames;
+        int lastSteps;
+        float kept;
+    };
+    const Case cases[] = {
+        {"a slow frame", {0.2f}, 3, 0.0f},
+        {"exactly three steps", {0.048f}, 3, 0.0f},
+        {"three steps in two frames", {0.032f, 0.016f}, 1, 0.0f},
+        {"nothing carried past a slow frame", {0.2f, 0.01f}, 0, 0.01f},
+        {"a short frame is kept", {0.01f}, 0, 0.01f},
+        {"two short frames make a step", {0.01f, 0.01f}, 1, 0.004f},
+        {"one step exactly", {0.016f}, 1, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Physics fresh;
+        for (float dt : c.frames)
+        {
+            fresh.Update(dt);
+        }
+        EXPECT_EQ(c.lastSteps, fresh.GetStepsLastUpdate());
+        EXPECT_NEAR(c.kept, fresh.GetAccumulator(), 1e-4f);
+        EXPECT_GE(fresh.GetAccumulator(), 0.0f);
+    }
 }
 
 TEST_F(PhysicsTest, GravityIsCappedOnlyDownward)
@@ -128,6 +163,36 @@ TEST_F(PhysicsTest, GravityIsCappedOnlyDownward)
     physics.Step(0.016f);
     EXPECT_FLOAT_EQ(before.y + 150.0f * 0.016f, falling.Position().y);
     EXPECT_FLOAT_EQ(before.y, falling.object.transform->GetPreviousPosition().y);
+}
+
+TEST_F(PhysicsTest, FallCapHoldsOnlyBodiesThatGravityPullsDown)
+{
+    // A bat's swoop starts downward faster than the cap under an upward gravity that
+    // brings it to a stop: cut at the cap it would turn far above its target.
+    struct Case
+    {
+        const char* label;
+        float gravityY;
+        float velocityY;
+        float expected;
+    };
+    const Case cases[] = {
+        {"falling fast under gravity", 600.0f, 200.0f, 150.0f},
+        {"swooping under an upward gravity", -500.0f, 223.6f, 223.6f - 500.0f * 0.016f},
+        {"rising under an upward gravity", -500.0f, -100.0f, -100.0f - 500.0f * 0.016f},
+        {"moving down without gravity", 0.0f, 200.0f, 200.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        Body& b = Add(static_cast<float>(bodies.size()) * 100.0f, 0.0f, 1.0f, false);
+        b.body->SetGravity(Vector3(0.0f, c.gravityY, 0.0f, 0.0f));
+        b.body->SetVelocity(Vector3(0.0f, c.velocityY, 0.0f, 0.0f));
+        physics.Step(0.016f);
+        EXPECT_NEAR(c.expected, b.body->Velocity.y, 1e-3f);
+        EXPECT_NEAR(c.expected * 0.016f, b.Position().y, 1e-4f);
+        physics.Unregister(GSlotMapKey(static_cast<unsigned>(bodies.size()), static_cast<unsigned>(bodies.size()) - 1));
+    }
 }
 
 TEST_F(PhysicsTest, SuspendedBodiesHoldStillAndKeepTheirVelocity)
