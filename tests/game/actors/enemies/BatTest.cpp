@@ -1,10 +1,12 @@
 #include "tests/game/actors/enemies/EnemyTestSupport.h"
 
+#include "engine/world/physics/Physics.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/Sprite.h"
 #include "game/actors/enemies/BatAIAction.h"
 #include "game/actors/enemies/BatController.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Tamrik;
@@ -57,6 +59,37 @@ TEST_F(BatTest, SwoopsAtAPlayerBelowWithTheSpeedGravityStopsAtItsDepth)
     MakeActor("player", 90.0f, 50.0f);
     Think(other, kFrame);
     EXPECT_FLOAT_EQ(VelocityOf(other).x, -12.0f);
+}
+
+TEST_F(BatTest, SwoopUnderPhysicsBottomsOutAtThePlayersDepth)
+{
+    Start();
+    const float drops[] = {20.0f, 50.0f, 90.0f};
+    for (float drop : drops)
+    {
+        SCOPED_TRACE(testing::Message() << "player " << drop << " below");
+        Physics physics;
+        GameObject* bat = MakeBat(0.0f, 0.0f);
+        GameObject* player = MakeActor("player", 10.0f, drop);
+        RigidBody* body = Get<RigidBody>(bat);
+        body->SetInverseMass(1.0f);
+        physics.Register(bat->GetId(), body, nullptr);
+        Think(bat, kFrame);
+        ASSERT_EQ(ActionOf(bat)->GetState(), BatAIAction::kFlying);
+
+        float deepest = 0.0f;
+        for (int frame = 0; frame < 240 && VelocityOf(bat).y > -100.0f; ++frame)
+        {
+            physics.Update(kFrame);
+            deepest = std::max(deepest, PositionOf(bat).y);
+        }
+        // The fixed steps stop a little short or long of the exact depth.
+        EXPECT_NEAR(deepest, drop, 3.0f);
+        EXPECT_LT(PositionOf(bat).y, deepest); // on its way back up
+        objects_->DestroyObject(bat);
+        objects_->DestroyObject(player);
+        Flush();
+    }
 }
 
 TEST_F(BatTest, SeesOnlyInsideItsTwoSearchAreas)
