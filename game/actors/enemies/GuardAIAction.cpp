@@ -77,9 +77,25 @@ int GuardAIAction::Update(float dt)
         lamp->Angle = c->facing == -1 ? 180.0f : 0.0f;
     }
 
+    // The floor and wall probes ahead, at P (before the move).
+    TileCollider* collider = guard->GetComponent<TileCollider>(TileCollider::kTypeId);
+    const int layer = collider ? collider->layerIndex : 0;
+    const bool facesOneWay = c->facing == 1 || c->facing == -1;
+    const float ahead = static_cast<float>(c->facing);
+    auto blockedAt = [&](float distance)
+    {
+        return facesOneWay &&
+               (TileCollision::GetTileAt(layer, Vector3(p.x + ahead * distance, p.y + kFloorProbeDepth, p.z)) == 0 ||
+                IsWall(TileCollision::GetTileAt(layer, Vector3(p.x + ahead * distance, p.y, p.z))));
+    };
+    const bool blocked = blockedAt(d);
+    // An alerted guard runs right up to a ledge or a wall and no further: the sighting
+    // that keeps it facing the player must not carry it over the edge.
+    const bool heldAtEdge = c->alerted && (c->playerSeen ? blocked : blockedAt(kChaseProbeDistance));
+
     if (Sprite* sprite = guard->GetComponent<Sprite>(Sprite::kTypeId))
     {
-        sprite->animationPaused = pendingTurn_ != 0 && !c->alerted;
+        sprite->animationPaused = (pendingTurn_ != 0 && !c->alerted) || heldAtEdge;
         Animation* walk = c->facing == -1 ? c->walkLeft : c->walkRight;
         if (walk != sprite->GetAnimation())
         {
@@ -87,40 +103,20 @@ int GuardAIAction::Update(float dt)
         }
     }
 
-    if (pendingTurn_ == 0 || c->alerted)
+    if ((pendingTurn_ == 0 || c->alerted) && !heldAtEdge)
     {
         Vector3 moved = p;
         moved.x += (c->alerted ? c->RunSpeed : c->WalkSpeed) * dt * static_cast<float>(c->facing);
         transform->SetPosition(moved);
     }
 
-    TileCollider* collider = guard->GetComponent<TileCollider>(TileCollider::kTypeId);
-    const int layer = collider ? collider->layerIndex : 0;
-    const float turnDelay = c->alerted ? kAlertTurnDelay : kPatrolTurnDelay;
-    auto schedule = [&](int facing)
+    // A sighting leaves a "turn" to the facing the guard already has; that is no turn, and
+    // must not keep the probes from running while the player stays in view.
+    const bool turnPending = pendingTurn_ != 0 && pendingTurn_ != c->facing;
+    if (!turnPending && blocked)
     {
-        pendingTurn_ = facing;
-        turnTimer_ = turnDelay;
-    };
-    if (pendingTurn_ == 0 && c->facing == 1 &&
-        TileCollision::GetTileAt(layer, Vector3(p.x + d, p.y + kFloorProbeDepth, p.z)) == 0)
-    {
-        schedule(-1);
-    }
-    if (pendingTurn_ == 0 && c->facing == -1 &&
-        TileCollision::GetTileAt(layer, Vector3(p.x - d, p.y + kFloorProbeDepth, p.z)) == 0)
-    {
-        schedule(1);
-    }
-    if (pendingTurn_ == 0 && c->facing == 1 &&
-        IsWall(TileCollision::GetTileAt(layer, Vector3(p.x + d, p.y, p.z))))
-    {
-        schedule(-1);
-    }
-    if (pendingTurn_ == 0 && c->facing == -1 &&
-        IsWall(TileCollision::GetTileAt(layer, Vector3(p.x - d, p.y, p.z))))
-    {
-        schedule(1);
+        pendingTurn_ = -c->facing;
+        turnTimer_ = c->alerted ? kAlertTurnDelay : kPatrolTurnDelay;
     }
 
     if (pendingTurn_ != 0)

@@ -9,6 +9,7 @@
 #include "game/actors/enemies/GuardAIAction.h"
 #include "game/actors/enemies/GuardController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -248,6 +249,61 @@ TEST_F(GuardTest, AnAlertedGuardRunsAndTurnsAtAWallAfterATenthWithoutStopping)
     EXPECT_FLOAT_EQ(PositionOf(guard).x, x + 50.0f * 0.0625f);
     EXPECT_EQ(ControllerOf(guard)->facing, -1);
     EXPECT_FALSE(guard->GetComponent<Sprite>(Sprite::kTypeId)->animationPaused);
+}
+
+TEST_F(GuardTest, AChasingGuardStopsAtALedgeOrAWallUntilItLosesSight)
+{
+    // The player stands beyond the end of the floor, or beyond a slope, in plain view.
+    // The edge is at x 112; probing 9 ahead, the guard may come to about x 103.
+    struct Case
+    {
+        const char* label;
+        int lastFloorColumn;
+        int slopeColumn; // -1: none
+    };
+    const Case cases[] = {{"ledge", 16, -1}, {"slope", kWidth - 1, 17}};
+    Start();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        std::vector<int> level = Floor(0, c.lastFloorColumn);
+        if (c.slopeColumn >= 0)
+        {
+            SetTile(level, c.slopeColumn, 3, 2);
+        }
+        tiles_->UnloadTileMap();
+        LoadCollision(level);
+        GuardSettings settings;
+        settings.alertTime = 10.0f;
+        GameObject* guard = MakeGuard(60.0f, settings);
+        GameObject* player = MakePlayer(150.0f, kFloorY);
+        RefreshBoxes();
+
+        float furthest = PositionOf(guard).x;
+        for (int frame = 0; frame < 180; ++frame) // three seconds
+        {
+            Step(guard, 1.0f / 60.0f);
+            furthest = std::max(furthest, PositionOf(guard).x);
+        }
+        EXPECT_TRUE(ControllerOf(guard)->alerted);
+        EXPECT_EQ(ControllerOf(guard)->facing, 1); // still facing the player it sees
+        EXPECT_GE(furthest, 100.0f);               // right up to the edge
+        EXPECT_LE(furthest, 104.0f);
+        EXPECT_TRUE(guard->GetComponent<Sprite>(Sprite::kTypeId)->animationPaused);
+
+        // Out of sight, it turns after a tenth and runs back.
+        PlayerOf(player)->hiding = true;
+        for (int frame = 0; frame < 12; ++frame)
+        {
+            Step(guard, 1.0f / 60.0f);
+        }
+        EXPECT_EQ(ControllerOf(guard)->facing, -1);
+        EXPECT_LT(PositionOf(guard).x, furthest - 1.0f);
+        EXPECT_FALSE(guard->GetComponent<Sprite>(Sprite::kTypeId)->animationPaused);
+        objects_->DestroyObject(guard);
+        objects_->DestroyObject(player);
+        Flush();
+    }
 }
 
 TEST_F(GuardTest, AlertShowsTheEffectAndCatchOrContinueResetsTheGuard)
