@@ -387,6 +387,10 @@ void CharacterController::OnAnimationFinish()
     }
     if (current == GetAnimation(kHideLeft) || current == GetAnimation(kHideRight))
     {
+        if (!hiding)
+        {
+            return; // the spot was left on the way in: nothing to hide in any more
+        }
         sprite_->animationPaused = true;
         ShowSprite(sprite_, false);
         fullyHidden = true;

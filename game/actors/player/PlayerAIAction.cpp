@@ -616,11 +616,15 @@ void PlayerAIAction::StepHide(CC& c, float dt)
     const bool overSpot = c.tileNearFeet == kHideSpot;
     if (c.hiding && !overSpot)
     {
+        // Out of the spot the character is no longer hidden, so it must be seen again:
+        // catchable but invisible would be unfair.
         c.hiding = false;
+        c.fullyHidden = false;
         transform->SetScale(Vector3(16.0f, 16.0f, 1.0f, 0.0f));
         if (sprite)
         {
             sprite->Offset = Vector3();
+            ShowSprite(sprite, true);
         }
     }
     const bool mayHide = c.grounded && !c.jumping && !c.jumpHeld && overSpot;

@@ -230,6 +230,52 @@ TEST_F(PlayerActionTest, HidesAndComesOutOfAHideSpot)
     EXPECT_TRUE(Showing(CharacterController::kIdleRight));
 }
 
+TEST_F(PlayerActionTest, LeavingAHideSpotShowsTheCharacterAgain)
+{
+    // The spot is left without the unhide (a wall opening under it, a push): the character
+    // must be seen again, and be catchable only because it is no longer hidden.
+    struct Case
+    {
+        const char* label;
+        bool fullyHiddenFirst;
+    };
+    const Case cases[] = {{"left while fully hidden", true}, {"left on the way in", false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        std::vector<int> cells = Floor();
+        cells[2 + 2 * 6] = 99;
+        cells[3 + 2 * 6] = 99;
+        StartWith(6, 4, cells, 2, 2);
+        c_->grounded = true;
+        Action(CharacterController::kActionDown, 1);
+        Step(0.1f);
+        ASSERT_TRUE(c_->hiding);
+        if (c.fullyHiddenFirst)
+        {
+            player_->Invoke("OnAnimationFinish");
+            ASSERT_FALSE(PlayerSprite()->Visible);
+        }
+
+        // Carried off the spot into the air, where nothing replaces the hide animation.
+        player_->GetComponent<Transform>(Transform::kTypeId)->SetPosition(CellCentre(5, 1));
+        c_->grounded = false;
+        Step(0.1f);
+        EXPECT_FALSE(c_->hiding);
+        EXPECT_TRUE(PlayerSprite()->Visible);
+        EXPECT_FLOAT_EQ(player_->GetComponent<Transform>(Transform::kTypeId)->GetScale().x, 16.0f);
+        // The hide animation ending now hides nobody.
+        player_->Invoke("OnAnimationFinish");
+        EXPECT_TRUE(PlayerSprite()->Visible);
+        EXPECT_FALSE(c_->fullyHidden);
+
+        player_->Invoke("OnPlayerAttemptCatch");
+        EXPECT_EQ(log_.Count("OnPlayerCaught"), 1);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(PlayerActionTest, TurnsTowardsTheHideSpotFirst)
 {
     std::vector<int> cells = Floor();
