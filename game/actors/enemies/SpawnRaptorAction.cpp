@@ -30,7 +30,7 @@ int SpawnRaptorAction::Update(float dt)
         return kContinue;
     }
     GameObject* grass = GameObjectManager::Find(owner_);
-    const TallGrassController* controller =
+    TallGrassController* controller =
         grass ? grass->GetComponent<TallGrassController>(TallGrassController::kTypeId) : nullptr;
     // A continue since the decision calls the release off.
     if (controller && controller->GetGeneration() != generation_)
@@ -41,6 +41,10 @@ int SpawnRaptorAction::Update(float dt)
     GameObject* raptor = objects ? objects->CreateObject(kRaptorPrototype, true) : nullptr;
     if (!raptor)
     {
+        if (controller)
+        {
+            controller->OnReleaseFailed();
+        }
         return kFinished;
     }
     if (ZDepth* z = raptor->GetComponent<ZDepth>(ZDepth::kTypeId))

@@ -131,6 +131,7 @@ void TallGrassController::OnObjectSpawned(GSlotMapKey spawned)
         object ? object->GetComponent<RaptorController>(RaptorController::kTypeId) : nullptr;
     if (!raptor)
     {
+        OnReleaseFailed();
         return;
     }
     --NumRaptors;
@@ -147,6 +148,15 @@ void TallGrassController::OnObjectSpawned(GSlotMapKey spawned)
     if (owner_)
     {
         raptor->spawner = owner_->GetId();
+    }
+}
+
+void TallGrassController::OnReleaseFailed()
+{
+    if (watch && watch->spawnPending)
+    {
+        watch->spawnPending = false;
+        watch->wait = RandomBelow(WaitTimeRange) + MinWaitTime;
     }
 }
 

@@ -42,6 +42,9 @@ public:
 
     // Lets one raptor out toward the direction (-1 left, +1 right) after a random delay.
     void Release(int direction);
+    // A pending release made no raptor: the patch waits as after a release, then watches
+    // again, with its count unchanged.
+    void OnReleaseFailed();
 
     TallGrassAiAction* GetWatch() const { return watch; }
     // Changes at every continue; a release decided before it is dropped.

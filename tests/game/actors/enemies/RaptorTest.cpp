@@ -441,6 +441,45 @@ TEST_F(RaptorTest, MissingPrototypeMakesNoRaptor)
     EXPECT_EQ(Get<TallGrassController>(grass)->NumRaptors, 1);
 }
 
+TEST_F(RaptorTest, ReleaseThatMakesNoRaptorLetsThePatchWatchAgain)
+{
+    struct Case
+    {
+        const char* label;
+        const char* prototype; // null: none in the res tree
+    };
+    const Case cases[] = {
+        {"no prototype", nullptr},
+        {"a prototype without a raptor", "<GameObject><Name>raptor</Name><Transform /></GameObject>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        if (c.prototype)
+        {
+            Write("res/prototypes/raptor.gobj", c.prototype);
+        }
+        Start();
+        LoadCollision(10, 1, std::vector<int>(10, 0));
+        GameObject* grass = MakeGrass(kGrassX, {{"minimum-raptor-spawn-delay", "0.5"}});
+        MakePlayer(-40.0f);
+        TallGrassController* controller = Get<TallGrassController>(grass);
+        Think(grass, 0.1f);
+        ASSERT_TRUE(controller->GetWatch()->spawnPending);
+        Think(grass, 0.5f); // the release comes to nothing
+        EXPECT_FALSE(controller->GetWatch()->spawnPending);
+        EXPECT_EQ(controller->NumRaptors, 1);
+        EXPECT_TRUE(Raptors().empty());
+        // It waits as after a release (two seconds), then tries again.
+        Think(grass, 1.8f);
+        EXPECT_FALSE(controller->GetWatch()->spawnPending);
+        Think(grass, 0.3f);
+        EXPECT_TRUE(controller->GetWatch()->spawnPending);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(RaptorTest, ClonesCopyTheSettingsOnly)
 {
     TallGrassController grass;
