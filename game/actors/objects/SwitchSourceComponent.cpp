@@ -32,6 +32,7 @@ void SwitchSourceComponent::RegisterBindings(ClassBindings& table)
     table.Bind<SwitchSourceComponent>(Events::kSetSwitchEnabled, &SwitchSourceComponent::SetSwitchEnabled);
     table.Bind<SwitchSourceComponent>(Events::kGetSwitchSwitched, &SwitchSourceComponent::GetSwitchSwitched);
     table.Bind<SwitchSourceComponent>(Events::kOnLevelLoaded, &SwitchSourceComponent::OnLevelLoaded);
+    table.Bind<SwitchSourceComponent>(Events::kOnPause, &SwitchSourceComponent::OnPause);
 }
 
 SwitchSourceComponent::SwitchSourceComponent() : touchTimer_(new HiResTimer()) {}
@@ -50,6 +51,7 @@ void SwitchSourceComponent::Initialize(EngineCore* core)
     {
         core_->GetEvents().Subscribe(Events::kSetSwitchEnabled, this);
         core_->GetEvents().Subscribe(Events::kGetSwitchSwitched, this);
+        core_->GetEvents().Subscribe(Events::kOnPause, this);
     }
     const PropertiesComponent* properties =
         owner_ ? owner_->GetComponent<PropertiesComponent>(PropertiesComponent::kTypeId) : nullptr;
@@ -73,6 +75,7 @@ void SwitchSourceComponent::Uninitialize()
     {
         core_->GetEvents().Unsubscribe(Events::kSetSwitchEnabled, this);
         core_->GetEvents().Unsubscribe(Events::kGetSwitchSwitched, this);
+        core_->GetEvents().Unsubscribe(Events::kOnPause, this);
     }
 }
 
@@ -151,6 +154,12 @@ void SwitchSourceComponent::GetSwitchSwitched(int switchId, bool* answer)
 void SwitchSourceComponent::OnLevelLoaded()
 {
     Publish(Events::kOnSwitchSet);
+}
+
+void SwitchSourceComponent::OnPause(bool /*paused*/)
+{
+    // Standing on the switch through a pause is one touch, as with collision triggers.
+    touchTimer_->Tick();
 }
 
 void SwitchSourceComponent::Publish(const char* event)

@@ -42,6 +42,8 @@ public:
     void SetSwitchEnabled(int id, bool enabled);
     void GetSwitchSwitched(int id, bool* answer);
     void OnLevelLoaded();
+    // Marks the touch timer: time spent paused is no gap between contacts.
+    void OnPause(bool paused);
 
     bool IsEnabled() const { return enabled_; }
 
