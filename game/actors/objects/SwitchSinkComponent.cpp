@@ -66,6 +66,7 @@ void SwitchSinkComponent::Initialize(EngineCore* core)
         owner_ ? owner_->GetComponent<PropertiesComponent>(PropertiesComponent::kTypeId) : nullptr;
     if (!properties)
     {
+        FallBackToDefaultEvent();
         return;
     }
     std::string idText;
@@ -75,10 +76,7 @@ void SwitchSinkComponent::Initialize(EngineCore* core)
     }
     properties->TryGetBool(kRequireAllKey, requireAll);
     properties->TryGetString(kEventKey, eventName);
-    if (eventName.empty())
-    {
-        eventName = kDefaultEvent;
-    }
+    FallBackToDefaultEvent();
     if (!properties->TryGetBool(kDisableOnActivateKey, disableOnActivate))
     {
         disableOnActivate = false;
@@ -86,6 +84,16 @@ void SwitchSinkComponent::Initialize(EngineCore* core)
     if (!properties->TryGetString(kExpressionKey, expression))
     {
         expression.clear();
+    }
+}
+
+void SwitchSinkComponent::FallBackToDefaultEvent()
+{
+    // Also for a sink placed without properties: a switch's own display listens for the
+    // default name, and a sink without a name would never tell anyone.
+    if (eventName.empty())
+    {
+        eventName = kDefaultEvent;
     }
 }
 

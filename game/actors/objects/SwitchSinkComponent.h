@@ -51,6 +51,7 @@ private:
     void Update(Tamrik::GSlotMapKey source, int id, bool state, bool notify);
     bool EvaluateExpression() const;
     void Notify(Tamrik::GSlotMapKey source, bool value);
+    void FallBackToDefaultEvent();
 
     Tamrik::EngineCore* core_ = nullptr;
     std::vector<int> ids_;
