@@ -117,6 +117,49 @@ TEST_F(SwitchTest, ResettableSwitchAlternates)
     EXPECT_EQ(on_, ShownBy(lever));
 }
 
+TEST_F(SwitchTest, PauseWhileStandingOnASwitchIsNoNewTouch)
+{
+    // Contacts every 16 ms up to 1 s and again from 3 s; in between the game is paused or
+    // the player is off the switch. Only the step off is a new touch.
+    struct Case
+    {
+        const char* label;
+        bool paused;
+        std::vector<std::string> flips;
+    };
+    const Case cases[] = {
+        {"paused for two seconds", true, {"OnSwitchFlipped true"}},
+        {"off the switch for two seconds", false, {"OnSwitchFlipped true", "OnSwitchFlipped false"}},
+    };
+    int id = 1;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        GameObject* player = MakePlayer();
+        GameObject* lever = MakeSwitch({{"switch-source-id", std::to_string(id++)}, {"switch-source-can-reset", "True"}});
+        core_->InvokeOnSystems("OnLevelLoaded", EmptyArgs());
+        for (uint64_t t = 10000; t <= 11000; t += 16)
+        {
+            TouchAt(lever, player, t);
+        }
+        if (c.paused)
+        {
+            clock_.ms = 11000;
+            core_->GetEvents().SendWithArgs("OnPause", ArgList{Variant(true)});
+            clock_.ms = 13000;
+            core_->GetEvents().SendWithArgs("OnPause", ArgList{Variant(false)});
+        }
+        for (uint64_t t = 13016; t <= 14000; t += 16)
+        {
+            TouchAt(lever, player, t);
+        }
+        EXPECT_EQ(c.flips, RecorderOf(lever)->calls);
+        objects_->DestroyObject(lever);
+        objects_->DestroyObject(player);
+        objects_->Update(0.0f);
+    }
+}
+
 TEST_F(SwitchTest, OnlyThePlayerTogglesAndOnlyWhileEnabled)
 {
     GameObject* lever = MakeSwitch({{"switch-source-id", "4"}, {"switch-source-can-reset", "True"}});
@@ -202,6 +245,27 @@ TEST_F(SwitchTest, SinksReduceTheirIdsAsATable)
         objects_->DestroyObject(sink);
         objects_->Update(0.0f);
     }
+}
+
+TEST_F(SwitchTest, DisplayOfASwitchPlacedWithoutPropertiesFollowsItsSource)
+{
+    // A switch whose cell gives no properties keeps its prototype settings: its own sink
+    // still has to tell the display, under the default event name.
+    GameObject* player = MakePlayer();
+    SwitchSourceComponent* source = new SwitchSourceComponent(clock_.MakeTimer());
+    source->id = 6;
+    source->canReset = true;
+    GameObject* lever = Make("switch", 0.0f, 0.0f,
+                             {new TileCollider(), source, new SwitchSinkComponent(), new SwitchBasicComponent(),
+                              new Sprite(), new ObjectRecorder()});
+    EXPECT_EQ("OnSwitchFlipped", SinkOf(lever)->eventName);
+    core_->InvokeOnSystems("OnLevelLoaded", EmptyArgs());
+    EXPECT_EQ(off_, ShownBy(lever));
+    TouchAt(lever, player, 100);
+    EXPECT_EQ(on_, ShownBy(lever));
+    TouchAt(lever, player, 400);
+    EXPECT_EQ(off_, ShownBy(lever));
+    EXPECT_EQ((std::vector<std::string>{"OnSwitchFlipped true", "OnSwitchFlipped false"}), RecorderOf(lever)->calls);
 }
 
 TEST_F(SwitchTest, SwitchSetOnlyFillsTheStates)
