@@ -36,8 +36,10 @@ struct SwitchExpressionToken
 class SwitchExpressionParser
 {
 public:
-    static const int kMaxDepth = 64;
-    static const size_t kMaxLength = 4096;
+    // Far beyond any level's expression; they only keep the work of a pathological text
+    // (read as false) within bounds.
+    static const int kMaxDepth = 1 << 16;
+    static const size_t kMaxLength = 1 << 18;
 
     // Ids missing from the map read as off.
     void SetState(int id, bool state) { states_[id] = state; }

@@ -69,6 +69,44 @@ TEST(SwitchExpressionTest, BadExpressionsReadFalse)
     }
 }
 
+// Joins copies of an operand with an operator until the text is at least length long.
+std::string Repeated(const std::string& operand, const std::string& op, size_t length)
+{
+    std::string text = operand;
+    while (text.size() < length)
+    {
+        text += op + operand;
+    }
+    return text;
+}
+
+TEST(SwitchExpressionTest, DeepAndLongExpressionsReadAsTheGrammarSays)
+{
+    // No level comes near these sizes; they must still evaluate, not read false.
+    struct Case
+    {
+        const char* label;
+        std::string text;
+        bool value;
+    };
+    const Case cases[] = {
+        {"nested 65 deep", Nested(65), true},
+        {"nested 1000 deep", Nested(1000), true},
+        {"nested 1000 deep around a negation", "!" + Nested(1000), false},
+        {"nested 1000 deep around an and", std::string(1000, '(') + "1 && 2" + std::string(1000, ')'), false},
+        {"64 KiB of ors", Repeated("1", " || ", 65536), true},
+        {"64 KiB of ors, all off", Repeated("2", " || ", 65536), false},
+        {"64 KiB of ands with one off at the end", Repeated("1", " && ", 65536) + " && 2", false},
+        {"64 KiB of exclusive ors", Repeated("1 ^ 1", " ^ ", 65536), false},
+        {"64 KiB of nested groups", Repeated("(1 && (3 || 2))", " && ", 65536), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.value, Evaluate(c.text));
+    }
+}
+
 TEST(SwitchExpressionTest, NestingAndLengthAreBounded)
 {
     EXPECT_TRUE(Evaluate(Nested(SwitchExpressionParser::kMaxDepth)));
