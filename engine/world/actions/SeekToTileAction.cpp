@@ -44,6 +44,9 @@ SeekToTileAction::SeekToTileAction(const ActionBounds* bounds, int tileX, int ti
     : GameAction(owner), bounds_(bounds ? *bounds : ActionBounds()), tileX_(tileX), tileY_(tileY),
       speed_(speed), id_(id)
 {
+    // Listens from the start: a cancel that comes before the list starts the seek (while
+    // its add waits for the end of a walk) must still end it before its first step.
+    Subscribe();
 }
 
 SeekToTileAction::~SeekToTileAction()
@@ -52,6 +55,11 @@ SeekToTileAction::~SeekToTileAction()
 }
 
 void SeekToTileAction::OnStart()
+{
+    Subscribe();
+}
+
+void SeekToTileAction::Subscribe()
 {
     EngineCore* core = EngineCore::GetInstance();
     if (core && !subscribedTo_)

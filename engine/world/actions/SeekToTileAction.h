@@ -24,7 +24,7 @@ public:
     ~SeekToTileAction() override;
 
     int Update(float dt) override;
-    // Listens for "OnActionRemove" from start to end.
+    // Listens for "OnActionRemove" from construction to its end.
     void OnStart() override;
     void OnEnd() override;
 
@@ -37,6 +37,7 @@ public:
     bool IsRemoveRequested() const { return remove_; }
 
 private:
+    void Subscribe();
     void Unsubscribe();
 
     ActionBounds bounds_;

@@ -24,6 +24,9 @@ WallUpdateAction::WallUpdateAction(const GSlotMapKey& wall, float interval, int 
     // A delay that is no number would never gather an interval: such a wall steps every frame.
     : GameAction(wall), requestId_(requestId), delay_(std::isfinite(interval) ? interval : 0.0f)
 {
+    // Listens from the start: a wall may cancel its update before the brain has started it
+    // (the add waits for the end of the brain's walk), and such an update must never step.
+    Subscribe();
 }
 
 WallUpdateAction::~WallUpdateAction()
@@ -33,13 +36,18 @@ WallUpdateAction::~WallUpdateAction()
 
 void WallUpdateAction::OnStart()
 {
+    Subscribe();
+    SetFixedInterval(true, delay_);
+}
+
+void WallUpdateAction::Subscribe()
+{
     EngineCore* core = EngineCore::GetInstance();
     if (core && !subscribedTo_)
     {
         core->GetEvents().Subscribe(Events::kOnActionRemove, this);
         subscribedTo_ = core;
     }
-    SetFixedInterval(true, delay_);
 }
 
 void WallUpdateAction::OnEnd()

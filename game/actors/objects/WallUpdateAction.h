@@ -30,6 +30,7 @@ public:
     bool IsRemoved() const { return removed_; }
 
 private:
+    void Subscribe();
     void Unsubscribe();
 
     int requestId_;

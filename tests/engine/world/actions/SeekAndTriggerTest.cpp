@@ -33,6 +33,32 @@ private:
     int* steps_;
 };
 
+// Adds an action to its own list during the walk, then runs the given step.
+class AddingAction : public GameAction
+{
+public:
+    AddingAction(ActionList* list, GameAction* added, void (*then)(EngineCore*), EngineCore* core)
+        : list_(list), added_(added), then_(then), core_(core)
+    {
+    }
+    int Update(float) override
+    {
+        if (added_)
+        {
+            list_->Add(added_);
+            added_ = nullptr;
+            then_(core_);
+        }
+        return kContinue;
+    }
+
+private:
+    ActionList* list_;
+    GameAction* added_;
+    void (*then_)(EngineCore*);
+    EngineCore* core_;
+};
+
 } // namespace
 
 class SeekAndTriggerTest : public WorldTest
@@ -112,6 +138,44 @@ TEST_F(SeekAndTriggerTest, SeekEasesTowardTheTileCornerAnnouncesArrivalOnceAndBl
     EXPECT_EQ(behind, 1);
     EXPECT_FLOAT_EQ(PositionOf(camera).x, stopped.x); // ended without another step
     EXPECT_FALSE(core_->GetEvents().HasListeners("OnActionRemove")); // unsubscribed at its end
+}
+
+TEST_F(SeekAndTriggerTest, SeekCancelledBeforeItStartsNeverRuns)
+{
+    // Its requester may cancel it in the same breath as it asks for it: before the seek is
+    // in a list at all, or while its start waits for the end of the list's walk.
+    struct Case
+    {
+        const char* label;
+        bool addedDuringTheWalk;
+    };
+    const Case cases[] = {{"before it is added", false}, {"while its start is pending", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        GameObject* camera = Make("camera", -100.0f, 0.0f, {new RigidBody()});
+        ActionList list;
+        SeekToTileAction* seek = new SeekToTileAction(nullptr, 10, 1, 1000.0f, 7, camera->GetId());
+        auto cancel = [](EngineCore* core) { core->GetEvents().SendWithArgs("OnActionRemove", ArgList{Variant(7)}); };
+        if (c.addedDuringTheWalk)
+        {
+            list.Add(new AddingAction(&list, seek, cancel, core_.get()));
+            list.Update(0.016f);
+        }
+        else
+        {
+            cancel(core_.get());
+            list.Add(seek);
+        }
+        for (int i = 0; i < 10; ++i)
+        {
+            list.Update(0.016f);
+        }
+        EXPECT_FLOAT_EQ(PositionOf(camera).x, -100.0f);
+        EXPECT_EQ(list.GetCount(), c.addedDuringTheWalk ? 1u : 0u);
+        EXPECT_FALSE(core_->GetEvents().HasListeners("OnActionRemove"));
+        list.Clear();
+    }
 }
 
 TEST_F(SeekAndTriggerTest, SeekPinsAStartOutsideItsBoundsInTheFirstStep)
