@@ -3,6 +3,7 @@
 #include "engine/core/Brain.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/physics/TileCollision.h"
@@ -15,7 +16,9 @@
 #include "game/actors/objects/WallUpdateAction.h"
 #include "game/flow/GameEvents.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Tamrik;
 
@@ -266,7 +269,13 @@ void MovableWallComponent::OnSwitchFlipped(GSlotMapKey /*source*/, bool state)
     }
     if (Dramatic)
     {
-        following_ = false;
+        // Moved again by its own switch while it follows a leader, it still reports to
+        // that leader, which waits for it.
+        if (!busy_)
+        {
+            following_ = false;
+            BecomeBusy();
+        }
         StartDramaticUpdate();
     }
     else
@@ -295,9 +304,14 @@ void MovableWallComponent::ActivateBrain()
     }
 }
 
+void MovableWallComponent::BecomeBusy()
+{
+    busy_ = true;
+    linkedCount_ = 0;
+}
+
 void MovableWallComponent::StartDramaticUpdate()
 {
-    inChain_ = true;
     if (core_)
     {
         core_->GetEvents().SendWithArgs(Events::kOnSuspendGameplay, ArgList{Variant(true)});
@@ -316,7 +330,12 @@ void MovableWallComponent::StartDramaticUpdate()
 
 void MovableWallComponent::OnSeekTileReached()
 {
-    BeginTileUpdate();
+    // Only a wall that asked for the camera waits for it: a wall begins only while busy,
+    // so every follower that starts is counted by a leader that waits for it.
+    if (busy_)
+    {
+        BeginTileUpdate();
+    }
 }
 
 void MovableWallComponent::BeginTileUpdate()
@@ -331,17 +350,19 @@ void MovableWallComponent::BeginTileUpdate()
         cursor_ = static_cast<int>(savedGfx_.size()) - 1;
         direction_ = -1;
     }
+    // The count of running followers is kept: followers of an earlier begin that are still
+    // running report to this wall when they are done.
     CancelAction();
-    linkedCount_ = 0;
     if (core_)
     {
-        beginning_ = true;
         core_->GetEvents().SendWithArgs(Events::kOnWallUpdateBegin, ArgList{Variant(Id)});
-        beginning_ = false;
     }
 
     if (core_ && brain_ && owner_)
     {
+        // Another wall's suspension may have stopped this brain while it waited for the
+        // camera.
+        ActivateBrain();
         requestId_ = core_->NextId();
         brain_->GetActions().Add(new WallUpdateAction(owner_->GetId(), DramaticDelay, requestId_));
         return;
@@ -392,69 +413,107 @@ void MovableWallComponent::CancelAction()
 
 void MovableWallComponent::EndUpdate()
 {
-    // A wall with a leader that its own switch started reports to no one and ends the
-    // suspension itself; otherwise the leader would never learn of it and the game stayed
-    // suspended.
-    if (following_ && linkedCount_ == 0 && core_)
-    {
-        core_->GetEvents().SendWithArgs(Events::kNotifyLinkedWallCount, ArgList{Variant(LinkTo), Variant(-1)});
-    }
     CancelAction();
     if (seekTarget_)
     {
         seekTarget_->CancelSeek();
     }
-    if (!following_ && linkedCount_ == 0 && core_)
+    // Done once its own tiles and every wall that followed it are; only then does it tell
+    // its leader.
+    if (!busy_ || linkedCount_ > 0 || !updateDone_)
+    {
+        return;
+    }
+    busy_ = false;
+    if (!core_)
+    {
+        return;
+    }
+    // Gameplay goes on when the last busy wall is done. Usually that is the wall whose own
+    // switch started the change, after all its followers; but two walls may start together
+    // (one switch, two dramatic walls), and with ids shared by several walls a leader may
+    // be done before a follower it never counted.
+    const bool last = !AnyOtherWallBusy();
+    if (following_)
+    {
+        core_->GetEvents().SendWithArgs(Events::kNotifyLinkedWallCount, ArgList{Variant(LinkTo), Variant(-1)});
+    }
+    if (last)
     {
         core_->GetEvents().SendWithArgs(Events::kOnSuspendGameplay, ArgList{Variant(false)});
     }
 }
 
-void MovableWallComponent::OnWallUpdateBegin(int id)
+bool MovableWallComponent::AnyOtherWallBusy() const
 {
-    // A wall linked to itself, or round a cycle back to the wall announcing, would start
-    // itself again without end.
-    if (LinkTo == 0 || id != LinkTo || !Simultaneous || LinkTo == Id || beginning_)
+    GameObjectManager* objects = GameObjectManager::GetInstance();
+    if (!objects)
     {
-        return;
+        return false;
+    }
+    std::vector<GSlotMapKey> walls;
+    objects->FindObjectsWithComponent(kTypeId, walls);
+    for (const GSlotMapKey& key : walls)
+    {
+        GameObject* object = objects->GetObject(key);
+        const MovableWallComponent* wall =
+            object ? object->GetComponent<MovableWallComponent>(kTypeId) : nullptr;
+        if (wall && wall != this && wall->busy_)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MovableWallComponent::JoinLeader(int id, bool simultaneous)
+{
+    // A wall takes part in a change once, until it and its own followers are done: a link
+    // to itself, or a cycle of links back to a wall still busy, would otherwise start walls
+    // again without end and leave the counts of those waiting for them wrong.
+    if (LinkTo == 0 || id != LinkTo || Simultaneous != simultaneous || LinkTo == Id || busy_)
+    {
+        return false;
     }
     if (core_)
     {
         core_->GetEvents().SendWithArgs(Events::kNotifyLinkedWallCount, ArgList{Variant(LinkTo), Variant(1)});
     }
+    BecomeBusy();
     following_ = true;
-    quiet_ = true;
     updateDone_ = false;
     ActivateBrain();
     Closed = !Closed;
-    BeginTileUpdate();
+    return true;
+}
+
+void MovableWallComponent::OnWallUpdateBegin(int id)
+{
+    if (JoinLeader(id, true))
+    {
+        quiet_ = true;
+        BeginTileUpdate();
+    }
 }
 
 void MovableWallComponent::OnWallUpdateEnd(int id)
 {
-    // A sequential wall takes part once per suspended chain, so a cycle of links ends.
-    if (LinkTo == 0 || id != LinkTo || Simultaneous || LinkTo == Id || inChain_)
+    if (JoinLeader(id, false))
     {
-        return;
+        quiet_ = false;
+        StartDramaticUpdate();
     }
-    if (core_)
-    {
-        core_->GetEvents().SendWithArgs(Events::kNotifyLinkedWallCount, ArgList{Variant(LinkTo), Variant(1)});
-    }
-    following_ = true;
-    quiet_ = false;
-    ActivateBrain();
-    Closed = !Closed;
-    StartDramaticUpdate();
 }
 
 void MovableWallComponent::NotifyLinkedWallCount(int id, int change)
 {
-    if (id != Id)
+    // Only a busy wall counts its followers. With ids shared by several walls a follower's
+    // end may reach a wall that never counted its start: the count stays at zero.
+    if (id != Id || !busy_)
     {
         return;
     }
-    linkedCount_ += change;
+    linkedCount_ = std::max(0, linkedCount_ + change);
     if (linkedCount_ == 0 && updateDone_)
     {
         EndUpdate();
@@ -463,12 +522,8 @@ void MovableWallComponent::NotifyLinkedWallCount(int id, int change)
 
 void MovableWallComponent::OnSuspendGameplay(bool suspend)
 {
-    if (!suspend)
-    {
-        inChain_ = false;
-        return;
-    }
-    if (requestId_ != 0)
+    // A later wall's suspension stops every brain: one still stepping keeps going.
+    if (suspend && requestId_ != 0)
     {
         ActivateBrain();
     }

@@ -70,6 +70,7 @@ public:
 
     bool IsPreviousClosed() const { return previousClosed_; }
     bool IsUpdateDone() const { return updateDone_; }
+    bool IsBusy() const { return busy_; }
     int GetRequestId() const { return requestId_; }
     int GetLinkedCount() const { return linkedCount_; }
     int GetCursor() const { return cursor_; }
@@ -82,6 +83,10 @@ private:
     void BeginTileUpdate();
     void CancelAction();
     void EndUpdate();
+    void BecomeBusy();
+    // Starts following the leader with that id when this wall follows it in that way.
+    bool JoinLeader(int id, bool simultaneous);
+    bool AnyOtherWallBusy() const;
     void ActivateBrain();
     // The layer cell of the n-th tile of the rectangle, or -1 (no layer, no cells).
     int CellIndex(const Tamrik::TileLayer* layer, int n) const;
@@ -105,10 +110,9 @@ private:
     bool quiet_ = false;
     int linkedCount_ = 0;
     bool subscribed_ = false;
-    // Guards against link cycles in the level data: set while this wall announces its own
-    // begin, and once it has taken part in the current suspended chain.
-    bool beginning_ = false;
-    bool inChain_ = false;
+    // Taking part in a change: from its start until its own tiles and every wall that
+    // followed it are done. A busy wall joins no leader, which ends link cycles.
+    bool busy_ = false;
     // Whether the running update follows a leader (which waits for it) or was started by
     // this wall's own switch (which ends the suspension).
     bool following_ = false;

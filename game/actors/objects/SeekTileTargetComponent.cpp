@@ -130,8 +130,7 @@ bool SeekTileTargetComponent::Seek()
     {
         return false;
     }
-    controller->SeekToTile(column, row, requestId_);
-    return true;
+    return controller->SeekToTile(column, row, requestId_);
 }
 
 void SeekTileTargetComponent::CancelSeek()

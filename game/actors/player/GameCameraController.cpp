@@ -28,6 +28,7 @@ void GameCameraController::RegisterBindings(ClassBindings& table)
     table.Bind<GameCameraController>(Events::kOnPlayerCaught, &GameCameraController::OnPlayerCaught);
     table.Bind<GameCameraController>(Events::kOnLevelLoaded, &GameCameraController::OnLevelLoaded);
     table.Bind<GameCameraController>(Events::kOnLevelContinued, &GameCameraController::OnLevelContinued);
+    table.Bind<GameCameraController>(Events::kOnSuspendGameplay, &GameCameraController::OnSuspendGameplay);
 }
 
 namespace
@@ -54,6 +55,7 @@ void GameCameraController::Initialize(EngineCore* core)
     if (core_ && !subscribed_)
     {
         core_->GetEvents().Subscribe(Events::kOnPlayerCaught, this);
+        core_->GetEvents().Subscribe(Events::kOnSuspendGameplay, this);
         subscribed_ = true;
     }
 }
@@ -64,6 +66,7 @@ void GameCameraController::Uninitialize()
     if (subscribed_ && core_ && core_ == EngineCore::GetInstance())
     {
         core_->GetEvents().Unsubscribe(Events::kOnPlayerCaught, this);
+        core_->GetEvents().Unsubscribe(Events::kOnSuspendGameplay, this);
     }
     subscribed_ = false;
 }
@@ -152,18 +155,42 @@ void GameCameraController::OnPlayerCaught()
     }
 }
 
-void GameCameraController::SeekToTile(int column, int row, int requestId)
+void GameCameraController::KeepRunning(Brain& brain)
 {
-    Brain* brain = BrainOf(owner_);
-    if (!brain)
-    {
-        return;
-    }
-    brain->SetActive(true);
+    brain.SetActive(true);
     if (RigidBody* body = owner_->GetComponent<RigidBody>(RigidBody::kTypeId))
     {
         body->SetActive(true);
     }
+}
+
+void GameCameraController::OnSuspendGameplay(bool suspend)
+{
+    // A seek under way keeps running through a later suspension (another wall starting its
+    // change): the wall that asked for it waits for its arrival.
+    Brain* brain = BrainOf(owner_);
+    if (!suspend || !brain)
+    {
+        return;
+    }
+    for (GameAction* action : brain->GetActions().GetActions())
+    {
+        if (dynamic_cast<SeekToTileAction*>(action))
+        {
+            KeepRunning(*brain);
+            return;
+        }
+    }
+}
+
+bool GameCameraController::SeekToTile(int column, int row, int requestId)
+{
+    Brain* brain = BrainOf(owner_);
+    if (!brain)
+    {
+        return false;
+    }
+    KeepRunning(*brain);
 
     // The seek goes ahead of the follow: behind it, the follow would hold the camera near
     // the player and a wall farther away would never be reached. While the seek runs it
@@ -186,6 +213,7 @@ void GameCameraController::SeekToTile(int column, int row, int requestId)
     {
         actions.Add(new FollowAction(&bounds_, Distance, target_, owner_->GetId()));
     }
+    return true;
 }
 
 } // namespace Morv

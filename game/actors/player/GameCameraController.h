@@ -6,6 +6,7 @@
 
 namespace Tamrik
 {
+class Brain;
 class EngineCore;
 }
 
@@ -33,14 +34,16 @@ public:
     void OnPlayerCaught();
     void OnLevelLoaded();
     void OnLevelContinued();
+    void OnSuspendGameplay(bool suspend);
 
     // Replaces whatever the camera's brain runs by a follow of that object.
     void FollowTarget(Tamrik::GSlotMapKey target);
     // The range of the camera centre that keeps the view on the map (centred on the origin).
     void ComputeBounds();
-    // Adds a seek to that tile of the first collision layer behind the follow; arrival is
-    // announced with the request id ("OnSeekActionTileReached").
-    void SeekToTile(int column, int row, int requestId);
+    // Adds a seek to that tile of the first collision layer ahead of the follow; arrival is
+    // announced with the request id ("OnSeekActionTileReached"). False when the camera has
+    // no brain to run it, so no arrival will come.
+    bool SeekToTile(int column, int row, int requestId);
 
     float Distance = 30.0f;
 
@@ -48,6 +51,9 @@ public:
     Tamrik::GSlotMapKey GetTarget() const { return target_; }
 
 private:
+    // The camera's brain and body run even while gameplay is suspended.
+    void KeepRunning(Tamrik::Brain& brain);
+
     Tamrik::EngineCore* core_ = nullptr;
     Tamrik::GSlotMapKey target_;
     Tamrik::ActionBounds bounds_;

@@ -1,8 +1,13 @@
 #include "engine/core/Brain.h"
+#include "engine/core/EventTable.h"
+#include "engine/world/render/Camera.h"
+#include "game/actors/objects/WallUpdateAction.h"
+#include "game/actors/player/GameCameraController.h"
 #include "game/actors/objects/MovableWallComponent.h"
 #include "game/actors/objects/SeekTileTargetComponent.h"
 #include "tests/game/actors/objects/SeekWorld.h"
 
+#include <algorithm>
 #include <limits>
 
 using namespace Tamrik;
@@ -254,6 +259,203 @@ TEST_F(MovableWallTest, BadLinksNeitherLoopNorHang)
         objects_->DestroyObject(b);
         objects_->Update(0.0f);
         RunFrames(1);
+    }
+}
+
+TEST_F(MovableWallTest, UpdateCancelledBeforeItStartsNeverSteps)
+{
+    GameObject* wall = MakeWall(5, 10, {{"movable-wall-height", "3"}});
+    BroadcastLevelLoaded();
+    Brain* brain = wall->GetComponent<Brain>(Brain::kTypeId);
+    Morv::WallUpdateAction* update = new Morv::WallUpdateAction(wall->GetId(), 0.1f, 42);
+    core_->GetEvents().SendWithArgs("OnActionRemove", ArgList{Variant(42)});
+    brain->GetActions().Add(update);
+    RunFrames(20, 0.1f);
+    EXPECT_EQ(hub_.Count("OnWallUpdateEnd"), 0);
+    EXPECT_EQ(WallOf(wall)->GetCursor(), 0);
+    EXPECT_TRUE(brain->GetActions().IsEmpty());
+    EXPECT_FALSE(core_->GetEvents().HasListeners("OnActionRemove"));
+}
+
+TEST_F(MovableWallTest, EveryLinkGraphEndsAndResumesGameplay)
+{
+    // Walls of two tiles in a row; the flipped ones start dramatic updates. Followers are
+    // simultaneous ("with") or sequential ("after"); cycles, self links and shared ids are
+    // bad data that must still end.
+    struct Wall
+    {
+        int id;
+        int linkTo;
+        bool after;    // sequential follower
+        bool dramatic;     // flipped by its switch
+        bool seek = true;  // has a seek target, so it waits for the camera
+    };
+    struct Case
+    {
+        const char* label;
+        std::vector<Wall> walls;
+    };
+    const Case cases[] = {
+        {"a lone wall", {{1, 0, false, true}}},
+        {"self link, with", {{1, 1, false, true}}},
+        {"self link, after", {{1, 1, true, true}}},
+        {"chain of five, mixed", {{1, 0, false, true}, {2, 1, false, false}, {3, 2, true, false},
+                                  {4, 3, false, false}, {5, 4, true, false}}},
+        {"two-wall cycle, with", {{1, 2, false, true}, {2, 1, false, false}}},
+        {"two-wall cycle, after", {{1, 2, true, true}, {2, 1, true, false}}},
+        {"two-wall cycle, with then after", {{1, 2, false, true}, {2, 1, true, false}}},
+        {"two-wall cycle, after then with", {{1, 2, true, true}, {2, 1, false, false}}},
+        {"three-wall cycle, mixed", {{1, 3, false, true}, {2, 1, true, false}, {3, 2, false, false}}},
+        {"three-wall cycle, mixed, the follower after without a camera",
+         {{1, 3, false, true}, {2, 1, true, false, false}, {3, 2, false, false}}},
+        {"three-wall cycle, with", {{1, 3, false, true}, {2, 1, false, false}, {3, 2, false, false}}},
+        {"three-wall cycle, after", {{1, 3, true, true}, {2, 1, true, false}, {3, 2, true, false}}},
+        {"five-wall cycle, mixed", {{1, 5, false, true}, {2, 1, true, false}, {3, 2, false, false},
+                                    {4, 3, true, false}, {5, 4, false, false}}},
+        {"two followers share an id", {{1, 0, false, true}, {2, 1, false, false}, {2, 1, true, false},
+                                       {4, 2, false, false}, {5, 2, true, false}}},
+        {"two followers after, one without a camera", {{1, 0, false, true}, {2, 1, true, false},
+                                                      {3, 1, true, false, false}}},
+        {"a follower shares its leader's id", {{1, 0, false, true}, {1, 1, false, false}, {3, 1, true, false}}},
+        {"two dramatic walls share an id", {{7, 0, false, true}, {7, 0, false, true}, {3, 7, true, false},
+                                            {4, 7, false, false}}},
+        {"two dramatic walls follow each other", {{1, 2, true, true}, {2, 1, false, true}, {3, 1, false, false}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        hub_.events.clear();
+        std::vector<GameObject*> made = {MakeCamera(0.0f, 0.0f),
+                                         Make("player", CellCentre(16, 16).x, CellCentre(16, 16).y)};
+        std::vector<GameObject*> walls;
+        for (size_t i = 0; i < c.walls.size(); ++i)
+        {
+            const Wall& w = c.walls[i];
+            walls.push_back(MakeWall(8 + 4 * static_cast<int>(i), 14,
+                                     {{"movable-wall-width", "2"}, {"movable-wall-id", std::to_string(w.id)},
+                                      {"movable-wall-link-to", std::to_string(w.linkTo)},
+                                      {"movable-wall-simultaneous", w.after ? "false" : "true"},
+                                      {"movable-wall-dramatic", w.dramatic || w.after ? "true" : "false"}},
+                                     w.seek));
+            made.push_back(walls.back());
+        }
+        BroadcastLevelLoaded();
+        for (size_t i = 0; i < c.walls.size(); ++i)
+        {
+            if (c.walls[i].dramatic)
+            {
+                Flip(walls[i], true);
+            }
+        }
+
+        auto settled = [&]()
+        {
+            for (GameObject* wall : walls)
+            {
+                if (WallOf(wall)->GetRequestId() != 0 || !wall->GetComponent<Brain>(Brain::kTypeId)->GetActions().IsEmpty())
+                {
+                    return false;
+                }
+            }
+            return !Suspended();
+        };
+        int frame = 0;
+        for (; frame < 1200 && !settled(); ++frame) // two minutes at most
+        {
+            RunFrames(1, 0.1f);
+        }
+        EXPECT_LT(frame, 1200);
+        const size_t events = hub_.events.size();
+        RunFrames(100, 0.1f);
+        EXPECT_EQ(hub_.events.size(), events); // quiet for good
+        EXPECT_FALSE(Suspended());
+        EXPECT_EQ(std::count(hub_.events.begin(), hub_.events.end(), "OnSuspendGameplay 0"), 1);
+        EXPECT_LE(hub_.Count("OnWallUpdateBegin"), 3 * static_cast<int>(walls.size()));
+        for (size_t i = 0; i < walls.size(); ++i)
+        {
+            SCOPED_TRACE(testing::Message() << "wall " << i);
+            EXPECT_EQ(WallOf(walls[i])->GetLinkedCount(), 0);
+            EXPECT_EQ(WallOf(walls[i])->GetRequestId(), 0);
+            if (const SeekTileTargetComponent* target =
+                    walls[i]->GetComponent<SeekTileTargetComponent>(SeekTileTargetComponent::kTypeId))
+            {
+                EXPECT_EQ(target->GetRequestId(), 0);
+            }
+        }
+        // The camera keeps only its follow.
+        EXPECT_EQ(made[0]->GetComponent<Brain>(Brain::kTypeId)->GetActions().GetCount(), 1u);
+
+        for (GameObject* object : made)
+        {
+            objects_->DestroyObject(object);
+        }
+        objects_->Update(0.0f);
+        RunFrames(1);
+    }
+}
+
+TEST_F(MovableWallTest, DramaticWallGoesOnWhenNoSeekCanStart)
+{
+    // Each way the camera cannot be sent: the wall changes at once, as if it had arrived.
+    struct Case
+    {
+        const char* label;
+        bool camera;
+        bool cameraBrain;
+        bool cameraController;
+        bool seekTarget;
+        const char* reachedMessage;
+    };
+    const Case cases[] = {
+        {"no camera", false, false, false, true, nullptr},
+        {"a camera without a brain", true, false, true, true, nullptr},
+        {"a camera without its controller", true, true, false, true, nullptr},
+        {"no seek target", true, true, true, false, nullptr},
+        {"a target that reports under another name", true, true, true, true, "OnWallShown"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        hub_.events.clear();
+        std::vector<GameObject*> made;
+        if (c.camera)
+        {
+            Camera* view = new Camera();
+            view->Right = 256;
+            view->Top = 224;
+            std::vector<IComponent*> parts = {view};
+            if (c.cameraBrain)
+            {
+                parts.push_back(new Brain());
+            }
+            if (c.cameraController)
+            {
+                parts.push_back(new Morv::GameCameraController());
+            }
+            made.push_back(Make("camera", 0.0f, 0.0f, parts));
+        }
+        Properties properties = {{"movable-wall-height", "3"}, {"movable-wall-dramatic", "true"}};
+        if (c.reachedMessage)
+        {
+            properties.push_back({"seek-tile-reached-msg", c.reachedMessage});
+        }
+        GameObject* wall = MakeWall(5, 10, properties, c.seekTarget);
+        made.push_back(wall);
+        BroadcastLevelLoaded();
+        Flip(wall, true);
+        EXPECT_EQ(hub_.Count("OnWallUpdateBegin"), 1);
+        RunFrames(20, 0.1f);
+        EXPECT_EQ(Column5(), open_);
+        EXPECT_FALSE(Suspended());
+        EXPECT_TRUE(wall->GetComponent<Brain>(Brain::kTypeId)->GetActions().IsEmpty());
+        Flip(wall, false);
+        RunFrames(20, 0.1f);
+        EXPECT_EQ(Column5(), closed_);
+        for (GameObject* object : made)
+        {
+            objects_->DestroyObject(object);
+        }
+        objects_->Update(0.0f);
     }
 }
 
