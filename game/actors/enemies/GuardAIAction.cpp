@@ -85,7 +85,8 @@ int GuardAIAction::Update(float dt)
     auto blockedAt = [&](float distance)
     {
         return facesOneWay &&
-               (TileCollision::GetTileAt(layer, Vector3(p.x + ahead * distance, p.y + kFloorProbeDepth, p.z)) == 0 ||
+               (TileCollision::GetTileAt(layer,
+                                         Vector3(p.x + ahead * distance, p.y + kFloorProbeDepth, p.z)) == 0 ||
                 IsWall(TileCollision::GetTileAt(layer, Vector3(p.x + ahead * distance, p.y, p.z))));
     };
     const bool blocked = blockedAt(d);

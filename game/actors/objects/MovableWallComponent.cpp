@@ -436,7 +436,8 @@ void MovableWallComponent::EndUpdate()
     const bool last = !AnyOtherWallBusy();
     if (following_)
     {
-        core_->GetEvents().SendWithArgs(Events::kNotifyLinkedWallCount, ArgList{Variant(LinkTo), Variant(-1)});
+        core_->GetEvents().SendWithArgs(Events::kNotifyLinkedWallCount,
+                                        ArgList{Variant(LinkTo), Variant(-1)});
     }
     if (last)
     {

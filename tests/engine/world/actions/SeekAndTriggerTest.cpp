@@ -156,7 +156,8 @@ TEST_F(SeekAndTriggerTest, SeekCancelledBeforeItStartsNeverRuns)
         GameObject* camera = Make("camera", -100.0f, 0.0f, {new RigidBody()});
         ActionList list;
         SeekToTileAction* seek = new SeekToTileAction(nullptr, 10, 1, 1000.0f, 7, camera->GetId());
-        auto cancel = [](EngineCore* core) { core->GetEvents().SendWithArgs("OnActionRemove", ArgList{Variant(7)}); };
+        auto cancel = [](EngineCore* core)
+        { core->GetEvents().SendWithArgs("OnActionRemove", ArgList{Variant(7)}); };
         if (c.addedDuringTheWalk)
         {
             list.Add(new AddingAction(&list, seek, cancel, core_.get()));

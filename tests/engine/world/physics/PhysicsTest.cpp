@@ -191,7 +191,8 @@ TEST_F(PhysicsTest, FallCapHoldsOnlyBodiesThatGravityPullsDown)
         physics.Step(0.016f);
         EXPECT_NEAR(c.expected, b.body->Velocity.y, 1e-3f);
         EXPECT_NEAR(c.expected * 0.016f, b.Position().y, 1e-4f);
-        physics.Unregister(GSlotMapKey(static_cast<unsigned>(bodies.size()), static_cast<unsigned>(bodies.size()) - 1));
+        physics.Unregister(
+            GSlotMapKey(static_cast<unsigned>(bodies.size()), static_cast<unsigned>(bodies.size()) - 1));
     }
 }
 

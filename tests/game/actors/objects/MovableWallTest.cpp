@@ -1,10 +1,10 @@
 #include "engine/core/Brain.h"
 #include "engine/core/EventTable.h"
 #include "engine/world/render/Camera.h"
-#include "game/actors/objects/WallUpdateAction.h"
-#include "game/actors/player/GameCameraController.h"
 #include "game/actors/objects/MovableWallComponent.h"
 #include "game/actors/objects/SeekTileTargetComponent.h"
+#include "game/actors/objects/WallUpdateAction.h"
+#include "game/actors/player/GameCameraController.h"
 #include "tests/game/actors/objects/SeekWorld.h"
 
 #include <algorithm>
@@ -286,9 +286,9 @@ TEST_F(MovableWallTest, EveryLinkGraphEndsAndResumesGameplay)
     {
         int id;
         int linkTo;
-        bool after;    // sequential follower
-        bool dramatic;     // flipped by its switch
-        bool seek = true;  // has a seek target, so it waits for the camera
+        bool after;       // sequential follower
+        bool dramatic;    // flipped by its switch
+        bool seek = true; // has a seek target, so it waits for the camera
     };
     struct Case
     {
@@ -299,8 +299,12 @@ TEST_F(MovableWallTest, EveryLinkGraphEndsAndResumesGameplay)
         {"a lone wall", {{1, 0, false, true}}},
         {"self link, with", {{1, 1, false, true}}},
         {"self link, after", {{1, 1, true, true}}},
-        {"chain of five, mixed", {{1, 0, false, true}, {2, 1, false, false}, {3, 2, true, false},
-                                  {4, 3, false, false}, {5, 4, true, false}}},
+        {"chain of five, mixed",
+         {{1, 0, false, true},
+          {2, 1, false, false},
+          {3, 2, true, false},
+          {4, 3, false, false},
+          {5, 4, true, false}}},
         {"two-wall cycle, with", {{1, 2, false, true}, {2, 1, false, false}}},
         {"two-wall cycle, after", {{1, 2, true, true}, {2, 1, true, false}}},
         {"two-wall cycle, with then after", {{1, 2, false, true}, {2, 1, true, false}}},
@@ -310,16 +314,26 @@ TEST_F(MovableWallTest, EveryLinkGraphEndsAndResumesGameplay)
          {{1, 3, false, true}, {2, 1, true, false, false}, {3, 2, false, false}}},
         {"three-wall cycle, with", {{1, 3, false, true}, {2, 1, false, false}, {3, 2, false, false}}},
         {"three-wall cycle, after", {{1, 3, true, true}, {2, 1, true, false}, {3, 2, true, false}}},
-        {"five-wall cycle, mixed", {{1, 5, false, true}, {2, 1, true, false}, {3, 2, false, false},
-                                    {4, 3, true, false}, {5, 4, false, false}}},
-        {"two followers share an id", {{1, 0, false, true}, {2, 1, false, false}, {2, 1, true, false},
-                                       {4, 2, false, false}, {5, 2, true, false}}},
-        {"two followers after, one without a camera", {{1, 0, false, true}, {2, 1, true, false},
-                                                      {3, 1, true, false, false}}},
-        {"a follower shares its leader's id", {{1, 0, false, true}, {1, 1, false, false}, {3, 1, true, false}}},
-        {"two dramatic walls share an id", {{7, 0, false, true}, {7, 0, false, true}, {3, 7, true, false},
-                                            {4, 7, false, false}}},
-        {"two dramatic walls follow each other", {{1, 2, true, true}, {2, 1, false, true}, {3, 1, false, false}}},
+        {"five-wall cycle, mixed",
+         {{1, 5, false, true},
+          {2, 1, true, false},
+          {3, 2, false, false},
+          {4, 3, true, false},
+          {5, 4, false, false}}},
+        {"two followers share an id",
+         {{1, 0, false, true},
+          {2, 1, false, false},
+          {2, 1, true, false},
+          {4, 2, false, false},
+          {5, 2, true, false}}},
+        {"two followers after, one without a camera",
+         {{1, 0, false, true}, {2, 1, true, false}, {3, 1, true, false, false}}},
+        {"a follower shares its leader's id",
+         {{1, 0, false, true}, {1, 1, false, false}, {3, 1, true, false}}},
+        {"two dramatic walls share an id",
+         {{7, 0, false, true}, {7, 0, false, true}, {3, 7, true, false}, {4, 7, false, false}}},
+        {"two dramatic walls follow each other",
+         {{1, 2, true, true}, {2, 1, false, true}, {3, 1, false, false}}},
     };
     for (const Case& c : cases)
     {
@@ -332,7 +346,8 @@ TEST_F(MovableWallTest, EveryLinkGraphEndsAndResumesGameplay)
         {
             const Wall& w = c.walls[i];
             walls.push_back(MakeWall(8 + 4 * static_cast<int>(i), 14,
-                                     {{"movable-wall-width", "2"}, {"movable-wall-id", std::to_string(w.id)},
+                                     {{"movable-wall-width", "2"},
+                                      {"movable-wall-id", std::to_string(w.id)},
                                       {"movable-wall-link-to", std::to_string(w.linkTo)},
                                       {"movable-wall-simultaneous", w.after ? "false" : "true"},
                                       {"movable-wall-dramatic", w.dramatic || w.after ? "true" : "false"}},
@@ -352,7 +367,8 @@ TEST_F(MovableWallTest, EveryLinkGraphEndsAndResumesGameplay)
         {
             for (GameObject* wall : walls)
             {
-                if (WallOf(wall)->GetRequestId() != 0 || !wall->GetComponent<Brain>(Brain::kTypeId)->GetActions().IsEmpty())
+                if (WallOf(wall)->GetRequestId() != 0 ||
+                    !wall->GetComponent<Brain>(Brain::kTypeId)->GetActions().IsEmpty())
                 {
                     return false;
                 }

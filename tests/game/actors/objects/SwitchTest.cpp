@@ -136,7 +136,8 @@ TEST_F(SwitchTest, PauseWhileStandingOnASwitchIsNoNewTouch)
     {
         SCOPED_TRACE(c.label);
         GameObject* player = MakePlayer();
-        GameObject* lever = MakeSwitch({{"switch-source-id", std::to_string(id++)}, {"switch-source-can-reset", "True"}});
+        GameObject* lever =
+            MakeSwitch({{"switch-source-id", std::to_string(id++)}, {"switch-source-can-reset", "True"}});
         core_->InvokeOnSystems("OnLevelLoaded", EmptyArgs());
         for (uint64_t t = 10000; t <= 11000; t += 16)
         {
@@ -256,8 +257,8 @@ TEST_F(SwitchTest, DisplayOfASwitchPlacedWithoutPropertiesFollowsItsSource)
     source->id = 6;
     source->canReset = true;
     GameObject* lever = Make("switch", 0.0f, 0.0f,
-                             {new TileCollider(), source, new SwitchSinkComponent(), new SwitchBasicComponent(),
-                              new Sprite(), new ObjectRecorder()});
+                             {new TileCollider(), source, new SwitchSinkComponent(),
+                              new SwitchBasicComponent(), new Sprite(), new ObjectRecorder()});
     EXPECT_EQ("OnSwitchFlipped", SinkOf(lever)->eventName);
     core_->InvokeOnSystems("OnLevelLoaded", EmptyArgs());
     EXPECT_EQ(off_, ShownBy(lever));
@@ -265,7 +266,8 @@ TEST_F(SwitchTest, DisplayOfASwitchPlacedWithoutPropertiesFollowsItsSource)
     EXPECT_EQ(on_, ShownBy(lever));
     TouchAt(lever, player, 400);
     EXPECT_EQ(off_, ShownBy(lever));
-    EXPECT_EQ((std::vector<std::string>{"OnSwitchFlipped true", "OnSwitchFlipped false"}), RecorderOf(lever)->calls);
+    EXPECT_EQ((std::vector<std::string>{"OnSwitchFlipped true", "OnSwitchFlipped false"}),
+              RecorderOf(lever)->calls);
 }
 
 TEST_F(SwitchTest, SwitchSetOnlyFillsTheStates)
