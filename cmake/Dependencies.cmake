@@ -2,6 +2,8 @@ find_package(PkgConfig REQUIRED)
 find_package(OpenGL REQUIRED)
 find_package(Boost 1.74 REQUIRED COMPONENTS filesystem system)
 pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl)
+# SDL's video driver talks to X; its error handling is ours to set.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(XMP REQUIRED IMPORTED_TARGET libxmp)

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  libsdl1.2-dev libgl-dev libglew-dev libtinyxml-dev
+  libsdl1.2-dev libx11-dev libgl-dev libglew-dev libtinyxml-dev
   libboost-filesystem-dev libboost-system-dev libsoil-dev libxmp-dev
   libgl1-mesa-dri xvfb xauth xdotool
   libgtest-dev libgmock-dev libbenchmark-dev

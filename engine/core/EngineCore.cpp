@@ -5,6 +5,7 @@
 #include "engine/core/ISystem.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
+#include "engine/platform/StopRequest.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -76,9 +77,17 @@ ISystem* EngineCore::GetSystem(TypeId type) const
 void EngineCore::Initialize()
 {
     events_.Subscribe("OnPause", this);
-    for (ISystem* system : systems_)
+    // A stop request ends the start-up between two steps; the systems not reached are
+    // never initialised, and Shutdown leaves them alone.
+    for (size_t i = 0; i < systems_.size(); ++i)
     {
-        system->Initialize(this);
+        if (Platform::IsStopRequested())
+        {
+            firstUninitialized_ = i;
+            running_ = false;
+            return;
+        }
+        systems_[i]->Initialize(this);
     }
     timer_->Tick();
     srand(static_cast<unsigned>(timer_->GetSecondsSinceStart()));
@@ -89,6 +98,11 @@ void EngineCore::LoadConfig()
 {
     for (ISystem* system : systems_)
     {
+        if (Platform::IsStopRequested())
+        {
+            running_ = false;
+            return;
+        }
         system->LoadConfig();
     }
     ResourceManager* resources = GetSystem<ResourceManager>(MakeTypeId("RscM"));
@@ -127,6 +141,11 @@ void EngineCore::Run()
     events_.Subscribe("OnKeyEvent", profiler_.get());
     while (running_)
     {
+        if (Platform::IsStopRequested())
+        {
+            running_ = false;
+            break;
+        }
         RunFrame();
     }
     events_.Unsubscribe("OnSceneComplete", profiler_.get());
@@ -160,9 +179,12 @@ void EngineCore::RunFrame()
 
 void EngineCore::Shutdown()
 {
-    for (auto it = systems_.rbegin(); it != systems_.rend(); ++it)
+    for (size_t i = systems_.size(); i-- > 0;)
     {
-        (*it)->Shutdown();
+        if (i < firstUninitialized_)
+        {
+            systems_[i]->Shutdown();
+        }
     }
     // Emptied before deleting, so nothing reached during the deletes finds a dying system.
     std::vector<ISystem*> dying;

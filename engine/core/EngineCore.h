@@ -42,14 +42,19 @@ public:
     template <class T> T* GetSystem(TypeId type) const { return dynamic_cast<T*>(GetSystem(type)); }
     const std::vector<ISystem*>& GetSystems() const { return systems_; }
 
+    // Initialises the systems in order, then configures them. A stop request (Platform
+    // StopRequest) ends it between two systems and clears the running flag.
     void Initialize();
     void LoadConfig();
     // Takes the settings of an "EngineCore.cfg" document.
     void ApplyConfig(const XmlConfig& config);
-    // Runs passes until the running flag is cleared; a pass that clears it is finished.
+    // Runs passes until the running flag is cleared or a stop is requested; a pass that
+    // clears the flag is finished.
     void Run();
     // One pass of the frame loop.
     void RunFrame();
+    // Shuts down, in reverse order, every system except those a stopped start-up never
+    // initialised, then deletes them all.
     void Shutdown();
 
     // Calls the name on every system in the order they were added; answers are ignored.
@@ -87,6 +92,8 @@ private:
     std::vector<ISystem*> systems_;
     std::map<TypeId, ISystem*> systemsByType_;
     bool running_ = true;
+    // Index of the first system a stopped Initialize never reached.
+    size_t firstUninitialized_ = static_cast<size_t>(-1);
     float maxTimeStep_ = kDefaultMaxTimeStep;
     std::unique_ptr<HiResTimer> timer_;
     EventTable frameEvents_;

@@ -3,8 +3,10 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
+#include "engine/platform/XErrors.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -19,32 +21,18 @@ namespace
 Window* g_window = nullptr;
 
 // A crash in full screen must not leave the desktop in the game's resolution: these
-// signals close SDL first, then go on to whatever handled them before.
-const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGINT};
+// signals close SDL first, then go on to whatever handled them before. Stop requests
+// (SIGTERM, SIGINT) are not among them: they end the program through its normal
+// shutdown (Platform StopRequest).
+const int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 const int kFatalSignalCount = sizeof(kFatalSignals) / sizeof(kFatalSignals[0]);
 struct sigaction g_previousActions[kFatalSignalCount];
 bool g_handlerInstalled[kFatalSignalCount] = {};
 bool g_atExitRegistered = false;
 volatile sig_atomic_t g_restoring = 0;
 
-// Set by a request to end (SIGTERM, SIGINT) while a frame loop runs; the loop then ends
-// through the normal shutdown. Closing SDL inside the handler could deadlock when the
-// signal lands in the middle of an X call, and the program could never be stopped.
-volatile sig_atomic_t g_stopRequested = 0;
-volatile sig_atomic_t g_loopRunning = 0;
-
-bool IsStopRequest(int signal)
-{
-    return signal == SIGTERM || signal == SIGINT;
-}
-
 void OnFatalSignal(int signal, siginfo_t* info, void*)
 {
-    if (IsStopRequest(signal) && g_loopRunning && !g_stopRequested)
-    {
-        g_stopRequested = 1;
-        return;
-    }
     // Closing SDL here is a best effort: should it block (a fault inside X), the alarm
     // still ends the process.
     alarm(2);
@@ -57,9 +45,8 @@ void OnFatalSignal(int signal, siginfo_t* info, void*)
             g_handlerInstalled[i] = false;
         }
     }
-    // A signal that was sent (kill, raise, abort, or the kernel's own, such as a
-    // terminal's Ctrl-C) is sent again; a fault simply happens again when the faulting
-    // instruction re-runs, now under the previous handler.
+    // A signal that was sent (kill, raise, abort) is sent again; a fault simply happens
+    // again when the faulting instruction re-runs, now under the previous handler.
     if (info == nullptr || info->si_code <= 0 || info->si_code == SI_KERNEL)
     {
         raise(signal);
@@ -128,6 +115,17 @@ bool VideoReady()
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
+// Over the handler SDL's X driver has just installed.
+void InstallXErrorHandling()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11)
+    {
+        Platform::InstallXErrorHandler(info.info.x11.display);
+    }
+}
+
 } // namespace
 
 TAMRIK_DEFINE_BINDINGS(Window)
@@ -182,6 +180,7 @@ void Window::Initialize(EngineCore* core)
 
     if (VideoReady())
     {
+        InstallXErrorHandling();
         if (SDL_Surface* icon = SDL_LoadBMP("res/images/kv-icon.bmp"))
         {
             SDL_WM_SetIcon(icon, nullptr);
@@ -230,8 +229,7 @@ void Window::Initialize(EngineCore* core)
 
 void Window::Update(float)
 {
-    g_loopRunning = 1;
-    if (g_stopRequested && core_ != nullptr)
+    if (Platform::IsWindowLost() && core_ != nullptr)
     {
         core_->SetRunning(false);
     }
@@ -239,7 +237,6 @@ void Window::Update(float)
 
 void Window::Shutdown()
 {
-    g_loopRunning = 0;
     Unsubscribe();
 }
 

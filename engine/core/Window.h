@@ -38,7 +38,7 @@ public:
 
     void Initialize(EngineCore* core) override;
     void Shutdown() override;
-    // Ends the frame loop once the process was asked to stop (SIGTERM, SIGINT).
+    // A window destroyed from outside ends the frame loop as a close does.
     void Update(float) override;
     TypeId GetTypeId() const override { return kTypeId; }
     std::string GetName() const override { return "Window"; }
@@ -93,7 +93,8 @@ public:
     }
 
     // Puts the desktop's video mode back by closing SDL; safe to call at any time. Also
-    // run at exit and on a fatal signal once a window has been initialised.
+    // run at exit and on a fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) once a window
+    // has been initialised.
     static void RestoreDesktop();
 
 private:

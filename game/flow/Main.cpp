@@ -26,11 +26,16 @@
 #include "game/flow/MonologueLoader.h"
 #include "game/flow/Options.h"
 #include "game/flow/scenes/SceneHandlers.h"
+#include "engine/platform/StopRequest.h"
 
 using namespace Tamrik;
 
 int main(int, char**)
 {
+    // First of all: from here on a stop request only sets a flag, which the core checks
+    // between its start-up steps and before each frame.
+    Platform::InstallStopHandlers();
+
     BuildCoreBindingTables();
     BuildWorldBindingTables();
     BuildUiBindingTables();

@@ -11,6 +11,7 @@
 #include "engine/core/LogicSystem.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
+#include "engine/platform/StopRequest.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +55,19 @@ public:
     {
         ISystem::Initialize(core);
         log_->push_back("init " + name_);
+        if (onInitialize)
+        {
+            onInitialize();
+        }
     }
-    void LoadConfig() override { log_->push_back("config " + name_); }
+    void LoadConfig() override
+    {
+        log_->push_back("config " + name_);
+        if (onLoadConfig)
+        {
+            onLoadConfig();
+        }
+    }
     void Shutdown() override { log_->push_back("shutdown " + name_); }
     void Update(float dt) override
     {
@@ -72,6 +84,8 @@ public:
     void OnBroadcast(int value) { log_->push_back("broadcast " + name_ + " " + std::to_string(value)); }
 
     std::vector<float> dts;
+    std::function<void()> onInitialize;
+    std::function<void()> onLoadConfig;
     std::function<void()> onUpdate;
 
 private:
@@ -351,6 +365,59 @@ TEST(EngineCoreTest, SystemsLeftUnshutAreDeletedWithTheCore)
         core.AddSystem(new LogSystem(MakeTypeId("bbbb"), "B", &log));
     }
     EXPECT_EQ((std::vector<std::string>{"delete B", "delete A"}), log);
+}
+
+// A stop request (as the SIGTERM and SIGINT handlers note it) at each moment of a run: the
+// start-up goes no further, the loop runs no further pass, and only what was initialised
+// is shut down, while everything is deleted.
+TEST(EngineCoreTest, AStopRequestEndsTheRunAtTheNextStep)
+{
+    struct Case
+    {
+        const char* moment;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"before start-up", {"delete B", "delete A"}},
+        {"in A's initialise", {"init A", "shutdown A", "delete B", "delete A"}},
+        {"in A's configuration",
+         {"init A", "init B", "config A", "shutdown B", "shutdown A", "delete B", "delete A"}},
+        {"in A's update",
+         {"init A", "init B", "config A", "config B", "update A", "update B", "shutdown B", "shutdown A",
+          "delete B", "delete A"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.moment);
+        Platform::ClearStopRequest();
+        std::vector<std::string> log;
+        FakeCounter counter;
+        EngineCore core(counter.MakeTimer());
+        LogSystem* a = new LogSystem(MakeTypeId("aaaa"), "A", &log);
+        core.AddSystem(a);
+        core.AddSystem(new LogSystem(MakeTypeId("bbbb"), "B", &log));
+        const std::string moment = c.moment;
+        if (moment == "before start-up")
+        {
+            Platform::RequestStop();
+        }
+        a->onInitialize = [&] {
+            if (moment == "in A's initialise")
+                Platform::RequestStop();
+        };
+        a->onLoadConfig = [&] {
+            if (moment == "in A's configuration")
+                Platform::RequestStop();
+        };
+        a->onUpdate = [&] { Platform::RequestStop(); };
+        core.Initialize();
+        EXPECT_EQ(moment == "in A's update", core.IsRunning());
+        core.Run();
+        EXPECT_FALSE(core.IsRunning());
+        core.Shutdown();
+        EXPECT_EQ(c.expected, log);
+    }
+    Platform::ClearStopRequest();
 }
 
 TEST(HiResTimerTest, TickAndFieldsFromCounts)

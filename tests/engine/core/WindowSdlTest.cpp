@@ -3,10 +3,14 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/Input.h"
 #include "engine/core/Window.h"
+#include "engine/platform/StopRequest.h"
+#include "engine/platform/XErrors.h"
 #include "tests/engine/core/EventRecorder.h"
 #include "tests/engine/core/ResTreeFixture.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 #include "tests/support/Display.h"
 
 #include <gtest/gtest.h>
@@ -356,14 +360,6 @@ void OpenWindowThen(void (*ending)())
     ending();
 }
 
-void SendTerm()
-{
-    raise(SIGTERM);
-}
-void SendInt()
-{
-    raise(SIGINT);
-}
 // As a terminal's Ctrl-C arrives: sent by the kernel, not by a process.
 void SendIntFromKernel()
 {
@@ -409,8 +405,7 @@ TEST(WindowExitPaths, FatalSignalsCloseSdlAndStillEndTheProcess)
         int signal;
         void (*ending)();
     };
-    const Case cases[] = {{SIGTERM, SendTerm}, {SIGINT, SendInt}, {SIGINT, SendIntFromKernel}, {SIGABRT, Abort},
-                          {SIGFPE, SendFpe},   {SIGBUS, SendBus}, {SIGILL, SendIll}};
+    const Case cases[] = {{SIGABRT, Abort}, {SIGFPE, SendFpe}, {SIGBUS, SendBus}, {SIGILL, SendIll}};
     for (const Case& c : cases)
     {
         EXPECT_EXIT(
@@ -431,26 +426,92 @@ TEST(WindowExitPaths, FatalSignalsCloseSdlAndStillEndTheProcess)
         ::testing::ExitedWithCode(3), "sdl closed");
 }
 
-TEST(WindowExitPaths, AStopRequestDuringTheLoopEndsItThroughShutdown)
+// A stop request with the window open, before or during the loop: the handler closes
+// nothing (SDL is still open after it), and the run ends through the normal shutdown.
+TEST(WindowExitPaths, AStopRequestClosesNothingInTheHandlerAndEndsTheRun)
 {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case
+    {
+        const char* name;
+        void (*send)();
+        bool inLoop;
+    };
+    const Case cases[] = {{"SIGTERM at start-up", [] { raise(SIGTERM); }, false},
+                          {"SIGINT at start-up", [] { raise(SIGINT); }, false},
+                          {"SIGINT from the kernel at start-up", SendIntFromKernel, false},
+                          {"SIGTERM in the loop", [] { raise(SIGTERM); }, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                setenv("SDL_VIDEODRIVER", "dummy", 1);
+                std::signal(SIGTERM, SIG_DFL);
+                std::signal(SIGINT, SIG_DFL);
+                Platform::InstallStopHandlers();
+                EngineCore core;
+                Window* window = new Window();
+                core.AddSystem(window);
+                if (c.inLoop)
+                {
+                    core.Initialize();
+                    window->Update(0.0f);
+                }
+                else
+                {
+                    window->Initialize(&core);
+                }
+                c.send();
+                const bool open = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+                core.Run();
+                std::fprintf(stderr, open && !core.IsRunning() ? "ended\n" : "not ended\n");
+                core.Shutdown();
+                std::exit(SDL_WasInit(SDL_INIT_VIDEO) == 0 ? 0 : 4);
+            },
+            ::testing::ExitedWithCode(0), "ended");
+    }
+}
+
+// A window destroyed from outside, as a window manager's "force close" does: drawing into
+// it and closing SDL afterwards raise X errors (BadDrawable, BadWindow), which must not
+// end the process; the loop ends as a close does, and the shutdown runs.
+TEST(WindowExitPaths, AWindowDestroyedFromOutsideEndsTheLoopLikeAClose)
+{
+    BRELLOMAR_REQUIRE_DISPLAY();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            unsetenv("SDL_VIDEODRIVER");
             EngineCore core;
             Window* window = new Window();
             core.AddSystem(window);
             window->Initialize(&core);
-            window->Update(0.0f); // the loop runs
-            raise(SIGTERM);
-            // Nothing was closed inside the handler; the next frame ends the loop.
-            const bool open = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (window->GetScreen() == nullptr || SDL_GetWMInfo(&info) != 1)
+            {
+                std::fputs("no window\n", stderr);
+                std::exit(7);
+            }
             window->Update(0.0f);
-            std::fprintf(stderr, open && !core.IsRunning() ? "loop ended\n" : "not ended\n");
+            const bool runningBefore = core.IsRunning();
+            Display* other = XOpenDisplay(nullptr);
+            XDestroyWindow(other, info.info.x11.wmwindow);
+            XSync(other, False);
+            XCloseDisplay(other);
+            for (int i = 0; i < 200 && !Platform::IsWindowLost(); ++i)
+            {
+                SDL_GL_SwapBuffers();
+                SDL_PumpEvents();
+                SDL_Delay(5);
+            }
+            window->Update(0.0f);
+            std::fputs(runningBefore && !core.IsRunning() ? "loop ends\n" : "loop goes on\n", stderr);
             core.Shutdown();
             std::exit(SDL_WasInit(SDL_INIT_VIDEO) == 0 ? 0 : 4);
         },
-        ::testing::ExitedWithCode(0), "loop ended");
+        ::testing::ExitedWithCode(0), "loop ends");
 }
 
 TEST(WindowExitPaths, ExitWithoutShutdownClosesSdl)
