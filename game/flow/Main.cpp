@@ -26,6 +26,7 @@
 #include "game/flow/MonologueLoader.h"
 #include "game/flow/Options.h"
 #include "game/flow/scenes/SceneHandlers.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/StopRequest.h"
 
 using namespace Tamrik;
@@ -35,6 +36,8 @@ int main(int, char**)
     // First of all: from here on a stop request only sets a flag, which the core checks
     // between its start-up steps and before each frame.
     Platform::InstallStopHandlers();
+    // The res tree under the working directory, else the one the program was installed with.
+    Platform::ChangeToDataFolder(BRELLOMAR_DATA_DIR);
 
     BuildCoreBindingTables();
     BuildWorldBindingTables();

@@ -16,6 +16,11 @@ Output::Output(int argc, char** argv)
     root_ = argc > 1 ? argv[1] : std::string(BRELLOMAR_SOURCE_DIR) + "/res";
 }
 
+std::string Output::SourceFolder(const std::string& name)
+{
+    return std::string(BRELLOMAR_SOURCE_DIR) + "/" + name;
+}
+
 std::string Output::Path(const std::string& relative) const
 {
     return root_ + "/" + relative;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tools
@@ -13,6 +14,11 @@ class Output
 {
 public:
     Output(int argc, char** argv);
+    // Writes under root.
+    explicit Output(std::string root) : root_(std::move(root)) {}
+
+    // The folder of that name at the top of the repository.
+    static std::string SourceFolder(const std::string& name);
 
     const std::string& Root() const { return root_; }
     std::string Path(const std::string& relative) const;

@@ -2,14 +2,20 @@
 #include "tools/common/BmpWriter.h"
 #include "tools/make_art/Art.h"
 #include "tools/make_art/Figure.h"
+#include "tools/make_art/IconSet.h"
 
 namespace Tools
 {
 
-void WriteIcon(Output& out)
+namespace
+{
+const Rgba kNight{26, 22, 46, 255};
+}
+
+Canvas IconArt()
 {
     const Look look = ExplorerLook();
-    const Rgba night{26, 22, 46, 255};
+    const Rgba night = kNight;
     Canvas c(32, 32, night);
     c.FillCircle(16, 17, 13, {44, 38, 78, 255});
     // Face.
@@ -28,7 +34,12 @@ void WriteIcon(Output& out)
     c.FillEllipse(16, 14, 15, 2, look.hatBrim);
     c.Line(3, 14, 29, 14, Shade(look.hatBrim, 1.2f));
     c.Outline(look.outline);
-    out.Binary("images/kv-icon.bmp", EncodeBmp(c, night));
+    return c;
+}
+
+void WriteIcon(Output& out)
+{
+    out.Binary("images/kv-icon.bmp", EncodeBmp(IconArt(), kNight));
 }
 
 } // namespace Tools

@@ -1,6 +1,9 @@
 // make_art: writes the game's pixel art (tile sets, characters, level objects,
-// interface pieces and the window icon) with their ".ts" and ".anim" files.
+// interface pieces and the window icon) with their ".ts" and ".anim" files into res/
+// (or the folder of the first argument), and the icon for desktop menus into dist/ (or
+// the folder of the second).
 #include "tools/make_art/Art.h"
+#include "tools/make_art/IconSet.h"
 
 #include <cstring>
 
@@ -15,5 +18,7 @@ int main(int argc, char** argv)
     WriteProps(out);
     WriteUi(out);
     WriteIcon(out);
-    return out.Failures() == 0 ? 0 : 1;
+    Output dist(argc > 2 ? argv[2] : Output::SourceFolder("dist"));
+    WriteIconSet(dist);
+    return out.Failures() == 0 && dist.Failures() == 0 ? 0 : 1;
 }
