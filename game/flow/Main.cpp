@@ -7,6 +7,8 @@
 #include "engine/core/LogicSystem.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Window.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/StopRequest.h"
 #include "engine/ui/UiBindings.h"
 #include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiSystem.h"
@@ -26,8 +28,6 @@
 #include "game/flow/MonologueLoader.h"
 #include "game/flow/Options.h"
 #include "game/flow/scenes/SceneHandlers.h"
-#include "engine/platform/DataFolder.h"
-#include "engine/platform/StopRequest.h"
 
 using namespace Tamrik;
 

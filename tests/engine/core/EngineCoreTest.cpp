@@ -401,13 +401,19 @@ TEST(EngineCoreTest, AStopRequestEndsTheRunAtTheNextStep)
         {
             Platform::RequestStop();
         }
-        a->onInitialize = [&] {
+        a->onInitialize = [&]
+        {
             if (moment == "in A's initialise")
+            {
                 Platform::RequestStop();
+            }
         };
-        a->onLoadConfig = [&] {
+        a->onLoadConfig = [&]
+        {
             if (moment == "in A's configuration")
+            {
                 Platform::RequestStop();
+            }
         };
         a->onUpdate = [&] { Platform::RequestStop(); };
         core.Initialize();

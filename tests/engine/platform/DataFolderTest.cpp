@@ -57,8 +57,15 @@ TEST_F(DataFolderTest, TheFirstFolderThatHoldsResWins)
         const char* expected;           // under the scratch root; "" to stay
     };
     const Case cases[] = {
-        {"the working directory first", {"start", "p/share/brellomar", "inst"}, "p/bin/brellomar", "inst", ""},
-        {"an installation moved elsewhere", {"p/share/brellomar", "inst"}, "p/bin/brellomar", "inst",
+        {"the working directory first",
+         {"start", "p/share/brellomar", "inst"},
+         "p/bin/brellomar",
+         "inst",
+         ""},
+        {"an installation moved elsewhere",
+         {"p/share/brellomar", "inst"},
+         "p/bin/brellomar",
+         "inst",
          "p/share/brellomar"},
         {"a build tree", {"repo"}, "repo/build/brellomar", "inst", "repo"},
         {"an unpacked folder", {"game", "inst"}, "game/brellomar", "inst", "game"},
