@@ -5,33 +5,23 @@
 //
 // Set BRELLOMAR_SCREENSHOT to a file path to keep a picture of the demonstration level.
 #include "engine/core/Brain.h"
-#include "engine/core/CoreBindings.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/HiResTimer.h"
-#include "engine/core/Input.h"
-#include "engine/core/LogicSystem.h"
 #include "engine/core/PropertiesComponent.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Window.h"
-#include "engine/ui/UiBindings.h"
 #include "engine/ui/UiFactory.h"
-#include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/world/WorldBindings.h"
-#include "engine/world/WorldComponents.h"
 #include "engine/world/actions/SpawnObjectAction.h"
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/audio/Voicebox.h"
-#include "engine/world/physics/Physics.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Camera.h"
-#include "engine/world/render/DebugDraw.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/ParticleEmitter.h"
-#include "engine/world/render/ParticleSystem.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Shader.h"
 #include "engine/world/render/Sprite.h"
@@ -42,6 +32,8 @@
 #include "engine/world/tiles/LightEmitter.h"
 #include "engine/world/tiles/TileSystem.h"
 #include "engine/world/tiles/ZDepth.h"
+#include "game/flow/Options.h"
+#include "game/program/Program.h"
 #include "tests/headless/FrameCapture.h"
 #include "tests/support/Display.h"
 
@@ -123,44 +115,30 @@ protected:
         }
         ASSERT_EQ(0, status) << SDL_GetError();
 
-        BuildCoreBindingTables();
-        BuildWorldBindingTables();
-        BuildUiBindingTables();
         // Scene templates, skins and fonts point into the previous run's resources.
         UiFactory::GetInstance().Clear();
-        RegisterUiBuilders();
+        Morv::BuildProgramTables();
 
-        core_ = new EngineCore(std::unique_ptr<HiResTimer>(
-            new HiResTimer([this] { return counter_ += kCountsPerFrame; }, kCountsPerSecond)));
-        // The systems that exist, in the program's order.
-        objects_ = new GameObjectManager();
-        RegisterWorldComponents(*objects_);
-        core_->AddSystem(objects_);
-        core_->AddSystem(new Physics());
-        core_->AddSystem(new TileCollision());
-        window_ = new Window();
-        core_->AddSystem(window_);
-        graphics_ = new Graphics();
-        core_->AddSystem(graphics_);
-        sound_ = new SoundSystem();
-        core_->AddSystem(sound_);
-        resources_ = new ResourceManager();
-        RegisterWorldLoaders(*resources_);
-        RegisterUiLoaders(*resources_);
-        core_->AddSystem(resources_);
-        core_->AddSystem(new ParticleSystem());
-        core_->AddSystem(new DebugDraw());
-        core_->AddSystem(new Input());
-        core_->AddSystem(new LogicSystem());
-        ui_ = new UiSystem();
-        core_->AddSystem(ui_);
-        tiles_ = new TileSystem();
-        core_->AddSystem(tiles_);
+        // The program's systems, on frames of exactly 1/60 s and in a window whatever the
+        // options file of the machine says.
+        Morv::ProgramSetup setup;
+        setup.timer.reset(new HiResTimer([this] { return counter_ += kCountsPerFrame; }, kCountsPerSecond));
+        setup.options = Morv::Options{0, 0, false, false};
+        const Morv::ProgramSystems systems = Morv::BuildProgram(std::move(setup));
+        core_ = systems.core;
+        objects_ = systems.objects;
+        window_ = systems.window;
+        graphics_ = systems.graphics;
+        sound_ = systems.sound;
+        resources_ = systems.resources;
+        ui_ = systems.ui;
+        tiles_ = systems.tiles;
 
         core_->Initialize();
-        // The menus open over the world at start; these tests look at the world alone.
+        // The menus open over the paused world at start; these tests look at the world alone.
         ui_->ClearScenes();
         ui_->SetVisible(false);
+        Pause(false);
         ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
         core_->GetEvents().Subscribe("OnSceneComplete", &capture_);
     }
@@ -331,8 +309,9 @@ TEST_F(HeadlessEngine, StartsFromTheRealResTree)
     EXPECT_EQ("light.ts", tiles_->GetDefaultLightTileset());
     EXPECT_TRUE(sound_->IsInitialized());
     EXPECT_EQ(50, sound_->GetMaxChannels());
-    EXPECT_FLOAT_EQ(0.7f, sound_->BackgroundVolume);
-    EXPECT_FLOAT_EQ(0.9f, sound_->SFXVolume);
+    // The game sets its own volumes over those of "SoundSystem.cfg".
+    EXPECT_FLOAT_EQ(0.25f, sound_->BackgroundVolume);
+    EXPECT_FLOAT_EQ(1.0f, sound_->SFXVolume);
 
     // Every sound the engine and the game play by name is in the sound list and opened.
     for (const char* name :
@@ -371,11 +350,11 @@ TEST_F(HeadlessEngine, StartsFromTheRealResTree)
         std::vector<const char*> components;
     };
     const Expected prototypes[] = {
-        {"torch.gobj", {"TRFM", "SPRT", "ZDep", "LEMt", "PEMR", "BrnC"}},
-        {"swinging-lamp.gobj", {"TRFM", "SPRT", "ZDep", "LEMt", "PEMR", "BrnC"}},
+        {"torch.gobj", {"TRFM", "SPRT", "ZDep", "LEMt", "PEMR", "BrnC", "ToCp"}},
+        {"swinging-lamp.gobj", {"TRFM", "SPRT", "ZDep", "LEMt", "PEMR", "BrnC", "ToCp"}},
         {"crate.gobj", {"TRFM", "SPRT", "ZDep", "BODY", "COLD", "TCLD"}},
         {"camera.gobj", {"TRFM", "CMRA", "BODY", "BrnC"}},
-        {"lavaball.gobj", {"TRFM", "SPRT", "ZDep", "BODY", "COLD", "TCLD", "LEMt", "BrnC", "Vcbx"}},
+        {"lavaball.gobj", {"TRFM", "SPRT", "ZDep", "BODY", "COLD", "TCLD", "LEMt", "BrnC", "Vcbx", "LBLL"}},
     };
     for (const Expected& e : prototypes)
     {
@@ -552,6 +531,8 @@ TEST_F(HeadlessEngine, PlaysTheDemonstrationLevelAndShowsALitScene)
     // Resting on the floor, the 8-unit ball's centre is 4 above the floor's top.
     const float floorBall = CellCentre(11, 11).y - 12.0f;
     bool landed = false;
+    bool popped = false;
+    const GSlotMapKey ballKey = ball->GetId();
 
     // Pan across the hall and back to the exit, as a player would walk it.
     const int kFrames = 300;
@@ -567,16 +548,20 @@ TEST_F(HeadlessEngine, PlaysTheDemonstrationLevelAndShowsALitScene)
         }
         angleMin = std::min(angleMin, beam->Angle);
         angleMax = std::max(angleMax, beam->Angle);
-        ballTop = std::min(ballTop, position(ball).y);
-        // A lava ball that lands stops where it hit: the game's ball controller does that
-        // on its first solid contact; without the game the test stops it.
-        if (!landed && ballTop < floorBall - 30.0f && std::fabs(position(ball).y - floorBall) < 0.5f &&
-            ball->GetComponent(MakeTypeId("LBLL")) == nullptr)
+        // The game's ball controller stops a ball on its first solid contact and takes it
+        // away once its splash has played.
+        GameObject* live = objects_->GetObject(ballKey);
+        if (live == nullptr)
+        {
+            popped = true;
+            return;
+        }
+        ballTop = std::min(ballTop, position(live).y);
+        if (!landed && ballTop < floorBall - 30.0f && std::fabs(position(live).y - floorBall) < 0.5f)
         {
             landed = true;
-            RigidBody* body = ball->GetComponent<RigidBody>(RigidBody::kTypeId);
-            body->SetVelocity(Vector3());
-            body->SetGravity(Vector3());
+            const RigidBody* body = live->GetComponent<RigidBody>(RigidBody::kTypeId);
+            EXPECT_EQ(0.0f, body->GetVelocity().y) << "the ball stops where it lands";
         }
     });
 
@@ -606,7 +591,7 @@ TEST_F(HeadlessEngine, PlaysTheDemonstrationLevelAndShowsALitScene)
     EXPECT_NEAR(CellCentre(17, 8).x, position(onFall).x, 0.5f);
     EXPECT_LT(ballTop, CellCentre(11, 10).y - 30.0f) << "the lava ball flew up";
     EXPECT_TRUE(landed) << "the lava ball came down on the floor";
-    EXPECT_NEAR(floorBall, position(ball).y, 0.5f);
+    EXPECT_TRUE(popped) << "a landed ball goes away after its splash";
     EXPECT_EQ("level-3.xm", sound_->GetMusicName()) << "the music plays on";
 
     // Torches burn: their flames have live particles.

@@ -1,42 +1,25 @@
 // The game's own level data as the program reads it: the real res tree, every engine
 // system, the game's components and the game system. Each level of the level list is
 // loaded the way the game loads it, and must hold what a playable level needs.
-#include "engine/core/CoreBindings.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/HiResTimer.h"
-#include "engine/core/Input.h"
-#include "engine/core/LogicSystem.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Window.h"
-#include "engine/ui/UiBindings.h"
 #include "engine/ui/UiFactory.h"
-#include "engine/ui/UiRegistration.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/world/WorldBindings.h"
-#include "engine/world/WorldComponents.h"
-#include "engine/world/audio/SoundSystem.h"
-#include "engine/world/physics/Physics.h"
-#include "engine/world/physics/TileCollision.h"
-#include "engine/world/render/DebugDraw.h"
-#include "engine/world/render/Graphics.h"
-#include "engine/world/render/ParticleSystem.h"
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
 #include "engine/world/tiles/TileSystem.h"
-#include "game/actors/ActorBindings.h"
-#include "game/actors/GameComponents.h"
 #include "game/actors/enemies/AlarmBotController.h"
 #include "game/actors/enemies/GuardController.h"
 #include "game/actors/objects/CheckpointComponent.h"
 #include "game/actors/player/CharacterController.h"
-#include "game/flow/GameBindings.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/LevelInfo.h"
-#include "game/flow/MonologueLoader.h"
-#include "game/flow/scenes/SceneHandlers.h"
+#include "game/flow/Options.h"
+#include "game/program/Program.h"
 #include "tests/support/Display.h"
 
 #include <SDL.h>
@@ -82,42 +65,19 @@ protected:
         }
         ASSERT_EQ(0, status) << SDL_GetError();
 
-        BuildCoreBindingTables();
-        BuildWorldBindingTables();
-        BuildUiBindingTables();
-        BuildGameFlowBindingTables();
-        BuildGameSceneBindingTables();
-        BuildActorBindingTables();
-        RegisterUiBuilders();
-        RegisterGameSceneHandlers();
-
-        // Frames of exactly 1/60 s, whatever the machine's speed.
-        core_ = new EngineCore(
-            std::unique_ptr<HiResTimer>(new HiResTimer([this] { return counter_ += 10; }, 600)));
-        objects_ = new GameObjectManager();
-        RegisterWorldComponents(*objects_);
-        RegisterGameComponents(*objects_);
-        core_->AddSystem(objects_);
-        core_->AddSystem(new Physics());
-        core_->AddSystem(new TileCollision());
-        window_ = new Window();
-        core_->AddSystem(window_);
-        core_->AddSystem(new Graphics());
-        core_->AddSystem(new SoundSystem());
-        resources_ = new ResourceManager();
-        RegisterWorldLoaders(*resources_);
-        RegisterUiLoaders(*resources_);
-        RegisterMlgLoader(*resources_);
-        core_->AddSystem(resources_);
-        core_->AddSystem(new ParticleSystem());
-        core_->AddSystem(new DebugDraw());
-        core_->AddSystem(new Input());
-        core_->AddSystem(new LogicSystem());
-        core_->AddSystem(new UiSystem());
-        tiles_ = new TileSystem();
-        core_->AddSystem(tiles_);
-        game_ = new GameSystem();
-        core_->AddSystem(game_);
+        BuildProgramTables();
+        // The program's systems, on frames of exactly 1/60 s whatever the machine's speed,
+        // and in a window whatever the options file of the machine says.
+        ProgramSetup setup;
+        setup.timer.reset(new HiResTimer([this] { return counter_ += 10; }, 600));
+        setup.options = Options{0, 0, false, false};
+        const ProgramSystems systems = BuildProgram(std::move(setup));
+        core_ = systems.core;
+        objects_ = systems.objects;
+        window_ = systems.window;
+        resources_ = systems.resources;
+        tiles_ = systems.tiles;
+        game_ = systems.game;
 
         core_->Initialize();
         ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
