@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace Tamrik
 {
 namespace Platform
@@ -32,6 +34,33 @@ TEST(PlatformClock, SleepWaitsAtLeastTheTimeAsked)
     start = QueryCounter();
     Sleep(0);
     EXPECT_LT(QueryCounter() - start, frequency); // returns at once, well under a second
+}
+
+TEST(PlatformClock, ACounterSourceStandsInForTheClockUntilCleared)
+{
+    uint64_t frames = 0;
+    SetCounterSource([&frames] { return frames * 10; }, 600);
+    EXPECT_EQ(600u, QueryFrequency());
+    EXPECT_EQ(0u, QueryCounter());
+    frames = 3;
+    EXPECT_EQ(30u, QueryCounter());
+
+    struct Case
+    {
+        const char* what;
+        std::function<uint64_t()> counter;
+        uint64_t frequency;
+    };
+    const Case clears[] = {{"no counter", nullptr, 600}, {"no frequency", [] { return 5ull; }, 0}};
+    for (const Case& c : clears)
+    {
+        SCOPED_TRACE(c.what);
+        SetCounterSource([] { return 7ull; }, 600);
+        SetCounterSource(c.counter, c.frequency);
+        EXPECT_EQ(1000000000u, QueryFrequency());
+        // The monotonic clock again: far past any count the stand-in gave.
+        EXPECT_GT(QueryCounter(), 1000u);
+    }
 }
 
 } // namespace Platform

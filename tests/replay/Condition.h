@@ -1,0 +1,53 @@
+#pragma once
+
+// Tests on the game's state, written as words: the "until" of route steps and the
+// "expect state" of replays.
+//
+//   x >= 400          y < -20          coins == 3        facts >= 1
+//   captures > 0      meter <= 0.5     frame >= 900      wins >= 1
+//   grounded          climbing         jumping           swinging
+//   hiding            lit              caught            carrying
+//   alert             paused           won               player
+//   ended
+//   scene hud         scenes hud pause options           level level-2.map
+//   not climbing      grounded and x >= 400
+//
+// Numbers compare with >=, <=, >, <, == or !=; "scene" is the top scene's name, "scenes"
+// the whole stack from the bottom; "won" means a win event has been seen; "paused" the
+// world is paused; "ended" the program has ended.
+#include "tests/replay/GameView.h"
+
+#include <string>
+#include <vector>
+
+namespace Replay
+{
+
+class Condition
+{
+public:
+    // Reads words; false with a reason for words that are no condition.
+    bool Parse(const std::vector<std::string>& words, std::string& error);
+    bool Holds(const GameView& view) const;
+    // The words read, joined again.
+    std::string Text() const;
+    bool Empty() const { return terms_.empty(); }
+
+private:
+    struct Term
+    {
+        bool negated = false;
+        std::string subject;             // a number's name, a flag, "scene", "scenes" or "level"
+        std::string op;                  // for numbers
+        double value = 0.0;              // for numbers
+        std::vector<std::string> names;  // for scene, scenes and level
+    };
+
+    static bool ParseTerm(const std::vector<std::string>& words, Term& term, std::string& error);
+    static bool TermHolds(const Term& term, const GameView& view);
+
+    std::vector<Term> terms_; // all must hold
+    std::string text_;
+};
+
+} // namespace Replay

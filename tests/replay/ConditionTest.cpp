@@ -1,0 +1,108 @@
+#include "tests/replay/Condition.h"
+
+#include "tests/replay/ReplayFile.h"
+
+#include <gtest/gtest.h>
+
+namespace Replay
+{
+namespace
+{
+
+GameView Playing()
+{
+    GameView v;
+    v.frame = 900;
+    v.scenes = {"hud", "pause"};
+    v.levelLoaded = true;
+    v.level = "level-1.map";
+    v.coins = 2;
+    v.coinTotal = 3;
+    v.player = true;
+    v.x = 400.0f;
+    v.y = -24.5f;
+    v.grounded = true;
+    v.meter = 0.25f;
+    return v;
+}
+
+TEST(Condition, HoldsExactlyWhenTheGameIsSo)
+{
+    struct Case
+    {
+        const char* text;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"x >= 400", true},         {"x > 400", false},           {"x < 400.5", true},
+        {"y <= -24.5", true},       {"y == -24", false},          {"coins != 3", true},
+        {"coins == 2", true},       {"facts >= 1", false},        {"meter > 0.2", true},
+        {"frame >= 900", true},     {"grounded", true},           {"not grounded", false},
+        {"climbing", false},        {"not climbing", true},       {"player", true},
+        {"scene pause", true},      {"scene hud", false},         {"scenes hud pause", true},
+        {"scenes hud", false},      {"scenes", false},            {"level level-1.map", true},
+        {"level level-2.map", false}, {"won", false},             {"wins == 0", true},
+        {"grounded and x >= 400 and scene pause", true},          {"grounded and climbing", false},
+    };
+    const GameView view = Playing();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Condition condition;
+        std::string error;
+        ASSERT_TRUE(condition.Parse(SplitWords(c.text), error)) << error;
+        EXPECT_EQ(c.holds, condition.Holds(view));
+        EXPECT_EQ(c.text, condition.Text());
+    }
+
+    // Before any level: no level matches, and an empty stack is "scenes" with no names.
+    GameView menu;
+    menu.level = "level-1.map";
+    for (const char* text : {"level level-1.map", "scene main-menu"})
+    {
+        Condition condition;
+        std::string error;
+        ASSERT_TRUE(condition.Parse(SplitWords(text), error));
+        EXPECT_FALSE(condition.Holds(menu)) << text;
+    }
+    Condition empty;
+    std::string error;
+    ASSERT_TRUE(empty.Parse(SplitWords("scenes"), error));
+    EXPECT_TRUE(empty.Holds(menu));
+}
+
+TEST(Condition, RefusesWordsThatAreNoCondition)
+{
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "a condition is missing"},
+        {"not", "a condition is missing"},
+        {"grounded and", "a condition is missing"},
+        {"speed > 3", "unknown condition \"speed\""},
+        {"x", "\"x\" needs a comparison such as >= 10"},
+        {"x = 3", "\"x\" needs a comparison such as >= 10"},
+        {"x >= far", "\"far\" is not a number"},
+        {"x >= 3m", "\"3m\" is not a number"},
+        {"x >= nan", "\"nan\" is not a number"},
+        {"x >= 1e999", "\"1e999\" is not a number"},
+        {"grounded now", "\"grounded\" takes nothing after it"},
+        {"scene", "\"scene\" takes one name"},
+        {"scene hud pause", "\"scene\" takes one name"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Condition condition;
+        std::string error;
+        EXPECT_FALSE(condition.Parse(SplitWords(c.text), error));
+        EXPECT_EQ(c.error, error);
+        EXPECT_TRUE(condition.Empty());
+    }
+}
+
+} // namespace
+} // namespace Replay

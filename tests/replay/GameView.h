@@ -1,0 +1,52 @@
+#pragma once
+
+// What a replay can see of the game after a frame: the scene stack, the level and its
+// counters, and the player. Filled from the game's own state, never from the picture.
+#include <string>
+#include <vector>
+
+namespace Replay
+{
+
+struct GameView
+{
+    int frame = 0;
+    bool running = true;
+    bool worldPaused = false;
+    std::vector<std::string> scenes; // bottom first
+    std::string level;               // the level list's entry of the current level
+    bool levelLoaded = false;        // a level has been loaded in this run
+
+    // The level's counters.
+    int coins = 0;
+    int coinTotal = 0;
+    int facts = 0;
+    int factTotal = 0;
+    int captures = 0;
+    bool perfect = false;
+    float meter = 0.0f;
+    bool fullAlert = false;
+    int wins = 0;         // win events seen in this run
+    int lastWinFrame = 0; // frame of the last of them
+
+    // The player, when one exists.
+    bool player = false;
+    float x = 0.0f;
+    float y = 0.0f;
+    bool grounded = false;
+    bool climbing = false;
+    bool jumping = false;
+    bool swinging = false;
+    bool hiding = false;
+    bool lit = false;
+    bool caught = false;
+    bool carrying = false;
+
+    const std::string& TopScene() const;
+    // One line for people: frame, player, counters and scenes.
+    std::string Describe() const;
+    // One line that holds every field exactly (floats in hexadecimal), for traces.
+    std::string TraceLine() const;
+};
+
+} // namespace Replay

@@ -1,0 +1,33 @@
+#pragma once
+
+// Plays a replay open-loop and checks what it expects, from the game's own state.
+#include "tests/replay/ReplayFile.h"
+
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Replay
+{
+
+class ReplayGame;
+
+struct PlaybackOptions
+{
+    std::string resRoot;                            // the folder that holds res/
+    std::string tracePath;                          // every frame's state line, when set
+    std::vector<std::pair<int, std::string>> shots; // pictures: after frame, into file
+    int printEvery = 0;                             // frames between state lines; 0: none
+};
+
+// Plays replay; prints what failed and a summary to out. True when every expectation held.
+bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std::ostream& out);
+
+// The checks of a won level, on a game that has just played one: the win came at about
+// expectedFrame (0: any), with every coin and arti-fact, uncaught, on level (empty: any),
+// the win scene was shown, and the save file holds the level complete and perfect with
+// the counts of its header. Appends a line per failure.
+void CheckWin(const ReplayGame& game, const std::string& level, int expectedFrame, std::vector<std::string>& failures);
+
+} // namespace Replay

@@ -1,0 +1,409 @@
+#include "tests/replay/ReplayGame.h"
+
+#include "engine/core/EngineCore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/core/HiResTimer.h"
+#include "engine/core/IInvocable.h"
+#include "engine/core/Input.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/Window.h"
+#include "engine/platform/Clock.h"
+#include "engine/ui/UiElement.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/handlers/UiNavigation.h"
+#include "engine/world/audio/SoundSystem.h"
+#include "engine/world/render/Transform.h"
+#include "game/actors/player/CharacterController.h"
+#include "game/flow/GameSystem.h"
+#include "game/flow/LevelInfo.h"
+
+#include <SDL.h>
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace Replay
+{
+
+namespace
+{
+
+using namespace Tamrik;
+
+// The process's clock during a replay: 10 counts a frame at 600 counts a second.
+const uint64_t kCountsPerSecond = 600;
+const uint64_t kCountsPerFrame = 10;
+uint64_t gCounts = 0;
+
+uint64_t FrameCounter()
+{
+    return gCounts;
+}
+
+// The frame loop must not wait for anything but its own work.
+void NoSleep(unsigned) {}
+
+// The pads of a machine without any.
+class NoPads : public PadSource
+{
+public:
+    void Scan() override {}
+    Platform::PadResult Read(unsigned, Platform::PadState&) override { return Platform::PadResult::NotConnected; }
+    void Release() override {}
+};
+
+// Events the X server reports (focus, pointer, keys, the close button) are dropped as
+// they enter SDL's queue; the replay's own events are pushed past this filter.
+int DropServerEvents(const SDL_Event*)
+{
+    return 0;
+}
+
+bool IsWinScene(const std::string& name)
+{
+    return name == "win" || name == "boss-win" || name == "no-alarm-win";
+}
+
+uint64_t Fnv(uint64_t hash, const std::string& text)
+{
+    for (unsigned char c : text)
+    {
+        hash = (hash ^ c) * 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+// Counts the level wins that the game announces on its event table.
+class ReplayGame::WinListener : public IInvocable
+{
+public:
+    explicit WinListener(ReplayGame& game) : game_(game) {}
+
+    bool Invoke(const char* name, const ArgList&, Variant&) override { return Handle(name); }
+    bool Invoke(const char* name, const ArgList&) override { return Handle(name); }
+    bool Invoke(const char* name, Variant&) override { return Handle(name); }
+    bool Invoke(const char* name) override { return Handle(name); }
+
+    bool won = false; // in the frame that runs now
+
+private:
+    bool Handle(const char* name)
+    {
+        if (std::strcmp(name, "OnLevelWin") != 0 && std::strcmp(name, "OnBossWin") != 0 &&
+            std::strcmp(name, "OnNoAlarmWin") != 0)
+        {
+            return false;
+        }
+        ++game_.view_.wins;
+        game_.view_.lastWinFrame = game_.view_.frame + 1;
+        won = true;
+        return true;
+    }
+
+    ReplayGame& game_;
+};
+
+ReplayGame::ReplayGame() = default;
+
+ReplayGame::~ReplayGame()
+{
+    Finish();
+}
+
+bool ReplayGame::Start(const std::string& resRoot, std::string& error)
+{
+    // A user-data folder of its own: no options, no save file, nothing left behind.
+    char folder[] = "/tmp/brellomar-replay-XXXXXX";
+    if (mkdtemp(folder) == nullptr)
+    {
+        error = "cannot make a user-data folder in /tmp";
+        return false;
+    }
+    dataHome_ = folder;
+    setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+    // llvmpipe's JIT deadlocks under the sanitizer's slow unwinder; softpipe has no JIT.
+    setenv("GALLIUM_DRIVER", "softpipe", 0);
+#endif
+
+    gCounts = 0;
+    Platform::SetCounterSource(&FrameCounter, kCountsPerSecond);
+    UiNavigation::SetSleepFunction(&NoSleep);
+
+    // A busy X server now and then refuses a connection; the window then finds SDL's
+    // video already started.
+    int status = -1;
+    for (int attempt = 0; attempt < 5 && status != 0; ++attempt)
+    {
+        status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
+        if (status != 0)
+        {
+            SDL_Delay(200);
+        }
+    }
+    if (status != 0)
+    {
+        error = std::string("no X display: ") + SDL_GetError();
+        return false;
+    }
+
+    Morv::BuildProgramTables();
+    Morv::ProgramSetup setup;
+    setup.timer.reset(new HiResTimer(&FrameCounter, kCountsPerSecond));
+    setup.pads.reset(new NoPads());
+    // A window of the default size on every machine.
+    setup.options = Morv::Options{0, 0, false, false};
+    setup.resRoot = resRoot;
+    systems_ = Morv::BuildProgram(std::move(setup));
+    systems_.sound->SetOutputMode(Snd::OutputMode::Manual);
+    started_ = true;
+
+    systems_.core->Initialize();
+    if (systems_.window->GetScreen() == nullptr)
+    {
+        error = "no video mode: is the X display usable?";
+        return false;
+    }
+    SDL_SetEventFilter(&DropServerEvents);
+    SDL_Event stale;
+    while (SDL_PollEvent(&stale))
+    {
+    }
+
+    winListener_ = new WinListener(*this);
+    for (const char* name : {"OnLevelWin", "OnBossWin", "OnNoAlarmWin"})
+    {
+        systems_.core->GetEvents().Subscribe(name, winListener_);
+    }
+    systems_.core->GetEvents().Subscribe("OnSceneComplete", &capture_);
+    Observe();
+    return true;
+}
+
+void ReplayGame::Finish()
+{
+    if (trace_ != nullptr)
+    {
+        std::fclose(trace_);
+        trace_ = nullptr;
+    }
+    if (started_)
+    {
+        started_ = false;
+        EngineCore* core = systems_.core;
+        core->GetEvents().Unsubscribe("OnSceneComplete", &capture_);
+        for (const char* name : {"OnLevelWin", "OnBossWin", "OnNoAlarmWin"})
+        {
+            core->GetEvents().Unsubscribe(name, winListener_);
+        }
+        core->Shutdown();
+        delete core;
+        systems_ = Morv::ProgramSystems();
+        UiFactory::GetInstance().Clear();
+        SDL_SetEventFilter(nullptr);
+        SDL_Quit();
+    }
+    delete winListener_;
+    winListener_ = nullptr;
+    Platform::SetCounterSource(nullptr, 0);
+    UiNavigation::SetSleepFunction(nullptr);
+    if (!dataHome_.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataHome_, ignored);
+        dataHome_.clear();
+    }
+}
+
+bool ReplayGame::Running() const
+{
+    return started_ && systems_.core->IsRunning();
+}
+
+void ReplayGame::Key(KeyCode key, bool pressed)
+{
+    pending_.push_back({key, pressed});
+    auto at = std::find(held_.begin(), held_.end(), key);
+    if (pressed && at == held_.end())
+    {
+        held_.push_back(key);
+    }
+    else if (!pressed && at != held_.end())
+    {
+        held_.erase(at);
+    }
+}
+
+void ReplayGame::ShotNextFrame(const std::string& path)
+{
+    shotPath_ = path;
+}
+
+bool ReplayGame::Frame()
+{
+    if (!Running())
+    {
+        return false;
+    }
+    for (const auto& change : pending_)
+    {
+        SDL_Event event;
+        std::memset(&event, 0, sizeof event);
+        event.type = change.second ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.type = event.type;
+        event.key.state = change.second ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = static_cast<SDLKey>(change.first);
+        SDL_PushEvent(&event);
+    }
+    pending_.clear();
+
+    gCounts += kCountsPerFrame;
+    const double seconds = double(view_.frame + 1) / double(kCountsPerSecond / kCountsPerFrame);
+    systems_.sound->GetSoundLayer().setManualTime(seconds);
+    const bool shot = !shotPath_.empty();
+    if (shot)
+    {
+        capture_.Arm(systems_.window->GetWindowedWidth(), systems_.window->GetWindowedHeight());
+    }
+    winListener_->won = false;
+    systems_.core->RunFrame();
+    ++view_.frame;
+    Observe();
+    if (winListener_->won)
+    {
+        atWin_ = view_;
+    }
+    if (shot)
+    {
+        if (capture_.Last().Empty() || !Headless::WritePng(shotPath_, capture_.Last()))
+        {
+            std::fprintf(stderr, "frame %d: the picture could not be written to %s\n", view_.frame, shotPath_.c_str());
+        }
+        shotPath_.clear();
+    }
+    return true;
+}
+
+void ReplayGame::Observe()
+{
+    GameView& v = view_;
+    v.running = systems_.core->IsRunning();
+    v.worldPaused = systems_.core->IsPaused();
+    v.scenes.clear();
+    for (UiElement* scene : systems_.ui->GetScenes())
+    {
+        v.scenes.push_back(scene != nullptr ? scene->GetName() : std::string());
+    }
+    if (winSceneFrame_ == 0 && v.wins > 0 && IsWinScene(v.TopScene()))
+    {
+        winSceneFrame_ = v.frame;
+    }
+
+    const Morv::GameSystem& game = *systems_.game;
+    const Morv::LevelState& state = game.GetLevelState();
+    v.levelLoaded = !game.IsFirstLoad();
+    v.level = state.currentLevel < game.GetLevelList().size() ? game.GetLevelList()[state.currentLevel] : "";
+    v.coins = state.coins;
+    v.coinTotal = state.coinTotal;
+    v.facts = state.artifacts;
+    v.factTotal = state.artifactTotal;
+    v.captures = state.timesCaught;
+    v.perfect = state.perfect;
+    v.meter = state.meter;
+    v.fullAlert = state.fullAlert;
+
+    v.player = false;
+    std::vector<GSlotMapKey> keys;
+    systems_.objects->FindObjectsByName("player", keys);
+    for (const GSlotMapKey& key : keys)
+    {
+        GameObject* object = systems_.objects->GetObject(key);
+        const Morv::CharacterController* c =
+            object != nullptr ? object->GetComponent<Morv::CharacterController>(Morv::CharacterController::kTypeId)
+                              : nullptr;
+        const Transform* t = object != nullptr ? object->GetComponent<Transform>(Transform::kTypeId) : nullptr;
+        if (c == nullptr || t == nullptr)
+        {
+            continue;
+        }
+        v.player = true;
+        v.x = t->GetPosition().x;
+        v.y = t->GetPosition().y;
+        v.grounded = c->grounded;
+        v.climbing = c->climbing;
+        v.jumping = c->jumping;
+        v.swinging = c->swinging;
+        v.hiding = c->hiding;
+        v.lit = c->lit;
+        v.caught = c->caught;
+        v.carrying = c->carryingArtifact;
+        break;
+    }
+    if (!v.player)
+    {
+        v.x = v.y = 0.0f;
+        v.grounded = v.climbing = v.jumping = v.swinging = v.hiding = v.lit = v.caught = v.carrying = false;
+    }
+
+    const std::string line = v.TraceLine();
+    traceHash_ = Fnv(traceHash_, line + "\n");
+    if (trace_ != nullptr)
+    {
+        std::fprintf(trace_, "%s\n", line.c_str());
+    }
+}
+
+bool ReplayGame::TraceTo(const std::string& path)
+{
+    trace_ = std::fopen(path.c_str(), "w");
+    return trace_ != nullptr;
+}
+
+bool ReplayGame::LevelCounts(const std::string& level, int& coins, int& facts) const
+{
+    if (!started_)
+    {
+        return false;
+    }
+    const Morv::ILevelInfo* info = systems_.game->GetLevelInfoProvider().GetLevelInfo(level);
+    if (info == nullptr)
+    {
+        return false;
+    }
+    coins = info->GetCoinCount();
+    facts = info->GetArtifactCount();
+    return true;
+}
+
+bool ReplayGame::ReadSave(const std::string& level, int& coins, int& facts, bool& perfect, bool& complete) const
+{
+    TiXmlDocument doc(Tamrik::GetAppDataFilePath("Brellomar", "morv.sav").c_str());
+    if (!doc.LoadFile())
+    {
+        return false;
+    }
+    const TiXmlElement* root = doc.RootElement();
+    const TiXmlElement* record = root != nullptr ? root->FirstChildElement(level.c_str()) : nullptr;
+    if (record == nullptr)
+    {
+        return false;
+    }
+    const auto text = [record](const char* name) {
+        const TiXmlElement* e = record->FirstChildElement(name);
+        return std::string(e != nullptr && e->GetText() != nullptr ? e->GetText() : "");
+    };
+    coins = std::atoi(text("Coins").c_str());
+    facts = std::atoi(text("Artifacts").c_str());
+    perfect = text("Perfect") == "True";
+    complete = text("Complete") == "True";
+    return !text("Complete").empty();
+}
+
+} // namespace Replay

@@ -1,0 +1,86 @@
+#pragma once
+
+// The whole program as players get it (the shared program builder, the real res tree,
+// the real window under Xvfb), made to run the same way every time:
+// - every frame lasts exactly 1/60 s: the process's clock counts frames, so the core's
+//   frame timer and every stopwatch of the game read game time, never the wall clock;
+//   that also fixes the random seed, which the core takes from that clock;
+// - sound is mixed on game time, so sounds end (and their callbacks fire) on the same
+//   frame every run;
+// - the menus' navigation does not pause the thread;
+// - no pads are read, and nothing the X server reports (focus, pointer, keys, closing)
+//   reaches the game: only the replay's own key events, pushed into SDL's queue just
+//   before the frame whose input system drains it.
+#include "engine/core/KeyCode.h"
+#include "game/program/Program.h"
+#include "tests/headless/FrameCapture.h"
+#include "tests/replay/GameView.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Replay
+{
+
+class ReplayGame
+{
+public:
+    ReplayGame();
+    ~ReplayGame();
+
+    // Starts the program from resRoot (the folder holding res/) with its own, empty
+    // user-data folder; false with a reason when it cannot.
+    bool Start(const std::string& resRoot, std::string& error);
+    // Shuts the program down the way its entry does.
+    void Finish();
+
+    // The key changes delivered before the next frame.
+    void Key(Tamrik::KeyCode key, bool pressed);
+    // Runs one frame; answers false when the program has ended (no frame is run then).
+    bool Frame();
+    // The next frame draws into this picture file.
+    void ShotNextFrame(const std::string& path);
+
+    const GameView& View() const { return view_; }
+    int FrameNumber() const { return view_.frame; }
+    bool Running() const;
+    // The keys held down now, by the replay's own presses and releases.
+    const std::vector<Tamrik::KeyCode>& HeldKeys() const { return held_; }
+
+    // The user-data folder of this run, where the save file is written.
+    const std::string& DataFolder() const { return dataHome_; }
+    // Reads the save file's record of level; false when there is none.
+    bool ReadSave(const std::string& level, int& coins, int& facts, bool& perfect, bool& complete) const;
+    // Coin and arti-fact counts of level's header.
+    bool LevelCounts(const std::string& level, int& coins, int& facts) const;
+    // The win scene has been on top of the stack since this frame (0: never).
+    int WinSceneFrame() const { return winSceneFrame_; }
+    // The state of the level as it stood at the end of the frame of the last win.
+    const GameView& ViewAtWin() const { return atWin_; }
+
+    // A hash over every frame's state so far, and a file that gets every frame's line.
+    uint64_t TraceHash() const { return traceHash_; }
+    bool TraceTo(const std::string& path);
+
+private:
+    class WinListener;
+
+    void Observe();
+
+    Morv::ProgramSystems systems_;
+    bool started_ = false;
+    std::string dataHome_;
+    std::vector<Tamrik::KeyCode> held_;
+    std::vector<std::pair<Tamrik::KeyCode, bool>> pending_;
+    GameView view_;
+    GameView atWin_;
+    int winSceneFrame_ = 0;
+    uint64_t traceHash_ = 1469598103934665603ull;
+    FILE* trace_ = nullptr;
+    Headless::FrameCapture capture_;
+    std::string shotPath_;
+    WinListener* winListener_ = nullptr;
+};
+
+} // namespace Replay

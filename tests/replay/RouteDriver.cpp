@@ -1,0 +1,357 @@
+#include "tests/replay/RouteDriver.h"
+
+#include "tests/replay/KeyNames.h"
+#include "tests/replay/Playback.h"
+#include "tests/replay/ReplayGame.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+namespace Replay
+{
+
+namespace
+{
+
+// Frames a step may take by default before the driver gives up on it.
+const long kDefaultLimit = 20 * kFramesPerSecond;
+const long kMaxLimit = 600 * kFramesPerSecond;
+// A tap holds its keys for this many frames, then leaves them up as long.
+const int kTapFrames = 2;
+
+struct Step
+{
+    int line = 0;
+    std::string text;
+    std::vector<std::string> words;
+};
+
+class Driver
+{
+public:
+    Driver(ReplayGame& game, const RouteOptions& options, std::ostream& out, ReplayScript& replay)
+        : game_(game), options_(options), out_(out), replay_(replay)
+    {
+    }
+
+    bool Run(const Step& step);
+    const std::string& Failure() const { return failure_; }
+
+private:
+    bool Fail(const std::string& why)
+    {
+        failure_ = why;
+        return false;
+    }
+    bool Keys(const std::vector<std::string>& names, size_t from, size_t to, std::vector<Tamrik::KeyCode>& keys);
+    void Send(const std::vector<Tamrik::KeyCode>& keys, bool pressed);
+    bool Frames(int count);
+    // Runs frames until condition holds after one, at most limit of them.
+    bool Until(const Condition& condition, long limit);
+    // Reads "COND [within N]" from words[from].
+    bool ReadUntil(const std::vector<std::string>& words, size_t from, Condition& condition, long& limit);
+
+    ReplayGame& game_;
+    const RouteOptions& options_;
+    std::ostream& out_;
+    ReplayScript& replay_;
+    std::string failure_;
+};
+
+bool Driver::Keys(const std::vector<std::string>& names, size_t from, size_t to, std::vector<Tamrik::KeyCode>& keys)
+{
+    keys.clear();
+    for (size_t i = from; i < to; ++i)
+    {
+        Tamrik::KeyCode key = 0;
+        if (!KeyFromName(names[i], key))
+        {
+            return Fail("unknown key \"" + names[i] + "\"");
+        }
+        keys.push_back(key);
+    }
+    if (keys.empty())
+    {
+        return Fail("no key named");
+    }
+    return true;
+}
+
+void Driver::Send(const std::vector<Tamrik::KeyCode>& keys, bool pressed)
+{
+    if (!game_.Running())
+    {
+        return; // the program ended: nothing would ever read it
+    }
+    for (Tamrik::KeyCode key : keys)
+    {
+        const std::vector<Tamrik::KeyCode>& held = game_.HeldKeys();
+        const bool isHeld = std::find(held.begin(), held.end(), key) != held.end();
+        if (isHeld == pressed)
+        {
+            continue; // already so: nothing to send or record
+        }
+        game_.Key(key, pressed);
+        KeyEvent event;
+        event.frame = game_.FrameNumber() + 1;
+        event.key = key;
+        event.pressed = pressed;
+        replay_.events.push_back(event);
+    }
+}
+
+// A program that ends stops the frames; the step is over, and the route must end with it.
+bool Driver::Frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (!game_.Frame())
+        {
+            return true;
+        }
+        if (options_.printEvery > 0 && game_.FrameNumber() % options_.printEvery == 0)
+        {
+            out_ << "  " << game_.View().Describe() << '\n';
+        }
+    }
+    return true;
+}
+
+bool Driver::Until(const Condition& condition, long limit)
+{
+    for (long i = 0; i < limit; ++i)
+    {
+        Frames(1);
+        if (condition.Holds(game_.View()))
+        {
+            return true;
+        }
+        if (!game_.Running())
+        {
+            return Fail("the program ended at frame " + std::to_string(game_.FrameNumber()));
+        }
+    }
+    return Fail("\"" + condition.Text() + "\" not reached within " + std::to_string(limit) + " frames");
+}
+
+bool Driver::ReadUntil(const std::vector<std::string>& words, size_t from, Condition& condition, long& limit)
+{
+    std::vector<std::string> part(words.begin() + long(from), words.end());
+    limit = kDefaultLimit;
+    if (part.size() >= 2 && part[part.size() - 2] == "within")
+    {
+        if (!ParseInt(part.back(), 1, kMaxLimit, limit))
+        {
+            return Fail("\"within\" takes a number of frames up to " + std::to_string(kMaxLimit));
+        }
+        part.resize(part.size() - 2);
+    }
+    std::string error;
+    if (!condition.Parse(part, error))
+    {
+        return Fail(error);
+    }
+    return true;
+}
+
+bool Driver::Run(const Step& step)
+{
+    const std::vector<std::string>& w = step.words;
+    const std::string& verb = w[0];
+    std::vector<Tamrik::KeyCode> keys;
+    long count = 0;
+    if (!game_.Running() && verb != "until" && verb != "check" && verb != "level")
+    {
+        return Fail("the program has already ended");
+    }
+    if (verb == "level")
+    {
+        if (w.size() != 2)
+            return Fail("\"level\" takes one level file name");
+        replay_.level = w[1];
+        return true;
+    }
+    if (verb == "wait")
+    {
+        if (w.size() != 2 || !ParseInt(w[1], 0, kMaxLimit, count))
+            return Fail("\"wait\" takes a number of frames");
+        return Frames(int(count));
+    }
+    if (verb == "tap")
+    {
+        if (!Keys(w, 1, w.size(), keys))
+            return false;
+        Send(keys, true);
+        if (!Frames(kTapFrames))
+            return false;
+        Send(keys, false);
+        return Frames(kTapFrames);
+    }
+    if (verb == "press" || verb == "release")
+    {
+        if (!Keys(w, 1, w.size(), keys))
+            return false;
+        Send(keys, verb == "press");
+        return true;
+    }
+    if (verb == "hold")
+    {
+        size_t split = 1;
+        while (split < w.size() && w[split] != "until" && w[split] != "for")
+        {
+            ++split;
+        }
+        if (split == w.size())
+            return Fail("\"hold\" takes keys, then \"until\" and a condition or \"for\" and frames");
+        if (!Keys(w, 1, split, keys))
+            return false;
+        if (w[split] == "for")
+        {
+            if (w.size() != split + 2 || !ParseInt(w[split + 1], 1, kMaxLimit, count))
+                return Fail("\"for\" takes a number of frames");
+            Send(keys, true);
+            if (!Frames(int(count)))
+                return false;
+            Send(keys, false);
+            return true;
+        }
+        Condition condition;
+        if (!ReadUntil(w, split + 1, condition, count))
+            return false;
+        if (condition.Holds(game_.View()))
+        {
+            out_ << "  (already so: nothing held)\n";
+            return true;
+        }
+        Send(keys, true);
+        if (!Until(condition, count))
+            return false;
+        Send(keys, false);
+        return true;
+    }
+    if (verb == "until")
+    {
+        Condition condition;
+        if (!ReadUntil(w, 1, condition, count))
+            return false;
+        return condition.Holds(game_.View()) || Until(condition, count);
+    }
+    if (verb == "check")
+    {
+        Condition condition;
+        std::string error;
+        if (!condition.Parse(std::vector<std::string>(w.begin() + 1, w.end()), error))
+            return Fail(error);
+        if (!condition.Holds(game_.View()))
+            return Fail("\"" + condition.Text() + "\" does not hold");
+        Expectation e;
+        e.kind = Expectation::State;
+        e.frame = game_.FrameNumber();
+        e.condition = condition;
+        replay_.expectations.push_back(e);
+        return true;
+    }
+    if (verb == "shot")
+    {
+        if (w.size() != 2 || w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
+            return Fail("\"shot\" takes a plain file name (pictures go to the shot folder)");
+        game_.ShotNextFrame((options_.shotDir.empty() ? std::string(".") : options_.shotDir) + "/" + w[1]);
+        return Frames(1);
+    }
+    if (verb == "end")
+    {
+        if (w.size() != 2 || !ParseInt(w[1], 0, kMaxLimit, count))
+            return Fail("\"end\" takes a number of frames to run on");
+        return Frames(int(count));
+    }
+    return Fail("unknown step \"" + verb + "\"");
+}
+
+} // namespace
+
+bool DriveRoute(std::istream& in, const std::string& routeName, const RouteOptions& options, ReplayScript& replay,
+                std::ostream& out)
+{
+    replay = ReplayScript();
+    replay.comments.push_back(" Recorded from the route " + routeName + " (tests/replay/README.md tells how);");
+    replay.comments.push_back(" re-record it, never edit by hand, when the level or the route changes.");
+
+    // The whole route is read first, so a mistake in it shows before any play.
+    std::vector<Step> steps;
+    std::string line;
+    int number = 0;
+    bool header = true;
+    while (std::getline(in, line))
+    {
+        ++number;
+        Step step;
+        step.line = number;
+        step.words = SplitWords(line);
+        if (step.words.empty())
+        {
+            const size_t hash = line.find('#');
+            if (header && hash != std::string::npos)
+            {
+                replay.comments.push_back(line.substr(hash + 1));
+            }
+            continue;
+        }
+        header = false;
+        for (const std::string& word : step.words)
+        {
+            step.text += (step.text.empty() ? "" : " ") + word;
+        }
+        steps.push_back(step);
+    }
+
+    ReplayGame game;
+    std::string error;
+    if (!game.Start(options.resRoot, error))
+    {
+        out << "the game did not start: " << error << '\n';
+        return false;
+    }
+    Driver driver(game, options, out, replay);
+    for (const Step& step : steps)
+    {
+        if (!driver.Run(step))
+        {
+            out << routeName << ":" << step.line << ": cannot do \"" << step.text << "\": " << driver.Failure() << '\n'
+                << "  at " << game.View().Describe() << '\n';
+            return false;
+        }
+        out << routeName << ":" << step.line << ": " << step.text << "\n  -> " << game.View().Describe() << '\n';
+    }
+
+    // What came of it is what the replay will expect.
+    replay.end = game.FrameNumber();
+    if (game.View().wins > 0)
+    {
+        std::vector<std::string> failures;
+        CheckWin(game, replay.level, 0, failures);
+        for (const std::string& failure : failures)
+        {
+            out << "the route's win does not pass the replay's checks: " << failure << '\n';
+        }
+        if (!failures.empty())
+        {
+            return false;
+        }
+        Expectation win;
+        win.kind = Expectation::Win;
+        win.frame = game.ViewAtWin().lastWinFrame;
+        replay.expectations.push_back(win);
+    }
+    if (!game.Running())
+    {
+        Expectation quit;
+        quit.kind = Expectation::Quit;
+        quit.frame = game.FrameNumber();
+        replay.expectations.push_back(quit);
+    }
+    game.Finish();
+    return true;
+}
+
+} // namespace Replay

@@ -1,0 +1,28 @@
+#pragma once
+
+// Records a replay from a route: a short script of intentions that the driver turns into
+// key presses, closed-loop against the game's state, while it writes down every key event
+// it sends. The replay it writes is plain input that runs open-loop. The route form is
+// described in tests/replay/README.md.
+#include "tests/replay/ReplayFile.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace Replay
+{
+
+struct RouteOptions
+{
+    std::string resRoot;  // the folder that holds res/
+    std::string shotDir;  // where "shot" pictures go (relative names only)
+    int printEvery = 0;   // frames between state lines; 0: only after each step
+};
+
+// Drives the game along the route read from in (named routeName in messages) and fills
+// replay with what was sent and what came of it. False, with the step that could not be
+// done and the game's state, printed to out, when the route cannot be driven.
+bool DriveRoute(std::istream& in, const std::string& routeName, const RouteOptions& options, ReplayScript& replay,
+                std::ostream& out);
+
+} // namespace Replay
