@@ -69,7 +69,7 @@ bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std:
 {
     ReplayGame game;
     std::string error;
-    if (!game.Start(options.resRoot, error))
+    if (!game.Start(options.resRoot, options.scale, error))
     {
         out << "the game did not start: " << error << '\n';
         return false;

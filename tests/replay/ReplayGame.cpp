@@ -8,12 +8,14 @@
 #include "engine/core/Input.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Window.h"
+#include "engine/core/XmlConfig.h"
 #include "engine/platform/Clock.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/handlers/UiNavigation.h"
 #include "engine/world/audio/SoundSystem.h"
+#include "engine/world/render/Graphics.h"
 #include "engine/world/render/Transform.h"
 #include "game/actors/player/CharacterController.h"
 #include "game/flow/GameSystem.h"
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace Replay
 {
@@ -117,7 +120,7 @@ ReplayGame::~ReplayGame()
     Finish();
 }
 
-bool ReplayGame::Start(const std::string& resRoot, std::string& error)
+bool ReplayGame::Start(const std::string& resRoot, int scale, std::string& error)
 {
     // A user-data folder of its own: no options, no save file, nothing left behind.
     char folder[] = "/tmp/brellomar-replay-XXXXXX";
@@ -171,6 +174,10 @@ bool ReplayGame::Start(const std::string& resRoot, std::string& error)
         error = "no video mode: is the X display usable?";
         return false;
     }
+    if (scale > 0 && scale != systems_.window->GetScale() && !Rescale(scale, error))
+    {
+        return false;
+    }
     SDL_SetEventFilter(&DropServerEvents);
     SDL_Event stale;
     while (SDL_PollEvent(&stale))
@@ -220,6 +227,32 @@ void ReplayGame::Finish()
         std::filesystem::remove_all(dataHome_, ignored);
         dataHome_.clear();
     }
+}
+
+// The way the options scene changes the mode: the window takes its new settings, sets
+// the mode again, and graphics builds its device anew.
+bool ReplayGame::Rescale(int scale, std::string& error)
+{
+    const std::string path = dataHome_ + "/Window.cfg";
+    {
+        std::ofstream out(path);
+        out << "<?xml version=\"1.0\" ?>\n<Window><Scale>" << scale << "</Scale></Window>\n";
+    }
+    XmlConfig config;
+    if (!config.Open(path))
+    {
+        error = "cannot write " + path;
+        return false;
+    }
+    systems_.window->ReadConfig(config);
+    systems_.window->Resize(0, 0);
+    systems_.graphics->RestoreDevice();
+    if (systems_.window->GetScreen() == nullptr || systems_.window->GetScale() != scale)
+    {
+        error = "the window cannot be drawn at scale " + std::to_string(scale);
+        return false;
+    }
+    return true;
 }
 
 bool ReplayGame::Running() const

@@ -30,8 +30,10 @@ public:
     ~ReplayGame();
 
     // Starts the program from resRoot (the folder holding res/) with its own, empty
-    // user-data folder; false with a reason when it cannot.
-    bool Start(const std::string& resRoot, std::string& error);
+    // user-data folder, its window drawn at scale (0: as "Window.cfg" says; drawing small
+    // is much faster on a software rasterizer and changes nothing in play); false with a
+    // reason when it cannot.
+    bool Start(const std::string& resRoot, int scale, std::string& error);
     // Shuts the program down the way its entry does.
     void Finish();
 
@@ -67,6 +69,7 @@ private:
     class WinListener;
 
     void Observe();
+    bool Rescale(int scale, std::string& error);
 
     Morv::ProgramSystems systems_;
     bool started_ = false;

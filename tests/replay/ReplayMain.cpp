@@ -1,8 +1,8 @@
 // The replay runner: plays recorded input through the whole program, or records it from a
 // route. tests/replay/README.md describes both files and how to record a level.
 //
-//   brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--print N]
-//   brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N]
+//   brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--print N] [--scale N]
+//   brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N] [--scale N]
 //
 // Exit status: 0 passed (or recorded), 1 failed, 2 wrong use, 77 skipped (no X display
 // outside CI).
@@ -21,8 +21,9 @@ namespace
 
 int Usage()
 {
-    std::cerr << "use: brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--print N]\n"
-                 "     brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N]\n";
+    std::cerr << "use: brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--print N]"
+                 " [--scale N]\n"
+                 "     brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N] [--scale N]\n";
     return 2;
 }
 
@@ -82,6 +83,10 @@ int main(int argc, char** argv)
         else if (option == "--shots" && mode == "record")
         {
             route.shotDir = value;
+        }
+        else if (option == "--scale" && Replay::ParseInt(value, 1, 8, number))
+        {
+            play.scale = route.scale = int(number);
         }
         else if (option == "--print" && Replay::ParseInt(value, 1, 1000000, number))
         {

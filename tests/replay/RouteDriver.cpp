@@ -307,7 +307,7 @@ bool DriveRoute(std::istream& in, const std::string& routeName, const RouteOptio
 
     ReplayGame game;
     std::string error;
-    if (!game.Start(options.resRoot, error))
+    if (!game.Start(options.resRoot, options.scale, error))
     {
         out << "the game did not start: " << error << '\n';
         return false;

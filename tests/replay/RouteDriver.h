@@ -17,6 +17,7 @@ struct RouteOptions
     std::string resRoot;  // the folder that holds res/
     std::string shotDir;  // where "shot" pictures go (relative names only)
     int printEvery = 0;   // frames between state lines; 0: only after each step
+    int scale = 1;        // of the window; 0: as the res tree says
 };
 
 // Drives the game along the route read from in (named routeName in messages) and fills
