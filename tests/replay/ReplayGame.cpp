@@ -123,10 +123,11 @@ ReplayGame::~ReplayGame()
 bool ReplayGame::Start(const std::string& resRoot, int scale, std::string& error)
 {
     // A user-data folder of its own: no options, no save file, nothing left behind.
-    char folder[] = "/tmp/brellomar-replay-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/brellomar-replay-XXXXXX";
+    if (mkdtemp(&folder[0]) == nullptr)
     {
-        error = "cannot make a user-data folder in /tmp";
+        error = "cannot make a user-data folder like " + folder;
         return false;
     }
     dataHome_ = folder;
