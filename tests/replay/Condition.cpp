@@ -125,7 +125,7 @@ bool Condition::ParseTerm(const std::vector<std::string>& words, Term& term, std
     GameView probe;
     double number = 0.0;
     bool flag = false;
-    if (term.subject == "scene" || term.subject == "level")
+    if (term.subject == "scene" || term.subject == "level" || term.subject == "focus")
     {
         if (rest.size() != 1)
         {
@@ -178,6 +178,10 @@ bool Condition::TermHolds(const Term& term, const GameView& view)
     if (term.subject == "scene")
     {
         holds = view.TopScene() == term.names[0];
+    }
+    else if (term.subject == "focus")
+    {
+        holds = view.focus == (term.names[0] == "none" ? std::string() : term.names[0]);
     }
     else if (term.subject == "level")
     {

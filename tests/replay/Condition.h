@@ -10,10 +10,12 @@
 //   alert             paused           won               player
 //   ended
 //   scene hud         scenes hud pause options           level level-2.map
+//   focus tbt_play    focus none
 //   not climbing      grounded and x >= 400
 //
 // Numbers compare with >=, <=, >, <, == or !=; "scene" is the top scene's name, "scenes"
-// the whole stack from the bottom; "won" means a win event has been seen; "paused" the
+// the whole stack from the bottom; "focus" the element the top scene's navigation has
+// focused ("none" for none); "won" means a win event has been seen; "paused" the
 // world is paused; "ended" the program has ended.
 #include "tests/replay/GameView.h"
 
@@ -37,10 +39,10 @@ private:
     struct Term
     {
         bool negated = false;
-        std::string subject;             // a number's name, a flag, "scene", "scenes" or "level"
+        std::string subject;             // a number's name, a flag, "scene", "scenes", "focus" or "level"
         std::string op;                  // for numbers
         double value = 0.0;              // for numbers
-        std::vector<std::string> names;  // for scene, scenes and level
+        std::vector<std::string> names;  // for scene, scenes, focus and level
     };
 
     static bool ParseTerm(const std::vector<std::string>& words, Term& term, std::string& error);

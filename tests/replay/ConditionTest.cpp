@@ -14,6 +14,7 @@ GameView Playing()
     GameView v;
     v.frame = 900;
     v.scenes = {"hud", "pause"};
+    v.focus = "tbt_resume";
     v.levelLoaded = true;
     v.level = "level-1.map";
     v.coins = 2;
@@ -42,6 +43,7 @@ TEST(Condition, HoldsExactlyWhenTheGameIsSo)
         {"scene pause", true},      {"scene hud", false},         {"scenes hud pause", true},
         {"scenes hud", false},      {"scenes", false},            {"level level-1.map", true},
         {"level level-2.map", false}, {"won", false},             {"wins == 0", true},
+        {"focus tbt_resume", true}, {"focus tbt_options", false}, {"focus none", false},
         {"grounded and x >= 400 and scene pause", true},          {"grounded and climbing", false},
     };
     const GameView view = Playing();
@@ -58,17 +60,20 @@ TEST(Condition, HoldsExactlyWhenTheGameIsSo)
     // Before any level: no level matches, and an empty stack is "scenes" with no names.
     GameView menu;
     menu.level = "level-1.map";
-    for (const char* text : {"level level-1.map", "scene main-menu"})
+    for (const char* text : {"level level-1.map", "scene main-menu", "focus tbt_play"})
     {
         Condition condition;
         std::string error;
         ASSERT_TRUE(condition.Parse(SplitWords(text), error));
         EXPECT_FALSE(condition.Holds(menu)) << text;
     }
-    Condition empty;
-    std::string error;
-    ASSERT_TRUE(empty.Parse(SplitWords("scenes"), error));
-    EXPECT_TRUE(empty.Holds(menu));
+    for (const char* text : {"scenes", "focus none"})
+    {
+        Condition condition;
+        std::string error;
+        ASSERT_TRUE(condition.Parse(SplitWords(text), error));
+        EXPECT_TRUE(condition.Holds(menu)) << text;
+    }
 }
 
 TEST(Condition, RefusesWordsThatAreNoCondition)
@@ -92,6 +97,7 @@ TEST(Condition, RefusesWordsThatAreNoCondition)
         {"grounded now", "\"grounded\" takes nothing after it"},
         {"scene", "\"scene\" takes one name"},
         {"scene hud pause", "\"scene\" takes one name"},
+        {"focus", "\"focus\" takes one name"},
     };
     for (const Case& c : cases)
     {

@@ -55,6 +55,10 @@ std::string GameView::Describe() const
     {
         text += " none";
     }
+    if (!focus.empty())
+    {
+        text += " (" + focus + ")";
+    }
     if (worldPaused)
     {
         text += "  (world paused)";
@@ -75,6 +79,7 @@ std::string GameView::TraceLine() const
     {
         line += " " + scene;
     }
+    line += " (" + focus + ")";
     return line;
 }
 

@@ -14,6 +14,7 @@ struct GameView
     bool running = true;
     bool worldPaused = false;
     std::vector<std::string> scenes; // bottom first
+    std::string focus;               // the focused element of the top scene; empty for none
     std::string level;               // the level list's entry of the current level
     bool levelLoaded = false;        // a level has been loaded in this run
 

@@ -335,6 +335,9 @@ void ReplayGame::Observe()
     {
         v.scenes.push_back(scene != nullptr ? scene->GetName() : std::string());
     }
+    UiElement* top = systems_.ui->GetTopScene();
+    UiElement* focus = top != nullptr && top->GetNavigation() != nullptr ? top->GetNavigation()->GetFocus() : nullptr;
+    v.focus = focus != nullptr ? focus->GetName() : std::string();
     if (winSceneFrame_ == 0 && v.wins > 0 && IsWinScene(v.TopScene()))
     {
         winSceneFrame_ = v.frame;
