@@ -45,6 +45,8 @@ public:
     void ShotNextFrame(const std::string& path);
 
     const GameView& View() const { return view_; }
+    // The program's systems, for tests that set a scene up (null until started).
+    const Morv::ProgramSystems& Systems() const { return systems_; }
     int FrameNumber() const { return view_.frame; }
     bool Running() const;
     // The keys held down now, by the replay's own presses and releases.
