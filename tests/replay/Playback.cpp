@@ -68,6 +68,7 @@ void CheckWin(const ReplayGame& game, const std::string& level, int expectedFram
 bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std::ostream& out)
 {
     ReplayGame game;
+    game.SetPictures(options.pictures);
     std::string error;
     if (!game.Start(options.resRoot, options.scale, error))
     {

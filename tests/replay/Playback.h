@@ -20,6 +20,7 @@ struct PlaybackOptions
     std::vector<std::pair<int, std::string>> shots; // pictures: after frame, into file
     int printEvery = 0;                             // frames between state lines; 0: none
     int scale = 1;                                  // of the window; 0: as the res tree says
+    bool pictures = true;                           // false: frames are drawn clipped away
 };
 
 // Plays replay; prints what failed and a summary to out. True when every expectation held.

@@ -21,6 +21,7 @@
 #include "game/flow/GameSystem.h"
 #include "game/flow/LevelInfo.h"
 
+#include <GL/glew.h>
 #include <SDL.h>
 #include <tinyxml.h>
 
@@ -179,6 +180,7 @@ bool ReplayGame::Start(const std::string& resRoot, int scale, std::string& error
     {
         return false;
     }
+    ClipPictures(!pictures_);
     SDL_SetEventFilter(&DropServerEvents);
     SDL_Event stale;
     while (SDL_PollEvent(&stale))
@@ -256,6 +258,21 @@ bool ReplayGame::Rescale(int scale, std::string& error)
     return true;
 }
 
+// Nothing in the engine scissors, so a one-pixel scissor box clips every clear, draw and
+// blit, while every GL call is still made.
+void ReplayGame::ClipPictures(bool clip)
+{
+    if (clip)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
+    else
+    {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
 bool ReplayGame::Running() const
 {
     return started_ && systems_.core->IsRunning();
@@ -304,6 +321,7 @@ bool ReplayGame::Frame()
     const bool shot = !shotPath_.empty();
     if (shot)
     {
+        ClipPictures(false);
         capture_.Arm(systems_.window->GetWindowedWidth(), systems_.window->GetWindowedHeight());
     }
     winListener_->won = false;
@@ -316,6 +334,7 @@ bool ReplayGame::Frame()
     }
     if (shot)
     {
+        ClipPictures(!pictures_);
         if (capture_.Last().Empty() || !Headless::WritePng(shotPath_, capture_.Last()))
         {
             std::fprintf(stderr, "frame %d: the picture could not be written to %s\n", view_.frame, shotPath_.c_str());

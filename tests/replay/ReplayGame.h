@@ -34,6 +34,10 @@ public:
     // is much faster on a software rasterizer and changes nothing in play); false with a
     // reason when it cannot.
     bool Start(const std::string& resRoot, int scale, std::string& error);
+    // With pictures off every frame still draws, but GL is clipped to one pixel so the
+    // software rasterizer has next to nothing to fill (frames with a shot still draw
+    // whole); set before Start.
+    void SetPictures(bool pictures) { pictures_ = pictures; }
     // Shuts the program down the way its entry does.
     void Finish();
 
@@ -72,9 +76,11 @@ private:
 
     void Observe();
     bool Rescale(int scale, std::string& error);
+    static void ClipPictures(bool clip);
 
     Morv::ProgramSystems systems_;
     bool started_ = false;
+    bool pictures_ = true;
     std::string dataHome_;
     std::vector<Tamrik::KeyCode> held_;
     std::vector<std::pair<Tamrik::KeyCode, bool>> pending_;

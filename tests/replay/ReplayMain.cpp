@@ -2,6 +2,7 @@
 // route. tests/replay/README.md describes both files and how to record a level.
 //
 //   brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--print N] [--scale N]
+//                        [--pictures on|off]
 //   brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N] [--scale N]
 //
 // Exit status: 0 passed (or recorded), 1 failed, 2 wrong use, 77 skipped (no X display
@@ -22,7 +23,7 @@ namespace
 int Usage()
 {
     std::cerr << "use: brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--print N]"
-                 " [--scale N]\n"
+                 " [--scale N] [--pictures on|off]\n"
                  "     brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N] [--scale N]\n";
     return 2;
 }
@@ -87,6 +88,10 @@ int main(int argc, char** argv)
         else if (option == "--scale" && Replay::ParseInt(value, 1, 8, number))
         {
             play.scale = route.scale = int(number);
+        }
+        else if (option == "--pictures" && mode == "run" && (value == "on" || value == "off"))
+        {
+            play.pictures = value == "on";
         }
         else if (option == "--print" && Replay::ParseInt(value, 1, 1000000, number))
         {
