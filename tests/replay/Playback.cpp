@@ -75,6 +75,11 @@ bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std:
         out << "the game did not start: " << error << '\n';
         return false;
     }
+    if (!replay.start.empty() && !game.StartAtLevel(replay.start, error))
+    {
+        out << error << '\n';
+        return false;
+    }
     if (!options.tracePath.empty() && !game.TraceTo(options.tracePath))
     {
         out << "cannot write the trace " << options.tracePath << '\n';

@@ -109,6 +109,14 @@ bool ParseReplay(std::istream& in, ReplayScript& replay, std::string& error)
                 return fail("\"level\" takes one level file name");
             replay.level = words[1];
         }
+        else if (words[0] == "start")
+        {
+            if (words.size() != 2)
+                return fail("\"start\" takes one level file name");
+            if (!replay.events.empty() || !replay.expectations.empty())
+                return fail("\"start\" comes before any input and expectation");
+            replay.start = words[1];
+        }
         else if (words[0] == "end")
         {
             if (words.size() != 2 || !ParseInt(words[1], 1, kMaxFrame, frame))
@@ -177,9 +185,17 @@ void WriteReplay(std::ostream& out, const ReplayScript& replay)
     {
         out << '\n';
     }
+    if (!replay.start.empty())
+    {
+        out << "start " << replay.start << '\n';
+    }
     if (!replay.level.empty())
     {
-        out << "level " << replay.level << "\n\n";
+        out << "level " << replay.level << '\n';
+    }
+    if (!replay.start.empty() || !replay.level.empty())
+    {
+        out << '\n';
     }
     for (const KeyEvent& e : replay.events)
     {

@@ -42,6 +42,7 @@ struct ReplayScript
 {
     std::vector<std::string> comments; // the header, written back on top
     std::string level;                 // "level": the level a win must be on; empty for any
+    std::string start;                 // "start": the level whose level-start scene play begins at
     std::vector<KeyEvent> events;      // in frame order
     std::vector<Expectation> expectations;
     int end = 0; // the last frame run when the program does not end sooner

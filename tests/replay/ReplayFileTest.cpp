@@ -13,6 +13,7 @@ namespace
 const char* const kReplay = R"(# Night Watch, won perfectly
 #   recorded from level-1.route
 
+start level-1.map
 level level-1.map
 12 press down   # to the first button
 14 release down
@@ -35,6 +36,7 @@ TEST(ReplayFile, ReadsEveryKindOfLineAndWritesItBackTheSame)
     ASSERT_EQ(2u, replay.comments.size());
     EXPECT_EQ("   recorded from level-1.route", replay.comments[1]);
     EXPECT_EQ("level-1.map", replay.level);
+    EXPECT_EQ("level-1.map", replay.start);
     ASSERT_EQ(6u, replay.events.size());
     EXPECT_EQ(12, replay.events[0].frame);
     EXPECT_EQ(274u, replay.events[0].key);
@@ -45,7 +47,7 @@ TEST(ReplayFile, ReadsEveryKindOfLineAndWritesItBackTheSame)
     ASSERT_EQ(2u, replay.expectations.size());
     EXPECT_EQ(Expectation::State, replay.expectations[0].kind);
     EXPECT_EQ(200, replay.expectations[0].frame);
-    EXPECT_EQ(11, replay.expectations[0].line);
+    EXPECT_EQ(12, replay.expectations[0].line);
     EXPECT_EQ(Expectation::Win, replay.expectations[1].kind);
     EXPECT_EQ(1830, replay.expectations[1].frame);
     EXPECT_EQ(1900, replay.end);
@@ -107,6 +109,8 @@ TEST(ReplayFile, NamesTheLineAndTheFaultOfWhatIsNoReplay)
         {"expect state 10 x >=\n", "line 1: \"x\" needs a comparison"},
         {"expect state 10\n", "line 1: a condition is missing"},
         {"level a.map b.map\n", "line 1: \"level\" takes one level file name"},
+        {"start\n", "line 1: \"start\" takes one level file name"},
+        {"10 press x\nstart level-2.map\n", "line 2: \"start\" comes before any input"},
         {"end soon\n", "line 1: \"end\" takes a frame number"},
         {"jump 10\n", "line 1: \"jump\" is neither"},
         {"# only words\n", "the replay holds neither input nor expectations"},

@@ -278,6 +278,19 @@ bool ReplayGame::Running() const
     return started_ && systems_.core->IsRunning();
 }
 
+bool ReplayGame::StartAtLevel(const std::string& level, std::string& error)
+{
+    const std::vector<std::string>& levels = systems_.game->GetLevelList();
+    if (!started_ || std::find(levels.begin(), levels.end(), level) == levels.end())
+    {
+        error = "the level list holds no " + level;
+        return false;
+    }
+    systems_.game->SetCurrentLevel(level);
+    systems_.ui->RequestGoto("level-start.scn");
+    return true;
+}
+
 void ReplayGame::Key(KeyCode key, bool pressed)
 {
     pending_.push_back({key, pressed});

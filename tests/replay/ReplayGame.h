@@ -41,6 +41,9 @@ public:
     // Shuts the program down the way its entry does.
     void Finish();
 
+    // Goes to the level-start scene of level, as the level select's Return does, so play
+    // can begin at any level of the list; false when the list does not hold it.
+    bool StartAtLevel(const std::string& level, std::string& error);
     // The key changes delivered before the next frame.
     void Key(Tamrik::KeyCode key, bool pressed);
     // Runs one frame; answers false when the program has ended (no frame is run then).

@@ -161,9 +161,23 @@ bool Driver::Run(const Step& step)
     const std::string& verb = w[0];
     std::vector<Tamrik::KeyCode> keys;
     long count = 0;
-    if (!game_.Running() && verb != "until" && verb != "check" && verb != "level")
+    if (!game_.Running() && verb != "until" && verb != "check" && verb != "level" && verb != "start")
     {
         return Fail("the program has already ended");
+    }
+    if (verb == "start")
+    {
+        if (w.size() != 2)
+            return Fail("\"start\" takes one level file name");
+        if (game_.FrameNumber() != 0 || !replay_.events.empty())
+            return Fail("\"start\" comes before any frame is played");
+        std::string error;
+        if (!game_.StartAtLevel(w[1], error))
+            return Fail(error);
+        replay_.start = w[1];
+        if (replay_.level.empty())
+            replay_.level = w[1];
+        return true;
     }
     if (verb == "level")
     {

@@ -33,6 +33,7 @@ protected:
         BRELLOMAR_REQUIRE_DISPLAY();
         const char* source = std::getenv("BRELLOMAR_SOURCE_DIR");
         std::string error;
+        game_.SetPictures(false);
         ASSERT_TRUE(game_.Start(source != nullptr ? source : ".", 1, error)) << error;
         for (KeyCode key : {kDown, kUp, kReturn})
         {
