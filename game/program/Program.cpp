@@ -48,11 +48,12 @@ void BuildProgramTables()
 
 ProgramSystems BuildProgram(ProgramSetup setup)
 {
-    if (!setup.resRoot.empty() && chdir(setup.resRoot.c_str()) != 0)
+    if (!setup.resRoot.empty())
     {
-        // A folder that cannot be entered leaves the process where it is; the engine then
-        // finds what res/ holds there, like a program started in the wrong place.
-        setup.resRoot.clear();
+        // A folder that cannot be entered leaves the process where it is, as for a program
+        // started in the wrong place: the engine then finds what res/ holds there.
+        const bool entered = chdir(setup.resRoot.c_str()) == 0;
+        static_cast<void>(entered);
     }
 
     ProgramSystems s;

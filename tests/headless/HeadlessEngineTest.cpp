@@ -28,7 +28,6 @@
 #include "engine/world/render/Texture.h"
 #include "engine/world/render/TileSet.h"
 #include "engine/world/render/Transform.h"
-#include "engine/world/tiles/LightActions.h"
 #include "engine/world/tiles/LightEmitter.h"
 #include "engine/world/tiles/TileSystem.h"
 #include "engine/world/tiles/ZDepth.h"
@@ -486,14 +485,9 @@ TEST_F(HeadlessEngine, PlaysTheDemonstrationLevelAndShowsALitScene)
     LoadDemoLevel();
     ASSERT_NE(nullptr, CameraTransform());
 
-    // The game's torch component starts the sweep of a moving light; without the game
-    // the level's lamp gets its sweep here.
+    // The game's torch component starts the sweep of the lamp's light.
     GameObject* lamp = At("swinging-lamp", 21, 2);
     ASSERT_NE(nullptr, lamp);
-    if (lamp->GetComponent(MakeTypeId("ToCp")) == nullptr)
-    {
-        lamp->GetComponent<Brain>(Brain::kTypeId)->GetActions().Add(new LightRotateAction(lamp->GetId()));
-    }
     const LightEmitter* beam = lamp->GetComponent<LightEmitter>(LightEmitter::kTypeId);
 
     // The level's music, as the game starts it.

@@ -17,6 +17,7 @@
 #include "tests/replay/GameView.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
