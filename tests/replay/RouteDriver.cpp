@@ -333,6 +333,13 @@ bool DriveRoute(std::istream& in, const std::string& routeName, const RouteOptio
         {
             out << routeName << ":" << step.line << ": cannot do \"" << step.text << "\": " << driver.Failure() << '\n'
                 << "  at " << game.View().Describe() << '\n';
+            if (!options.shotDir.empty() && game.Running())
+            {
+                const std::string shot = options.shotDir + "/failed-at-" + std::to_string(game.FrameNumber()) + ".png";
+                game.ShotNextFrame(shot);
+                game.Frame();
+                out << "  the picture of the next frame is " << shot << '\n';
+            }
             return false;
         }
         out << routeName << ":" << step.line << ": " << step.text << "\n  -> " << game.View().Describe() << '\n';
