@@ -138,6 +138,13 @@ bool ReplayGame::Start(const std::string& resRoot, int scale, std::string& error
     setenv("GALLIUM_DRIVER", "softpipe", 0);
 #endif
 
+    if (!pictures_)
+    {
+        // With next to nothing to fill, llvmpipe's worker threads cost more in hand-offs
+        // than they save: draw on this thread (read when the GL context is made).
+        setenv("LP_NUM_THREADS", "0", 0);
+    }
+
     gCounts = 0;
     Platform::SetCounterSource(&FrameCounter, kCountsPerSecond);
     UiNavigation::SetSleepFunction(&NoSleep);
