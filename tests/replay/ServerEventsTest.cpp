@@ -37,7 +37,7 @@ TEST(ServerEvents, NeverReachTheGameWhileItsOwnInputDoes)
     // Down would move the menu's focus, a click on the window would press what is under
     // the pointer, and a focus change pauses a level.
     const std::string send = "xdotool mousemove --window " + window + " 384 300 click 1 key --window " + window +
-                             " Down Down windowfocus --sync " + window + " > /dev/null 2>&1";
+                             " Down Down windowfocus " + window + " > /dev/null 2>&1";
     ASSERT_EQ(0, std::system(send.c_str()));
     SDL_Delay(200);
     for (int i = 0; i < 30; ++i)
