@@ -278,6 +278,8 @@ void GameSystem::LoadLevel()
     state_.goalArtifactTaken = false;
     armed_ = true;
     armedAtCheckpoint_ = true;
+    // A suspension belongs to the sequence that sent it; the old level took that away.
+    suspended_ = false;
 
     PushHud();
 
@@ -319,6 +321,8 @@ void GameSystem::ContinueLevel()
     state_.fullAlert = false;
     countdown_ = 0.0f;
     state_.caught = false;
+    // Sequences restart with the continue; one cut short must not hold the game.
+    suspended_ = false;
 
     PushHud();
     if (core_ != nullptr)

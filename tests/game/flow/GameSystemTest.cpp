@@ -439,6 +439,62 @@ TEST_F(GameSystemTest, DeferredWinsWaitForTheWorldToRun)
     EXPECT_TRUE(game_->GetLevelInfoProvider().GetLevelInfo("two.lvl")->IsComplete());
 }
 
+TEST_F(GameSystemTest, ASuspensionEndsWithTheLevelItWasSentIn)
+{
+    // A movable wall suspends gameplay for its sequence; the level is left before the
+    // sequence sends the end of it.
+    enum Leave
+    {
+        NextLevel,
+        SameLevel,
+        ContinueAfterCapture
+    };
+    struct Case
+    {
+        const char* name;
+        Leave leave;
+    };
+    const Case cases[] = {
+        {"next level", NextLevel},
+        {"same level again", SameLevel},
+        {"continue after a capture", ContinueAfterCapture},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Start();
+        Load("one.lvl");
+        SendBool("OnSuspendGameplay", true);
+        Frame(0.1f);
+        ASSERT_TRUE(game_->IsSuspended());
+
+        if (c.leave == ContinueAfterCapture)
+        {
+            Send("OnPlayerCaught");
+            Send("OnPlayerTurnOver");
+        }
+        else
+        {
+            if (c.leave == NextLevel)
+            {
+                game_->AdvanceLevel();
+            }
+            game_->RequestLevelLoad();
+        }
+        Frame(0.0f);
+        SendBool("OnPause", false);
+        EXPECT_FALSE(game_->IsSuspended());
+        // The alarm rules run and a level ended by a dialogue can be won.
+        SendBool("OnPlayerLightChange", true);
+        Send("OnMlgLevelWin");
+        Frame(1.0f);
+        EXPECT_EQ(1, recorder_->Count("OnLevelWin"));
+        EXPECT_GT(State().meter, 0.0f);
+        core_->Shutdown();
+        core_.reset();
+    }
+}
+
 TEST_F(GameSystemTest, EpilogueReloadsBehindTheCredits)
 {
     Write("res/scripts/levels/level-list.lvls", kLevelList);
