@@ -208,6 +208,8 @@ void ShHud::Subscribe(bool on)
 
 void ShHud::OnUiActivate(bool active)
 {
+    // Whatever covered or uncovered the HUD, the pause asked for has been dealt with.
+    pausePending_ = false;
     if (active)
     {
         if (firstActivation_)
@@ -245,11 +247,17 @@ void ShHud::SetPaused(bool value)
 
 void ShHud::PushPauseScene()
 {
-    SoundSystem::PushSoundState();
-    if (UiSystem* ui = UiSystem::GetInstance())
+    // One pause at a time: a second trigger in the same frame, or one while the world is
+    // already paused (a win scene on its way), would leave a sound state nobody restores
+    // or replace the win scene. Without a scene to show, the sound is left alone too.
+    UiSystem* ui = UiSystem::GetInstance();
+    if (paused_ || pausePending_ || pauseScene_.empty() || ui == nullptr)
     {
-        ui->RequestPush(pauseScene_);
+        return;
     }
+    pausePending_ = true;
+    SoundSystem::PushSoundState();
+    ui->RequestPush(pauseScene_);
 }
 
 void ShHud::OnUiKeyDown(UiElement*, UiEventArgs* args)
@@ -274,6 +282,13 @@ void ShHud::OnPauseMenu(bool value)
 
 void ShHud::Win(const char* scene)
 {
+    // The win scene takes the place of a pause asked for in the same frame, and with it
+    // the sound state saved for that pause.
+    if (pausePending_)
+    {
+        pausePending_ = false;
+        SoundSystem::PopSoundState();
+    }
     SetPaused(true);
     if (UiSystem* ui = UiSystem::GetInstance())
     {

@@ -102,6 +102,7 @@ private:
     float factTimer_ = 0.0f;
     float factDelay_ = 1.0f;
 
+    bool pausePending_ = false; // the pause scene is asked for and not yet pushed
     bool subscribed_ = false;
     bool updating_ = false;
 };

@@ -1,6 +1,8 @@
 #include "game/flow/scenes/ShHud.h"
 
+#include "engine/ui/UiFactory.h"
 #include "engine/ui/elements/UiLabel.h"
+#include "engine/world/audio/SoundSystem.h"
 #include "tests/game/flow/scenes/SceneTestSupport.h"
 
 #include <cmath>
@@ -41,6 +43,34 @@ protected:
     }
 
     Morv::LevelState& State() { return game->GetLevelState(); }
+
+    // A sound system that mixes nothing to a device, to count the saved sound states.
+    void StartSound()
+    {
+        sound.reset(new Tamrik::SoundSystem());
+        sound->SetOutputMode(Tamrik::Snd::OutputMode::Manual);
+        sound->Initialize(nullptr);
+    }
+
+    void TearDown() override
+    {
+        SceneFixture::TearDown();
+        sound.reset();
+    }
+
+    void FocusLoss() { core->GetEvents().SendWithArgs("OnPauseMenu", Tamrik::ArgList{Tamrik::Variant(true)}); }
+
+    std::string Stack() const
+    {
+        std::string names;
+        for (UiElement* scene : ui->GetScenes())
+        {
+            names += (names.empty() ? "" : " ") + scene->GetName() + (scene->IsActive() ? "*" : "");
+        }
+        return names;
+    }
+
+    std::unique_ptr<Tamrik::SoundSystem> sound;
 };
 
 TEST_F(ShHudTest, ReadsItsSettingsAndKeepsThemInEveryClone)
@@ -125,6 +155,116 @@ TEST_F(ShHudTest, FocusLossWhileRunningPushesThePauseScene)
     PushHud();
     core->GetEvents().SendWithArgs("OnPauseMenu", Tamrik::ArgList{Tamrik::Variant(true)});
     EXPECT_EQ(ui->GetPushRequest(), "pause.scn");
+}
+
+TEST_F(ShHudTest, TwoPauseTriggersInOneFrameShowOnePauseAndLeaveTheSoundAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        int first;  // a key, or 0 for the loss of the window's focus
+        int second;
+    };
+    const Case cases[] = {
+        {"Escape twice", 27, 27},
+        {"Escape and focus loss", 27, 0},
+        {"focus loss and Escape", 0, 27},
+        {"pad start and Escape", 344, 27},
+        {"focus loss twice", 0, 0},
+    };
+    StartSound();
+    WriteHud(FullHud());
+    WriteScene("pause.scn", "<name>pause</name>");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ui->ClearScenes();
+        ShHud* hud = PushHud();
+        ASSERT_NE(hud, nullptr);
+        ui->GetTopScene()->SetName("hud");
+        for (int trigger : {c.first, c.second})
+        {
+            if (trigger == 0)
+            {
+                FocusLoss();
+            }
+            else
+            {
+                Key(static_cast<unsigned>(trigger));
+            }
+        }
+        Frame(0.02f);
+        EXPECT_EQ(Stack(), "hud pause*");
+        EXPECT_EQ(sound->GetPushedStateCount(), 1u);
+
+        // Closing the pause scene gives back the sound the game had.
+        ui->RequestPop();
+        Frame(0.02f);
+        EXPECT_EQ(Stack(), "hud*");
+        EXPECT_FALSE(hud->IsPaused());
+        EXPECT_EQ(sound->GetPushedStateCount(), 0u);
+        // The game pauses again as often as it is asked to.
+        Key(27);
+        Frame(0.02f);
+        EXPECT_EQ(Stack(), "hud pause*");
+        EXPECT_EQ(sound->GetPushedStateCount(), 1u);
+    }
+}
+
+TEST_F(ShHudTest, WithoutAPauseSceneThePauseTriggersLeaveTheGameRunningAndHeard)
+{
+    StartSound();
+    for (const std::string& fields : {std::string(), std::string("<pause-scene></pause-scene>")})
+    {
+        SCOPED_TRACE(fields.empty() ? "no setting" : "empty setting");
+        ui->ClearScenes();
+        Tamrik::UiFactory::GetInstance().Clear();
+        WriteHandlerScene("hud.scn", "ShHud", FullHud(), fields);
+        ShHud* hud = PushHud();
+        ASSERT_NE(hud, nullptr);
+        Key(27);
+        Key(344);
+        FocusLoss();
+        Frame(0.02f);
+        EXPECT_EQ(ui->GetSceneCount(), 1u);
+        EXPECT_FALSE(hud->IsPaused());
+        EXPECT_EQ(sound->GetPushedStateCount(), 0u);
+    }
+}
+
+TEST_F(ShHudTest, AWinIsNeverReplacedByThePauseScene)
+{
+    struct Case
+    {
+        const char* name;
+        bool pauseFirst; // the pause key comes before the win in the frame, else after it
+    };
+    const Case cases[] = {{"pause key after the win", false}, {"pause key before the win", true}};
+    StartSound();
+    WriteHud(FullHud());
+    WriteScene("pause.scn", "<name>pause</name>");
+    WriteScene("win.scn", "<name>win</name>");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ui->ClearScenes();
+        ShHud* hud = PushHud();
+        ASSERT_NE(hud, nullptr);
+        ui->GetTopScene()->SetName("hud");
+        if (c.pauseFirst)
+        {
+            Key(27);
+        }
+        Send("OnLevelWin");
+        Key(27);
+        Key(344);
+        FocusLoss();
+        Frame(0.02f);
+        EXPECT_EQ(Stack(), "hud win*");
+        EXPECT_TRUE(hud->IsPaused());
+        // The win scene plays with the sound of the game: nothing was put aside for it.
+        EXPECT_EQ(sound->GetPushedStateCount(), 0u);
+    }
 }
 
 TEST_F(ShHudTest, EachSightingShowsTheNextAlertImageUpToTheLast)
