@@ -75,6 +75,12 @@ void ShWin::OnUiMouseClick(UiElement* sender, Tamrik::UiEventArgs*)
     {
         return;
     }
+    Tamrik::UiSystem* ui = Tamrik::UiSystem::GetInstance();
+    // The first choice of a frame holds: two activate keys must not skip a level.
+    if (ui != nullptr && ui->GetGotoRequest() == kLevelStartScene)
+    {
+        return;
+    }
     if (next)
     {
         if (GameSystem* game = GameSystem::GetInstance())
@@ -82,7 +88,7 @@ void ShWin::OnUiMouseClick(UiElement* sender, Tamrik::UiEventArgs*)
             game->AdvanceLevel();
         }
     }
-    if (Tamrik::UiSystem* ui = Tamrik::UiSystem::GetInstance())
+    if (ui != nullptr)
     {
         ui->RequestGoto(kLevelStartScene);
     }

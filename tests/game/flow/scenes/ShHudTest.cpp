@@ -58,7 +58,10 @@ protected:
         sound.reset();
     }
 
-    void FocusLoss() { core->GetEvents().SendWithArgs("OnPauseMenu", Tamrik::ArgList{Tamrik::Variant(true)}); }
+    void FocusLoss()
+    {
+        core->GetEvents().SendWithArgs("OnPauseMenu", Tamrik::ArgList{Tamrik::Variant(true)});
+    }
 
     std::string Stack() const
     {
@@ -162,7 +165,7 @@ TEST_F(ShHudTest, TwoPauseTriggersInOneFrameShowOnePauseAndLeaveTheSoundAsItWas)
     struct Case
     {
         const char* name;
-        int first;  // a key, or 0 for the loss of the window's focus
+        int first; // a key, or 0 for the loss of the window's focus
         int second;
     };
     const Case cases[] = {

@@ -339,6 +339,48 @@ TEST_F(WinTest, WorksWithWhatTheSceneHas)
     ui->ClearScenes();
 }
 
+TEST_F(WinTest, TwoChoicesInOneFrameAdvanceAtMostOnce)
+{
+    // The focused "next" button takes every activate key; a click may come with them.
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> choices; // a key code, or the name of a clicked button
+        unsigned level;
+    };
+    const Case cases[] = {
+        {"z and x", {"122", "120"}, 1},
+        {"pad A and Return", {"352", "13"}, 1},
+        {"x three times", {"120", "120", "120"}, 1},
+        {"click and z", {"tbt_next", "122"}, 1},
+        {"retry, then next", {"tbt_retry", "tbt_next"}, 0},
+    };
+    WriteScene("win.scn", "<navigator><default-focus>tbt_next</default-focus></navigator><elements>" +
+                              AllElements() +
+                              "</elements><handlers><handler><type>ShWin</type></handler></handlers>");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ui->ClearScenes();
+        ui->RequestGoto("");
+        game->SetCurrentLevel("one.lvl");
+        Push("win.scn");
+        for (const char* choice : c.choices)
+        {
+            if (choice[0] == 't')
+            {
+                Click(choice);
+            }
+            else
+            {
+                Key(static_cast<unsigned>(std::stoul(choice)));
+            }
+        }
+        EXPECT_EQ(ui->GetGotoRequest(), "level-start.scn");
+        EXPECT_EQ(CurrentLevel(), c.level);
+    }
+}
+
 TEST_F(WinTest, TheLevelStartSceneThenLoadsTheChosenLevel)
 {
     WriteHandlerScene("win.scn", "ShWin", AllElements());
