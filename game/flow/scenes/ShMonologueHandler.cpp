@@ -5,6 +5,7 @@
 #include "engine/ui/elements/UiImage.h"
 #include "engine/ui/elements/UiTextArea.h"
 #include "engine/world/audio/SoundSystem.h"
+#include "engine/world/render/RenderResources.h"
 #include "game/flow/Monologue.h"
 #include "game/flow/MonologueRegistry.h"
 #include "game/flow/scenes/SceneSupport.h"
@@ -126,14 +127,21 @@ void ShMonologueHandler::ShowLine()
     }
     Tamrik::SoundSystem::PlaySound(kLineSound);
 
-    hasPortrait_ = line->image != "none";
+    // A portrait with no image to show (none named, or one nothing loaded) would leave
+    // an empty gap beside the text: it is laid out as no portrait.
+    Tamrik::Animation* face = nullptr;
+    if (line->image != "none" && !line->image.empty())
+    {
+        face = Tamrik::RenderResources::GetAnimation(line->image);
+    }
+    hasPortrait_ = face != nullptr;
     if (portrait_ != nullptr)
     {
         if (hasPortrait_)
         {
             if (Tamrik::UiImage* image = dynamic_cast<Tamrik::UiImage*>(portrait_))
             {
-                image->SetImage(line->image);
+                image->SetAnimation(face);
             }
             portrait_->SetVisible(true);
         }

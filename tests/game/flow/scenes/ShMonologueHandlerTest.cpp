@@ -1,6 +1,10 @@
 #include "game/flow/scenes/ShMonologueHandler.h"
 
+#include "engine/core/ResourceManager.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/world/render/Animation.h"
+#include "engine/world/render/RenderResources.h"
+#include "engine/world/render/TileSet.h"
 #include "game/flow/MonologueRegistry.h"
 #include "tests/game/flow/scenes/SceneTestSupport.h"
 
@@ -29,6 +33,23 @@ protected:
     {
         ShMonologueHandler::SetTimerCounter(nullptr, 0);
         SceneFixture::TearDown();
+        resources.reset();
+    }
+
+    // A portrait animation of one size x size frame, kept by a resource manager.
+    void AddPortrait(const std::string& name, int size)
+    {
+        if (!resources)
+        {
+            resources.reset(new Tamrik::ResourceManager());
+        }
+        Write("res/anims/" + name, name + ".ts 1 0 100");
+        Tamrik::TileSet* tiles = new Tamrik::TileSet(size, size, 1, 1);
+        resources->StoreResource(Tamrik::RenderResources::kTileSetKind, name + ".ts", tiles);
+        Tamrik::Animation* animation = new Tamrik::Animation();
+        ASSERT_TRUE(animation->Load("res/anims/" + name));
+        animation->SetTileSet(tiles);
+        resources->StoreResource(Tamrik::RenderResources::kAnimationKind, name, animation);
     }
 
     static std::string Line(const std::string& image, const std::string& alignment, const std::string& text)
@@ -71,6 +92,8 @@ protected:
         }
         return count;
     }
+
+    std::unique_ptr<Tamrik::ResourceManager> resources;
 };
 
 TEST_F(ShMonologueTest, ConfirmKeysWaitForTheGuardThenStepToTheEnd)
@@ -146,6 +169,7 @@ TEST_F(ShMonologueTest, ThePopUpIsFittedAroundThePortraitAndTheText)
         {"none", "left", false, 0, 10, 180, 20},
         {"none", "center", false, 0, 0, 180, 20},
     };
+    AddPortrait("face", 32);
     std::string lines;
     for (const Case& c : cases)
     {
@@ -171,6 +195,42 @@ TEST_F(ShMonologueTest, ThePopUpIsFittedAroundThePortraitAndTheText)
         EXPECT_EQ(text->GetWidth(), c.textWidth);
         EXPECT_EQ(popup->GetHeight(), c.height);
         EXPECT_EQ(popup->GetTop(), (224 - c.height) / 2);
+        Key(13);
+    }
+    EXPECT_TRUE(talk->IsDone());
+}
+
+TEST_F(ShMonologueTest, APortraitWithoutAnImageToShowIsLaidOutAsNone)
+{
+    struct Case
+    {
+        const char* name;
+        const char* portrait; // inner XML of the line's portrait
+        int textLeft;
+    };
+    const Case cases[] = {
+        {"no image", "<alignment>left</alignment>", 10},
+        {"empty image", "<image></image><alignment>right</alignment>", 0},
+        {"unknown image", "<image>nobody</image><alignment>left</alignment>", 10},
+    };
+    AddPortrait("face", 32);
+    std::string lines;
+    for (const Case& c : cases)
+    {
+        lines += std::string("<scene><portrait>") + c.portrait + "</portrait><text>Words</text></scene>";
+    }
+    WriteDialogue("faceless.mlg", lines);
+    ShMonologueHandler* talk = Open();
+    ASSERT_NE(talk, nullptr);
+    g_milliseconds = 1000;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(talk->HasPortrait());
+        EXPECT_FALSE(Find("img_portrait")->IsVisible());
+        EXPECT_EQ(Find("txa_text")->GetLeft(), c.textLeft);
+        EXPECT_EQ(Find("txa_text")->GetWidth(), 180);
+        EXPECT_EQ(Find("wnd_popup")->GetHeight(), 20);
         Key(13);
     }
     EXPECT_TRUE(talk->IsDone());
