@@ -277,12 +277,22 @@ void UiSystem::Update(float dt)
         capture_ = nullptr;
         PushScene(factory.CreateScene(scene));
     }
-    if (pushElementRequest_ != nullptr)
+    if (!pushElementRequests_.Empty())
     {
         capture_ = nullptr;
-        UiElement* element = pushElementRequest_;
-        pushElementRequest_ = nullptr;
-        PushScene(element);
+        // Only the elements asked for before this step: those asked for by the pushed
+        // scenes' activation handlers wait for the next update, like any request of a
+        // kind already applied.
+        UiWalkList<UiElement>::Walk walk(pushElementRequests_);
+        const size_t count = pushElementRequests_.SlotCount();
+        for (size_t i = 0; i < count; ++i)
+        {
+            if (UiElement* element = pushElementRequests_.Slot(i))
+            {
+                pushElementRequests_.Remove(element);
+                PushScene(element);
+            }
+        }
     }
     if (popCount_ > 0)
     {
@@ -328,14 +338,7 @@ void UiSystem::PopScene(bool reactivate)
     }
     scenes_.Remove(top);
     top->SetActive(false);
-    if (IsWithin(top, capture_))
-    {
-        capture_ = nullptr;
-    }
-    if (IsWithin(top, pushElementRequest_))
-    {
-        pushElementRequest_ = nullptr;
-    }
+    ForgetWithin(top);
     UiFactory::GetInstance().DestroyScene(top);
     if (reactivate)
     {
@@ -352,15 +355,31 @@ void UiSystem::ClearScenes()
     {
         scenes_.Remove(top);
         top->SetActive(false);
-        if (IsWithin(top, capture_))
-        {
-            capture_ = nullptr;
-        }
-        if (IsWithin(top, pushElementRequest_))
-        {
-            pushElementRequest_ = nullptr;
-        }
+        ForgetWithin(top);
         UiFactory::GetInstance().DestroyScene(top);
+    }
+}
+
+void UiSystem::RequestPushElement(UiElement* element)
+{
+    if (element != nullptr)
+    {
+        pushElementRequests_.Append(element);
+    }
+}
+
+void UiSystem::ForgetWithin(const UiElement* scene)
+{
+    if (IsWithin(scene, capture_))
+    {
+        capture_ = nullptr;
+    }
+    for (UiElement* element : pushElementRequests_.Items())
+    {
+        if (IsWithin(scene, element))
+        {
+            pushElementRequests_.Remove(element);
+        }
     }
 }
 
@@ -371,10 +390,7 @@ void UiSystem::Forget(const UiElement* element)
     {
         capture_ = nullptr;
     }
-    if (pushElementRequest_ == element)
-    {
-        pushElementRequest_ = nullptr;
-    }
+    pushElementRequests_.Remove(element);
 }
 
 bool UiSystem::DispatchEvent(int code, UiEventArgs* args)

@@ -77,16 +77,19 @@ public:
     void OnMouseFocus(int gained);
 
     // Scene requests, applied by the next Update in this order: goto, push, push element,
-    // pops, replace. A request set twice keeps the last value; an empty name is none.
+    // pops, replace. A named request set twice keeps the last value; an empty name is
+    // none. Element pushes queue up instead: every element asked for is pushed, in the
+    // order asked, so none is left unshown (each was built, and paused the game, for it).
     void RequestGoto(const std::string& scene) { gotoRequest_ = scene; }
     void RequestPush(const std::string& scene) { pushRequest_ = scene; }
-    void RequestPushElement(UiElement* element) { pushElementRequest_ = element; }
+    void RequestPushElement(UiElement* element);
     void RequestPop() { ++popCount_; }
     void RequestReplaceTop(const std::string& scene) { replaceRequest_ = scene; }
     const std::string& GetGotoRequest() const { return gotoRequest_; }
     const std::string& GetPushRequest() const { return pushRequest_; }
     const std::string& GetReplaceRequest() const { return replaceRequest_; }
     int GetPopCount() const { return popCount_; }
+    size_t GetPushElementRequestCount() const { return pushElementRequests_.Count(); }
 
     // Immediate stack operations.
     // Deactivates the current top, appends the element, activates it.
@@ -101,7 +104,7 @@ public:
     size_t GetSceneCount() const { return scenes_.Count(); }
     UiElement* GetTopScene() const { return scenes_.Back(); }
 
-    // An element being deleted leaves the stack, the capture and the push request (it is
+    // An element being deleted leaves the stack, the capture and the push requests (it is
     // not destroyed again).
     void Forget(const UiElement* element);
 
@@ -167,6 +170,8 @@ private:
     void DrawCursor();
     // Fan-out of an unbound call to the scenes; answers whether any found it.
     bool InvokeOnScenes(const char* name, const ArgList& args, Variant* result);
+    // Drops the capture and the element pushes that lie in a scene leaving the stack.
+    void ForgetWithin(const UiElement* scene);
 
     bool visible_ = false;
     bool mouseVisible_ = true;
@@ -185,7 +190,7 @@ private:
     bool enableHotKey_ = false;
     std::string sounds_[2] = {"click.xm", "hover.xm"};
     bool inputEnabled_ = true;
-    UiElement* pushElementRequest_ = nullptr;
+    UiWalkList<UiElement> pushElementRequests_;
 
     TimerRelay relay_;
     std::map<int, IInvocable*> timerTargets_;

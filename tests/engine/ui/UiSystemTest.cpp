@@ -126,6 +126,32 @@ TEST_F(UiSystemTest, RequestsApplyAtTheNextUpdateInTheirFixedOrder)
          {"a.scn"},
          [](UiSystem& s) { s.RequestPush("none.scn"); },
          "a.scn none.scn*"},
+        {"every element asked for is pushed, in order",
+         {"a.scn"},
+         [](UiSystem& s)
+         {
+             s.RequestPushElement(UiFactory::GetInstance().CreateScene("x.scn"));
+             s.RequestPushElement(UiFactory::GetInstance().CreateScene("y.scn"));
+         },
+         "a.scn x.scn y.scn*"},
+        {"a named push, then the elements",
+         {"a.scn"},
+         [](UiSystem& s)
+         {
+             s.RequestPushElement(UiFactory::GetInstance().CreateScene("x.scn"));
+             s.RequestPush("b.scn");
+             s.RequestPushElement(UiFactory::GetInstance().CreateScene("y.scn"));
+         },
+         "a.scn b.scn x.scn y.scn*"},
+        {"one element asked for twice is pushed once",
+         {"a.scn"},
+         [](UiSystem& s)
+         {
+             UiElement* element = UiFactory::GetInstance().CreateScene("x.scn");
+             s.RequestPushElement(element);
+             s.RequestPushElement(element);
+         },
+         "a.scn x.scn*"},
     };
     ui->SetVisible(true);
     for (const Case& c : cases)
@@ -199,6 +225,61 @@ TEST_F(UiSystemTest, RequestsWrittenByActivationHandlers)
     EXPECT_EQ(ui->GetPushRequest(), "c.scn");
     ui->Update(0.0f);
     EXPECT_EQ(Stack(), "a.scn c.scn*");
+}
+
+TEST_F(UiSystemTest, ElementsPushedTogetherAreShownInTurn)
+{
+    ui->SetVisible(true);
+    Start({"a.scn"});
+    // x's first activation asks for one more element: it waits for the next update.
+    bool asked = false;
+    TestHandler::Hook() = [this, &asked](TestHandler& handler, const std::string& event)
+    {
+        if (handler.tag == "x.scn" && event == "activate1" && !asked)
+        {
+            asked = true;
+            ui->RequestPushElement(UiFactory::GetInstance().CreateScene("c.scn"));
+        }
+    };
+    ui->RequestPushElement(UiFactory::GetInstance().CreateScene("x.scn"));
+    ui->RequestPushElement(UiFactory::GetInstance().CreateScene("y.scn"));
+    ui->Update(0.0f);
+    EXPECT_EQ(Stack(), "a.scn x.scn y.scn*");
+    EXPECT_EQ(ui->GetPushElementRequestCount(), 1u);
+    ui->Update(0.0f);
+    EXPECT_EQ(Stack(), "a.scn x.scn y.scn c.scn*");
+    TestHandler::Hook() = nullptr;
+
+    // Each one closed uncovers the one asked for before it, down to where it began.
+    Log().clear();
+    for (const char* left : {"a.scn x.scn y.scn*", "a.scn x.scn*", "a.scn*"})
+    {
+        ui->RequestPop();
+        ui->Update(0.0f);
+        EXPECT_EQ(Stack(), left);
+    }
+    EXPECT_EQ(UiFactory::GetInstance().GetSceneCount(), 1u);
+    EXPECT_EQ(JoinLog(), "c.scn:activate0 c.scn:uninit c.scn:deleted y.scn:activate1 "
+                         "y.scn:activate0 y.scn:uninit y.scn:deleted x.scn:activate1 "
+                         "x.scn:activate0 x.scn:uninit x.scn:deleted a.scn:activate1");
+}
+
+TEST_F(UiSystemTest, AnElementWaitingToBePushedGoesWithTheSceneItLiesIn)
+{
+    ui->SetVisible(true);
+    Start({"a.scn", "b.scn"});
+    // A child of the top scene, and a whole scene that is deleted before the update.
+    UiElement* child = ui->GetTopScene()->FindByName("b.scn-el");
+    ASSERT_NE(child, nullptr);
+    UiScene* gone = UiFactory::GetInstance().CreateScene("x.scn");
+    ui->RequestPushElement(child);
+    ui->RequestPushElement(gone);
+    ui->RequestPushElement(UiFactory::GetInstance().CreateScene("y.scn"));
+    UiFactory::GetInstance().DestroyScene(gone);
+    ui->PopScene(true);
+    EXPECT_EQ(ui->GetPushElementRequestCount(), 1u);
+    ui->Update(0.0f);
+    EXPECT_EQ(Stack(), "a.scn y.scn*");
 }
 
 TEST_F(UiSystemTest, AHiddenUiWaitsWithRequestsTimersAndUpdatables)

@@ -1,6 +1,7 @@
 #include "game/flow/scenes/ShHud.h"
 
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiScene.h"
 #include "engine/ui/elements/UiLabel.h"
 #include "engine/world/audio/SoundSystem.h"
 #include "tests/game/flow/scenes/SceneTestSupport.h"
@@ -268,6 +269,35 @@ TEST_F(ShHudTest, AWinIsNeverReplacedByThePauseScene)
         // The win scene plays with the sound of the game: nothing was put aside for it.
         EXPECT_EQ(sound->GetPushedStateCount(), 0u);
     }
+}
+
+TEST_F(ShHudTest, NoticesAskedForTogetherAreShownInTurnAndTheGameRunsAfterTheLast)
+{
+    WriteHud(FullHud());
+    WriteScene("notice.scn", "<name>notice</name>");
+    ShHud* hud = PushHud();
+    ASSERT_NE(hud, nullptr);
+    ui->GetTopScene()->SetName("hud");
+    // Two level objects touched in one frame: each pauses the game, then asks for its scene.
+    for (int i = 0; i < 2; ++i)
+    {
+        core->GetEvents().SendWithArgs("OnPause", Tamrik::ArgList{Tamrik::Variant(true)});
+        ui->RequestPushElement(Tamrik::UiFactory::GetInstance().CreateScene("notice.scn"));
+    }
+    Frame(0.02f);
+    EXPECT_EQ(Stack(), "hud notice notice*");
+    ui->RequestPop();
+    Frame(0.02f);
+    EXPECT_EQ(Stack(), "hud notice*");
+    EXPECT_TRUE(hud->IsPaused());
+    ui->RequestPop();
+    Frame(0.02f);
+    EXPECT_EQ(Stack(), "hud*");
+    EXPECT_FALSE(hud->IsPaused());
+    ASSERT_FALSE(recorder.BoolsOf("OnPause").empty());
+    EXPECT_FALSE(recorder.BoolsOf("OnPause").back());
+    // No notice is left over, unseen, until the program ends.
+    EXPECT_EQ(Tamrik::UiFactory::GetInstance().GetSceneCount(), 1u);
 }
 
 TEST_F(ShHudTest, EachSightingShowsTheNextAlertImageUpToTheLast)
