@@ -290,6 +290,67 @@ TEST_F(AlarmRulesTest, GoalArtifactRaisesTheAlertInTheNextUpdateWithTime)
     EXPECT_EQ(2, counter_.alerts);
 }
 
+TEST_F(AlarmRulesTest, AnAlertRaisedByTheGoalArtifactEndsOnlyByLeavingTheZoneAContinueOrALoad)
+{
+    enum End
+    {
+        LeaveZone,
+        Continue,
+        Load
+    };
+    struct Case
+    {
+        const char* name;
+        End end;
+        int alertsAfter; // one frame after the end
+    };
+    const Case cases[] = {
+        {"leaving the armed area", LeaveZone, 1},
+        {"a continue: still carried in an armed area, it comes back", Continue, 2},
+        {"a load", Load, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Start();
+        Send("OnPlayerGetArtifact");
+        Frame(0.05f);
+        ASSERT_TRUE(State().fullAlert);
+        // Carried, the arti-fact holds the cooldown: a minute hidden in the dark ends nothing.
+        ASSERT_NE(nullptr, Player());
+        Player()->hiding = true;
+        Lit(false);
+        Run(60.0f, 0.5f);
+        EXPECT_TRUE(State().fullAlert);
+        EXPECT_EQ(0, counter_.alertEnds);
+
+        switch (c.end)
+        {
+        case LeaveZone:
+            SendBool("OnCrossedAlarmBoundary", false);
+            Frame(0.05f);
+            break;
+        case Continue:
+            Send("OnPlayerCaught");
+            Send("OnPlayerTurnOver");
+            Frame(0.0f);
+            break;
+        case Load:
+            game_->RequestLevelLoad();
+            Frame(0.0f);
+            break;
+        }
+        EXPECT_FALSE(State().fullAlert);
+        Frame(0.05f);
+        EXPECT_EQ(c.alertsAfter, counter_.alerts);
+        core_->GetEvents().Unsubscribe("OnFullAlert", &counter_);
+        core_->GetEvents().Unsubscribe("OnFullAlertEnd", &counter_);
+        core_->Shutdown();
+        core_.reset();
+        counter_ = EventCounter();
+    }
+}
+
 TEST_F(AlarmRulesTest, CaughtFreezesTheRules)
 {
     Start();
