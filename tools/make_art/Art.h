@@ -12,5 +12,8 @@ void WriteTiles(Output& out);
 void WriteProps(Output& out);
 void WriteUi(Output& out);
 void WriteIcon(Output& out);
+// Level objects and dialogue portraits.
+void WriteLevelObjects(Output& out);
+void WritePortraits(Output& out);
 
 } // namespace Tools

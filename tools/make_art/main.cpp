@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     WriteGuard(out);
     WriteTiles(out);
     WriteProps(out);
+    WriteLevelObjects(out);
+    WritePortraits(out);
     WriteUi(out);
     WriteIcon(out);
     Output dist(argc > 2 ? argv[2] : Output::SourceFolder("dist"));

@@ -1,0 +1,2 @@
+checkpoint.png
+16 16

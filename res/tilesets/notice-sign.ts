@@ -1,0 +1,2 @@
+notice-sign.png
+16 16

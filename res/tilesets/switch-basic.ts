@@ -1,0 +1,2 @@
+switch-basic.png
+16 16

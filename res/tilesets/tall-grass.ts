@@ -1,0 +1,2 @@
+tall-grass.png
+32 24

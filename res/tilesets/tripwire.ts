@@ -1,0 +1,2 @@
+tripwire.png
+16 16

@@ -1,0 +1,2 @@
+whip-target.png
+16 16
