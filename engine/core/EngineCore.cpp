@@ -1,5 +1,6 @@
 #include "engine/core/EngineCore.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/ISystem.h"
@@ -16,7 +17,8 @@ namespace Tamrik
 namespace
 {
 EngineCore* gInstance = nullptr;
-}
+const char* const kConfigName = RequireFile("EngineCore.cfg");
+} // namespace
 
 TAMRIK_DEFINE_BINDINGS(EngineCore)
 
@@ -110,7 +112,7 @@ void EngineCore::LoadConfig()
     {
         return;
     }
-    XmlConfig* config = resources->GetConfig("EngineCore.cfg");
+    XmlConfig* config = resources->GetConfig(kConfigName);
     if (config == nullptr)
     {
         return;

@@ -1,5 +1,6 @@
 #include "engine/core/GameObjectManager.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/Brain.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/IComponent.h"
@@ -42,7 +43,7 @@ bool ParsePaletteKey(const std::string& text, int& key)
 
 } // namespace
 
-const char* const GameObjectManager::kPalettePath = "res/scripts/palettes/PrototypePalette.pal";
+const char* const GameObjectManager::kPalettePath = RequirePath("res/scripts/palettes/PrototypePalette.pal");
 const char* const GameObjectManager::kStatePath = "STATE.lvl";
 
 TAMRIK_DEFINE_BINDING_TABLE(GameObjectManager)

@@ -1,5 +1,6 @@
 #include "engine/core/Window.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
@@ -17,6 +18,9 @@ namespace Tamrik
 
 namespace
 {
+
+const char* const kConfigName = RequireFile("Window.cfg");
+const char* const kIconPath = RequirePath("res/images/kv-icon.bmp");
 
 Window* g_window = nullptr;
 
@@ -181,7 +185,7 @@ void Window::Initialize(EngineCore* core)
     if (VideoReady())
     {
         InstallXErrorHandling();
-        if (SDL_Surface* icon = SDL_LoadBMP("res/images/kv-icon.bmp"))
+        if (SDL_Surface* icon = SDL_LoadBMP(kIconPath))
         {
             SDL_WM_SetIcon(icon, nullptr);
             SDL_FreeSurface(icon);
@@ -198,7 +202,7 @@ void Window::Initialize(EngineCore* core)
         SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0);
     }
 
-    const std::string path = FindFile("Window.cfg");
+    const std::string path = FindFile(kConfigName);
     if (!path.empty())
     {
         XmlConfig config;

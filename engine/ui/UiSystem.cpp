@@ -1,5 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimerQueue.h"
@@ -24,6 +25,8 @@ namespace
 {
 
 UiSystem* g_instance = nullptr;
+
+const char* const kConfigName = RequireFile("UiSystem.cfg");
 
 const char* const kEvents[] = {"OnSceneComplete", "OnMouseMovement", "OnResize",
                                "OnPreResize",     "OnKeyEvent",      "OnMouseFocus"};
@@ -52,6 +55,9 @@ bool IsWithin(const UiElement* root, const UiElement* element)
 }
 
 } // namespace
+
+const char* const UiSystem::kDefaultClickSound = RequireSound("click.xm");
+const char* const UiSystem::kDefaultHoverSound = RequireSound("hover.xm");
 
 TAMRIK_DEFINE_BINDING_TABLE(UiSystem)
 
@@ -181,7 +187,7 @@ void UiSystem::LoadConfig()
     {
         return;
     }
-    if (XmlConfig* config = resources->GetConfig("UiSystem.cfg"))
+    if (XmlConfig* config = resources->GetConfig(kConfigName))
     {
         ApplyConfig(*config);
     }

@@ -48,6 +48,9 @@ public:
     static constexpr KeyCode kHotKey = 291; // F10
     static constexpr int kClickSound = 0;
     static constexpr int kHoverSound = 1;
+    // The UI sounds until "UiSystem.cfg" names others.
+    static const char* const kDefaultClickSound;
+    static const char* const kDefaultHoverSound;
 
     UiSystem();
     ~UiSystem() override;
@@ -188,7 +191,7 @@ private:
     bool mouseLinkedToUi_ = false;
     std::string replaceRequest_;
     bool enableHotKey_ = false;
-    std::string sounds_[2] = {"click.xm", "hover.xm"};
+    std::string sounds_[2] = {kDefaultClickSound, kDefaultHoverSound};
     bool inputEnabled_ = true;
     UiWalkList<UiElement> pushElementRequests_;
 

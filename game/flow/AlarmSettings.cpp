@@ -1,5 +1,6 @@
 #include "game/flow/AlarmSettings.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
 
@@ -8,7 +9,7 @@ namespace Morv
 
 using namespace Tamrik;
 
-const char* const AlarmSettings::kConfigName = "GameSystem.cfg";
+const char* const AlarmSettings::kConfigName = RequireFile("GameSystem.cfg");
 
 void AlarmSettings::Apply(const XmlConfig& config)
 {

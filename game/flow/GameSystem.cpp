@@ -1,5 +1,6 @@
 #include "game/flow/GameSystem.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -35,8 +36,8 @@ constexpr unsigned kWinKey = 93;    // ']'
 constexpr unsigned kSuperKey = 293; // F12
 
 const char* const kBackgroundMusicKey = "background-music";
-const char* const kMainMenuScene = "main-menu.scn";
-const char* const kCreditsScene = "credits.scn";
+const char* const kMainMenuScene = RequireFile("main-menu.scn");
+const char* const kCreditsScene = RequireFile("credits.scn");
 
 // The events the game system listens to on the main table, in subscription order.
 const char* const kListenedEvents[] = {
@@ -51,11 +52,11 @@ const char* const kListenedEvents[] = {
 
 } // namespace
 
-const char* const GameSystem::kLevelListPath = "res/scripts/levels/level-list.lvls";
-const char* const GameSystem::kDefaultMusic = "level-3.xm";
-const char* const GameSystem::kAlarmMusic = "alarm.xm";
-const char* const GameSystem::kHudScene = "hud.scn";
-const char* const GameSystem::kAlarmBotPrototype = "alarm-bot.gobj";
+const char* const GameSystem::kLevelListPath = RequirePath("res/scripts/levels/level-list.lvls");
+const char* const GameSystem::kDefaultMusic = RequireSound("level-3.xm");
+const char* const GameSystem::kAlarmMusic = RequireSound("alarm.xm");
+const char* const GameSystem::kHudScene = RequireFile("hud.scn");
+const char* const GameSystem::kAlarmBotPrototype = RequireFile("alarm-bot.gobj");
 
 TAMRIK_DEFINE_BINDINGS(GameSystem)
 

@@ -1,5 +1,6 @@
 #include "engine/world/actions/SpawnObjectAction.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/actions/ActionSupport.h"
@@ -10,7 +11,7 @@
 namespace Tamrik
 {
 
-const char* const SpawnObjectAction::kPrototype = "lavaball.gobj";
+const char* const SpawnObjectAction::kPrototype = RequireFile("lavaball.gobj");
 
 SpawnObjectAction::SpawnObjectAction(const Vector3& position, float delay, float depth, const std::string& sound,
                                      const GSlotMapKey& owner)

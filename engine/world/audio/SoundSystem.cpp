@@ -1,5 +1,6 @@
 #include "engine/world/audio/SoundSystem.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/ResourceManager.h"
@@ -77,9 +78,9 @@ bool EraseFirst(std::vector<NotifySound>& entries, const NotifySound& entry)
 
 } // namespace
 
-const char* const SoundSystem::kConfigName = "SoundSystem.cfg";
+const char* const SoundSystem::kConfigName = RequireFile("SoundSystem.cfg");
 const char* const SoundSystem::kSoundFolder = "res/sound/";
-const char* const SoundSystem::kFailSound = "uhoh.xm";
+const char* const SoundSystem::kFailSound = RequireSound("uhoh.xm");
 const char* const SoundSystem::kListExtension = ".sndman";
 
 TAMRIK_DEFINE_BINDINGS(SoundSystem)

@@ -1,5 +1,6 @@
 #include "engine/world/physics/Physics.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -20,6 +21,7 @@ namespace Tamrik
 namespace
 {
 
+const char* const kConfigName = RequireFile("Physics.cfg");
 Physics* gInstance = nullptr;
 
 const char* const kEvents[] = {"OnPause", "OnSuspendPhysics", "OnSuspendGameplay"};
@@ -173,7 +175,7 @@ void Physics::Initialize(EngineCore* core)
 void Physics::LoadConfig()
 {
     const ResourceManager* resources = ResourceManager::GetInstance();
-    const XmlConfig* config = resources ? resources->GetConfig("Physics.cfg") : nullptr;
+    const XmlConfig* config = resources ? resources->GetConfig(kConfigName) : nullptr;
     if (config)
     {
         ApplyConfig(*config);

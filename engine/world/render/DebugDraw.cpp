@@ -1,5 +1,6 @@
 #include "engine/world/render/DebugDraw.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
@@ -13,6 +14,7 @@ namespace Tamrik
 namespace
 {
 
+const char* const kConfigName = RequireFile("DebugDraw.cfg");
 DebugDraw* g_instance = nullptr;
 
 // The instance when shapes are being taken, else null.
@@ -66,7 +68,7 @@ void DebugDraw::Initialize(EngineCore* core)
 void DebugDraw::LoadConfig()
 {
     ResourceManager* resources = ResourceManager::GetInstance();
-    XmlConfig* config = resources != nullptr ? resources->GetConfig("DebugDraw.cfg") : nullptr;
+    XmlConfig* config = resources != nullptr ? resources->GetConfig(kConfigName) : nullptr;
     if (config != nullptr)
     {
         ApplyConfig(*config);

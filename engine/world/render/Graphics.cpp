@@ -1,5 +1,6 @@
 #include "engine/world/render/Graphics.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -30,6 +31,8 @@ namespace Tamrik
 namespace
 {
 
+const char* const kConfigName = RequireFile("Graphics.cfg");
+const char* const kDebugFont = RequireFile("font3.ts");
 Graphics* g_instance = nullptr;
 
 const char* const kSubscribedEvents[] = {"OnPause", "OnDeviceLost", "OnTileMapLoaded", "OnTileMapUnloaded"};
@@ -139,7 +142,7 @@ void Graphics::Initialize(EngineCore* core)
     const bool supported = device.InitExtensions();
     useFramebuffers_ = supported;
 
-    const std::string path = FindFile("Graphics.cfg");
+    const std::string path = FindFile(kConfigName);
     if (!path.empty())
     {
         XmlConfig config;
@@ -751,7 +754,7 @@ void Graphics::DrawText(const Vector3& position, const std::string& text)
     BindProgram(nullptr);
     if (debugFont_ == nullptr)
     {
-        debugFont_ = RenderResources::GetTileSet("font3.ts");
+        debugFont_ = RenderResources::GetTileSet(kDebugFont);
     }
     if (debugFont_ == nullptr)
     {

@@ -1,5 +1,6 @@
 #include "engine/world/tiles/TileSystem.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -35,8 +36,8 @@ GameObject* FindObject(const GSlotMapKey& key)
 
 } // namespace
 
-const char* const TileSystem::kConfigName = "TileSystem.cfg";
-const char* const TileSystem::kDefaultLightTileset = "light.ts";
+const char* const TileSystem::kConfigName = RequireFile("TileSystem.cfg");
+const char* const TileSystem::kDefaultLightTileset = RequireFile("light.ts");
 
 TAMRIK_DEFINE_BINDINGS(TileSystem)
 

@@ -1,5 +1,6 @@
 #include "game/actors/enemies/AlarmBotController.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/Brain.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +19,7 @@ using namespace Tamrik;
 namespace Morv
 {
 
-const char* const AlarmBotController::kAlarmSound = "alarm-bot-alarm";
+const char* const AlarmBotController::kAlarmSound = RequireSound("alarm-bot-alarm");
 
 TAMRIK_DEFINE_BINDINGS(AlarmBotController)
 

@@ -1,5 +1,6 @@
 #include "game/actors/enemies/BatAIAction.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/audio/Voicebox.h"
@@ -21,6 +22,9 @@ using namespace Tamrik;
 namespace
 {
 
+const char* const kFlyAnimation = RequireFile("bat-fly.anim");
+const char* const kRestAnimation = RequireFile("bat.anim");
+const char* const kFlapSound = RequireSound("batflap");
 const float kSearchReach = 48.0f; // to each side
 const float kSearchDepth = 100.0f;
 const float kMinDrop = 16.0f; // a player this close below is left alone
@@ -102,11 +106,11 @@ void BatAIAction::Rest(float dt)
     const float vy = std::sqrt(-2.0f * g * dy);
     body_->SetVelocity(Vector3(vx, vy, 0.0f, 0.0f));
     state_ = kFlying;
-    ShowAnimation("bat-fly.anim");
+    ShowAnimation(kFlyAnimation);
     GameObject* bat = GameObjectManager::Find(owner_);
     if (Voicebox* voice = bat ? bat->GetComponent<Voicebox>(Voicebox::kTypeId) : nullptr)
     {
-        voice->Play("batflap", false);
+        voice->Play(kFlapSound, false);
     }
 }
 
@@ -121,7 +125,7 @@ void BatAIAction::Fly()
     if (velocity.x == 0.0f && velocity.y == 0.0f)
     {
         state_ = kResting;
-        ShowAnimation("bat.anim");
+        ShowAnimation(kRestAnimation);
         restTimer_ = kRestTime;
     }
 }

@@ -1,5 +1,6 @@
 #include "game/actors/enemies/BatController.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/Brain.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,13 @@ namespace Morv
 
 using namespace Tamrik;
 using namespace Events;
+
+namespace
+{
+
+const char* const kRestAnimation = RequireFile("bat.anim");
+
+} // namespace
 
 TAMRIK_DEFINE_BINDINGS(BatController)
 
@@ -133,7 +141,7 @@ void BatController::OnLevelContinued()
     {
         action->SetState(BatAIAction::kResting);
     }
-    ShowBatAnimation(owner_->GetComponent<Sprite>(Sprite::kTypeId), "bat.anim");
+    ShowBatAnimation(owner_->GetComponent<Sprite>(Sprite::kTypeId), kRestAnimation);
 }
 
 } // namespace Morv

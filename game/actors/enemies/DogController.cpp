@@ -1,5 +1,6 @@
 #include "game/actors/enemies/DogController.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -26,6 +27,15 @@ namespace Morv
 namespace
 {
 
+const char* const kSitLeft = RequireFile("dog-sit-left.anim");
+const char* const kSitRight = RequireFile("dog-sit-right.anim");
+const char* const kAlertLeft = RequireFile("dog-alert-left.anim");
+const char* const kAlertRight = RequireFile("dog-alert-right.anim");
+const char* const kWalkLeft = RequireFile("dog-walk-left.anim");
+const char* const kWalkRight = RequireFile("dog-walk-right.anim");
+const char* const kRunLeft = RequireFile("dog-run-left.anim");
+const char* const kRunRight = RequireFile("dog-run-right.anim");
+const char* const kBarkSound = RequireSound("bark");
 const char* const kWhipCollisionName = "whip-collision";
 const float kFallGravity = 500.0f;
 
@@ -118,21 +128,21 @@ void DogController::UpdateMotion()
     {
         if (alertLook)
         {
-            animation = left ? "dog-alert-left.anim" : "dog-alert-right.anim";
+            animation = left ? kAlertLeft : kAlertRight;
         }
         else
         {
-            animation = left ? "dog-sit-left.anim" : "dog-sit-right.anim";
+            animation = left ? kSitLeft : kSitRight;
         }
     }
     else if (motion == kRunning)
     {
-        animation = left ? "dog-run-left.anim" : "dog-run-right.anim";
+        animation = left ? kRunLeft : kRunRight;
         velocity = left ? -RunSpeed : RunSpeed;
     }
     else
     {
-        animation = left ? "dog-walk-left.anim" : "dog-walk-right.anim";
+        animation = left ? kWalkLeft : kWalkRight;
         velocity = left ? -WalkSpeed : WalkSpeed;
     }
     if (Sprite* sprite = owner_ ? owner_->GetComponent<Sprite>(Sprite::kTypeId) : nullptr)
@@ -171,7 +181,7 @@ void DogController::Bark()
     }
     if (voice)
     {
-        voice->Play("bark", false);
+        voice->Play(kBarkSound, false);
     }
     const Transform* transform = owner_->GetComponent<Transform>(Transform::kTypeId);
     EngineCore* core = core_ ? core_ : EngineCore::GetInstance();

@@ -1,5 +1,6 @@
 #include "game/actors/enemies/EyeballSpawnerController.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/physics/RigidBody.h"
@@ -23,7 +24,15 @@ namespace Morv
 
 using namespace Tamrik;
 
-const char* const EyeballSpawnerController::kEyeballPrototype = "eyeball.gobj";
+namespace
+{
+
+const char* const kLookLeft = RequireFile("eyeball-left.anim");
+const char* const kLookRight = RequireFile("eyeball-right.anim");
+
+} // namespace
+
+const char* const EyeballSpawnerController::kEyeballPrototype = RequireFile("eyeball.gobj");
 
 TAMRIK_DEFINE_BINDINGS(EyeballSpawnerController)
 
@@ -117,8 +126,7 @@ void EyeballSpawnerController::OnTriggerTriggered()
     if (Sprite* sprite = eyeball->GetComponent<Sprite>(Sprite::kTypeId))
     {
         const bool left = body ? body->GetVelocity().x < 0.0f : side > 0.0f;
-        if (Animation* animation =
-                RenderResources::GetAnimation(left ? "eyeball-left.anim" : "eyeball-right.anim"))
+        if (Animation* animation = RenderResources::GetAnimation(left ? kLookLeft : kLookRight))
         {
             sprite->SetAnimation(animation);
         }

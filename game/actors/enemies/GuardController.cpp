@@ -1,5 +1,6 @@
 #include "game/actors/enemies/GuardController.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/Brain.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,9 @@ namespace Morv
 namespace
 {
 
+const char* const kWalkRight = RequireFile("guard-walk-right.anim");
+const char* const kWalkLeft = RequireFile("guard-walk-left.anim");
+const char* const kSurpriseSound = RequireSound("surprise.xm");
 const char* const kHubEvents[] = {Events::kOnPause, Events::kOnFullAlert, Events::kOnLoudNoise,
                                   Events::kOnPlayerCaught};
 
@@ -67,8 +71,8 @@ void GuardController::Initialize(EngineCore* core)
         action = new GuardAIAction(owner_->GetId());
         brain->GetActions().Add(action);
     }
-    walkRight = RenderResources::GetAnimation("guard-walk-right.anim");
-    walkLeft = RenderResources::GetAnimation("guard-walk-left.anim");
+    walkRight = RenderResources::GetAnimation(kWalkRight);
+    walkLeft = RenderResources::GetAnimation(kWalkLeft);
 }
 
 void GuardController::Uninitialize()
@@ -128,7 +132,7 @@ void GuardController::OnGuardAlert()
     }
     if (Voicebox* voice = owner_->GetComponent<Voicebox>(Voicebox::kTypeId))
     {
-        voice->Play("surprise.xm", false);
+        voice->Play(kSurpriseSound, false);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/actors/enemies/LavaSpawnController.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PropertiesComponent.h"
 #include "engine/core/SerializerBase.h"
@@ -23,7 +24,7 @@ namespace
 
 const int kSolidTile = 1;
 const float kWallProbe = 9.0f; // how far to each side a wall dims the light
-const char* const kThrowSound = "lavaballpop";
+const char* const kThrowSound = RequireSound("lavaballpop");
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "game/actors/enemies/MummyController.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SerializerBase.h"
@@ -24,9 +25,16 @@ namespace Morv
 namespace
 {
 
+const char* const kStunLeft = RequireFile("mummy-stun-left.anim");
+const char* const kStunRight = RequireFile("mummy-stun-right.anim");
+const char* const kWalkLeft = RequireFile("mummy-walk-left.anim");
+const char* const kWalkRight = RequireFile("mummy-walk-right.anim");
+const char* const kRunLeft = RequireFile("mummy-run-left.anim");
+const char* const kRunRight = RequireFile("mummy-run-right.anim");
+const char* const kMoanSound = RequireSound("mummy-moan");
 const std::string& MoanSound()
 {
-    static const std::string moan("mummy-moan");
+    static const std::string moan(kMoanSound);
     return moan;
 }
 
@@ -116,16 +124,16 @@ void MummyController::ApplyMode()
     float velocity = 0.0f;
     if (motion == kStunned)
     {
-        animation = left ? "mummy-stun-left.anim" : "mummy-stun-right.anim";
+        animation = left ? kStunLeft : kStunRight;
     }
     else if (motion == kRunning)
     {
-        animation = left ? "mummy-run-left.anim" : "mummy-run-right.anim";
+        animation = left ? kRunLeft : kRunRight;
         velocity = left ? -RunSpeed : RunSpeed;
     }
     else
     {
-        animation = left ? "mummy-walk-left.anim" : "mummy-walk-right.anim";
+        animation = left ? kWalkLeft : kWalkRight;
         velocity = left ? -WalkSpeed : WalkSpeed;
     }
     if (Sprite* sprite = owner_ ? owner_->GetComponent<Sprite>(Sprite::kTypeId) : nullptr)

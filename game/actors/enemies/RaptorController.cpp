@@ -1,5 +1,6 @@
 #include "game/actors/enemies/RaptorController.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -25,6 +26,11 @@ namespace Morv
 namespace
 {
 
+const char* const kWalkLeft = RequireFile("raptor-walk-left.anim");
+const char* const kWalkRight = RequireFile("raptor-walk-right.anim");
+const char* const kLeapLeft = RequireFile("raptor-leap-left.anim");
+const char* const kLeapRight = RequireFile("raptor-leap-right.anim");
+const char* const kCrySound = RequireSound("raptorcry");
 const int kSolidTile = 1;
 const float kLeapGravity = 500.0f;
 const float kLeapSpeed = -150.0f;
@@ -33,9 +39,9 @@ const char* AnimationFor(int facing, bool grounded)
 {
     if (facing < 0)
     {
-        return grounded ? "raptor-walk-left.anim" : "raptor-leap-left.anim";
+        return grounded ? kWalkLeft : kLeapLeft;
     }
-    return grounded ? "raptor-walk-right.anim" : "raptor-leap-right.anim";
+    return grounded ? kWalkRight : kLeapRight;
 }
 
 } // namespace
@@ -84,7 +90,7 @@ void RaptorController::Initialize(EngineCore* core)
     }
     if (Voicebox* voice = owner_ ? owner_->GetComponent<Voicebox>(Voicebox::kTypeId) : nullptr)
     {
-        voice->Play("raptorcry", false);
+        voice->Play(kCrySound, false);
     }
     ApplyAnimation();
 }

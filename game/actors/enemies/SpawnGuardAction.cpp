@@ -1,5 +1,6 @@
 #include "game/actors/enemies/SpawnGuardAction.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/render/Transform.h"
@@ -9,7 +10,7 @@ using namespace Tamrik;
 namespace Morv
 {
 
-const char* const SpawnGuardAction::kGuardPrototype = "guard.gobj";
+const char* const SpawnGuardAction::kGuardPrototype = RequireFile("guard.gobj");
 
 SpawnGuardAction::SpawnGuardAction(const GSlotMapKey& door) : GameAction(door)
 {

@@ -1,5 +1,6 @@
 #include "game/actors/enemies/SpawnRaptorAction.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/render/Transform.h"
@@ -13,7 +14,7 @@ using namespace Tamrik;
 namespace Morv
 {
 
-const char* const SpawnRaptorAction::kRaptorPrototype = "raptor.gobj";
+const char* const SpawnRaptorAction::kRaptorPrototype = RequireFile("raptor.gobj");
 
 SpawnRaptorAction::SpawnRaptorAction(const GSlotMapKey& grass, const Vector3& position, int direction,
                                      float delay, float depth, int generation)

@@ -1,5 +1,6 @@
 #include "game/actors/enemies/SpiderAIAction.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/physics/RigidBody.h"
@@ -17,6 +18,8 @@ using namespace Tamrik;
 namespace
 {
 
+const char* const kWalkRight = RequireFile("spider-walk-right.anim");
+const char* const kWalkLeft = RequireFile("spider-walk-left.anim");
 const float kEdge = 8.0f;   // half the spider's width
 const float kBelow = 16.0f; // the row it walks on
 const float kFirstReload = 2.0f;
@@ -27,7 +30,7 @@ const float kShotGravity = 200.0f;
 
 } // namespace
 
-const char* const SpiderAIAction::kLavaBallPrototype = "lavaball.gobj";
+const char* const SpiderAIAction::kLavaBallPrototype = RequireFile("lavaball.gobj");
 
 SpiderAIAction::SpiderAIAction(const GSlotMapKey& owner) : GameAction(owner)
 {
@@ -36,8 +39,8 @@ SpiderAIAction::SpiderAIAction(const GSlotMapKey& owner) : GameAction(owner)
         transform_ = spider->GetComponent<Transform>(Transform::kTypeId);
         sprite_ = spider->GetComponent<Sprite>(Sprite::kTypeId);
     }
-    rightAnimation_ = RenderResources::GetAnimation("spider-walk-right.anim");
-    leftAnimation_ = RenderResources::GetAnimation("spider-walk-left.anim");
+    rightAnimation_ = RenderResources::GetAnimation(kWalkRight);
+    leftAnimation_ = RenderResources::GetAnimation(kWalkLeft);
 }
 
 int SpiderAIAction::Update(float dt)

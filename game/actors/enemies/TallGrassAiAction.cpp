@@ -1,5 +1,6 @@
 #include "game/actors/enemies/TallGrassAiAction.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/audio/Voicebox.h"
@@ -17,6 +18,13 @@ using namespace Tamrik;
 namespace Morv
 {
 
+namespace
+{
+
+const char* const kRustleSound = RequireSound("grassrustle");
+
+} // namespace
+
 TallGrassAiAction::TallGrassAiAction(const GSlotMapKey& grass, float range, bool checkLeft, bool checkRight)
     : GameAction(grass), range(range), checkLeft(checkLeft), checkRight(checkRight)
 {
@@ -33,7 +41,7 @@ int TallGrassAiAction::Update(float dt)
     Voicebox* voice = grass->GetComponent<Voicebox>(Voicebox::kTypeId);
     if (sprite && voice && sprite->GetFrame() == 1 && !sprite->animationPaused && !voice->HasChannels())
     {
-        voice->Play("grassrustle", false);
+        voice->Play(kRustleSound, false);
     }
     if (wait > 0.0f)
     {

@@ -1,5 +1,6 @@
 #include "game/actors/objects/CheckpointComponent.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/EventTable.h"
 #include "engine/core/GameObject.h"
@@ -29,6 +30,8 @@ const char* const kSoundKey = "checkpoint-sound";
 const char* const kOffsetXKey = "checkpoint-offset-x";
 const char* const kOffsetYKey = "checkpoint-offset-y";
 } // namespace
+
+const char* const CheckpointComponent::kDefaultSound = RequireSound("checkpoint.xm");
 
 TAMRIK_DEFINE_BINDINGS(CheckpointComponent)
 

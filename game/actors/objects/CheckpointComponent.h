@@ -22,6 +22,8 @@ class CheckpointComponent : public Tamrik::IComponent
 
 public:
     static constexpr Tamrik::TypeId kTypeId = Tamrik::MakeTypeId("ChPC");
+    // The sound a checkpoint plays when its prototype names none.
+    static const char* const kDefaultSound;
 
     CheckpointComponent() = default;
     ~CheckpointComponent() override;
@@ -42,7 +44,7 @@ public:
     Tamrik::Animation* GetCheckedAnimation() const { return checkedAnimation_; }
 
     int number = -1;
-    std::string sound = "checkpoint.xm";
+    std::string sound = kDefaultSound;
     int offsetX = 0; // tiles
     int offsetY = 0; // tiles
     std::string checkedAnimationName;

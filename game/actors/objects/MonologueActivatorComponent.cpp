@@ -1,5 +1,6 @@
 #include "game/actors/objects/MonologueActivatorComponent.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/EventTable.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +16,8 @@ using namespace Tamrik;
 
 namespace Morv
 {
+
+const char* const MonologueActivatorComponent::kDefaultScene = RequireFile("monologue.scn");
 
 TAMRIK_DEFINE_BINDINGS(MonologueActivatorComponent)
 

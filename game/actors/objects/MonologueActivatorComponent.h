@@ -18,7 +18,7 @@ public:
     static constexpr Tamrik::TypeId kTypeId = Tamrik::MakeTypeId("MlgC");
     static constexpr const char* kSceneKey = "mlg-activator-scene";
     static constexpr const char* kScriptKey = "mlg-activator-script";
-    static constexpr const char* kDefaultScene = "monologue.scn";
+    static const char* const kDefaultScene;
     static constexpr const char* kScriptElement = "hdn_script";
     static constexpr const char* kDelayedMessage = "OnDelayedMonologue";
 

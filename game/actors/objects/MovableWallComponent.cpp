@@ -1,5 +1,6 @@
 #include "game/actors/objects/MovableWallComponent.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/Brain.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
@@ -59,7 +60,7 @@ const char* const kLinkToKey = "movable-wall-link-to";
 const char* const kSimultaneousKey = "movable-wall-simultaneous";
 const char* const kDefaultGfxLayer = "ground";
 const char* const kDefaultCollisionLayer = "collision";
-const char* const kDefaultChangeSound = "movable-wall-change.xm";
+const char* const kDefaultChangeSound = RequireSound("movable-wall-change.xm");
 
 const char* const kHubEvents[] = {Events::kOnWallUpdateBegin, Events::kOnWallUpdateEnd,
                                   Events::kNotifyLinkedWallCount, Events::kOnSuspendGameplay};

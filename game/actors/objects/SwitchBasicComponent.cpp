@@ -1,5 +1,6 @@
 #include "game/actors/objects/SwitchBasicComponent.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/PropertiesComponent.h"
 #include "engine/core/SerializerBase.h"
@@ -22,9 +23,9 @@ const char* const kOffAnimKey = "switch-basic-off-anim";
 const char* const kOnSoundKey = "switch-basic-on-sound";
 const char* const kOffSoundKey = "switch-basic-off-sound";
 const char* const kReverseKey = "switch-basic-reverse";
-const char* const kDefaultOnAnim = "switch-basic-on.anim";
-const char* const kDefaultOffAnim = "switch-basic-off.anim";
-const char* const kDefaultSound = "switch-basic-flip.xm";
+const char* const kDefaultOnAnim = RequireFile("switch-basic-on.anim");
+const char* const kDefaultOffAnim = RequireFile("switch-basic-off.anim");
+const char* const kDefaultSound = RequireSound("switch-basic-flip.xm");
 
 void FallBack(std::string& value, const char* fallBack)
 {

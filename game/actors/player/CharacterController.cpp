@@ -1,5 +1,6 @@
 #include "game/actors/player/CharacterController.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/Brain.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
@@ -26,10 +27,14 @@ namespace Morv
 {
 
 const char* const CharacterController::kAnimationNames[kAnimationCount] = {
-    "kv-idle-right.anim", "kv-idle-left.anim",   "kv-run-right.anim",   "kv-run-left.anim",
-    "kv-jump-right.anim", "kv-jump-left.anim",   "kv-climb.anim",       "kv-look-right.anim",
-    "kv-look-left.anim",  "kv-hide-left.anim",   "kv-hide-right.anim",  "kv-unhide-left.anim",
-    "kv-unhide-right.anim", "kv-caught.anim"};
+    RequireFile("kv-idle-right.anim"),   RequireFile("kv-idle-left.anim"),
+    RequireFile("kv-run-right.anim"),    RequireFile("kv-run-left.anim"),
+    RequireFile("kv-jump-right.anim"),   RequireFile("kv-jump-left.anim"),
+    RequireFile("kv-climb.anim"),        RequireFile("kv-look-right.anim"),
+    RequireFile("kv-look-left.anim"),    RequireFile("kv-hide-left.anim"),
+    RequireFile("kv-hide-right.anim"),   RequireFile("kv-unhide-left.anim"),
+    RequireFile("kv-unhide-right.anim"), RequireFile("kv-caught.anim"),
+};
 
 namespace
 {
@@ -39,8 +44,10 @@ const char* const kHubEvents[] = {Events::kOnActionEvent,  Events::kOnLoudNoise,
                                   Events::kOnLevelWin,     Events::kOnPlayerAttemptCatch,
                                   Events::kOnPlayerSuperToggle};
 
-const char* const kHideIconPrototype = "hide-icon.gobj";
-const char* const kCoinSound = "coin.xm";
+const char* const kHideIconPrototype = RequireFile("hide-icon.gobj");
+const char* const kCoinSound = RequireSound("coin.xm");
+const char* const kWhipRight = RequireFile("kv-whip-right.anim");
+const char* const kWhipLeft = RequireFile("kv-whip-left.anim");
 const float kFailFadeMs = 500.0f;
 
 Sprite* SpriteOf(const GameObject* object)
@@ -163,8 +170,8 @@ void CharacterController::LoadAnimations()
     if (resources)
     {
         // Loaded with the others though the player never shows them.
-        RenderResources::GetAnimation(*resources, "kv-whip-right.anim");
-        RenderResources::GetAnimation(*resources, "kv-whip-left.anim");
+        RenderResources::GetAnimation(*resources, kWhipRight);
+        RenderResources::GetAnimation(*resources, kWhipLeft);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/actors/player/JumpAction.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -15,6 +16,7 @@ namespace Morv
 namespace
 {
 
+const char* const kJumpSound = RequireSound("jump.xm");
 RigidBody* BodyOf(const GSlotMapKey& key)
 {
     GameObject* object = GameObjectManager::Find(key);
@@ -52,7 +54,7 @@ void JumpAction::OnStart()
     }
     body->SetGravity(Vector3());
     body->SetVelocity(Vector3(body->GetVelocity().x, 0.0f, 0.0f, 0.0f));
-    SoundSystem::PlaySound("jump.xm");
+    SoundSystem::PlaySound(kJumpSound);
     core_ = EngineCore::GetInstance();
     if (core_)
     {

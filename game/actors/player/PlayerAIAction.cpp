@@ -1,5 +1,6 @@
 #include "game/actors/player/PlayerAIAction.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/Brain.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
@@ -34,6 +35,8 @@ namespace Morv
 namespace
 {
 
+const char* const kRopePrototype = RequireFile("whip-swing.gobj");
+const char* const kHideSound = RequireSound("hide.xm");
 const int kLadder = 96;
 const int kHideSpot = 99;
 const int kHazard = 100;
@@ -555,11 +558,11 @@ void PlayerAIAction::StepWhip(CC& c, float dt)
             }
         }
         ResourceManager* resources = ResourceManager::GetInstance();
-        GameObject* prototype = resources ? resources->GetPrototype("whip-swing.gobj") : nullptr;
+        GameObject* prototype = resources ? resources->GetPrototype(kRopePrototype) : nullptr;
         if (prototype)
         {
             GameObject* rope = prototype->Clone();
-            rope->SetPrototype("whip-swing.gobj");
+            rope->SetPrototype(kRopePrototype);
             objects->InitializeObject(rope);
             if (Transform* ropeTransform = rope->GetComponent<Transform>(Transform::kTypeId))
             {
@@ -644,7 +647,7 @@ void PlayerAIAction::StepHide(CC& c, float dt)
         if (!c.hiding)
         {
             c.ShowAnimation(c.facing == -1 ? CC::kHideLeft : CC::kHideRight);
-            SoundSystem::PlaySound("hide.xm");
+            SoundSystem::PlaySound(kHideSound);
             if (sprite)
             {
                 sprite->animationPaused = false;
@@ -656,7 +659,7 @@ void PlayerAIAction::StepHide(CC& c, float dt)
         else if (c.fullyHidden)
         {
             c.ShowAnimation(c.facing == -1 ? CC::kUnhideLeft : CC::kUnhideRight);
-            SoundSystem::PlaySound("hide.xm");
+            SoundSystem::PlaySound(kHideSound);
             if (sprite)
             {
                 sprite->animationPaused = false;

@@ -1,5 +1,6 @@
 #include "game/flow/scenes/ShHud.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/EventTable.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/ui/UiElement.h"
@@ -20,6 +21,9 @@ namespace Tamrik
 namespace
 {
 
+const char* const kWinScene = RequireFile("win.scn");
+const char* const kBossWinScene = RequireFile("boss-win.scn");
+const char* const kNoAlarmWinScene = RequireFile("no-alarm-win.scn");
 // The game events the HUD follows on the main event table, in subscription order.
 const char* const kGameEvents[] = {
     Morv::Events::kOnPlayerCaught,
@@ -298,17 +302,17 @@ void ShHud::Win(const char* scene)
 
 void ShHud::OnLevelWin()
 {
-    Win("win.scn");
+    Win(kWinScene);
 }
 
 void ShHud::OnBossWin()
 {
-    Win("boss-win.scn");
+    Win(kBossWinScene);
 }
 
 void ShHud::OnNoAlarmWin()
 {
-    Win("no-alarm-win.scn");
+    Win(kNoAlarmWinScene);
 }
 
 void ShHud::Reset()

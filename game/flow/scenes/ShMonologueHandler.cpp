@@ -1,5 +1,6 @@
 #include "game/flow/scenes/ShMonologueHandler.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/elements/UiImage.h"
@@ -54,7 +55,7 @@ bool IsCancelKey(Tamrik::KeyCode key)
 
 } // namespace
 
-const char* const ShMonologueHandler::kLineSound = "notice";
+const char* const ShMonologueHandler::kLineSound = Tamrik::RequireSound("notice");
 
 void ShMonologueHandler::SetTimerCounter(Tamrik::HiResTimer::Counter counter, uint64_t frequency)
 {

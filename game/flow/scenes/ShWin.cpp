@@ -1,5 +1,6 @@
 #include "game/flow/scenes/ShWin.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameSystem.h"
@@ -12,7 +13,7 @@ namespace Morv
 
 using Tamrik::UiElement;
 
-const char* const ShWin::kLevelStartScene = "level-start.scn";
+const char* const ShWin::kLevelStartScene = Tamrik::RequireFile("level-start.scn");
 
 TAMRIK_DEFINE_BINDING_TABLE(ShWin)
 
