@@ -1,0 +1,188 @@
+#pragma once
+
+// The program as the player gets it, for tests of the shipped data: the real res tree of
+// the repository, every engine system, the game's components, scene handlers and game
+// system, a real window and GL context (Xvfb and Mesa in CI), frames of exactly 1/60 s.
+// The menus that open at start are taken away, so only the world is drawn.
+#include "engine/core/CoreBindings.h"
+#include "engine/core/EngineCore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/core/HiResTimer.h"
+#include "engine/core/Input.h"
+#include "engine/core/LogicSystem.h"
+#include "engine/core/ResourceManager.h"
+#include "engine/core/Window.h"
+#include "engine/ui/UiBindings.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiRegistration.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/world/WorldBindings.h"
+#include "engine/world/WorldComponents.h"
+#include "engine/world/audio/SoundSystem.h"
+#include "engine/world/physics/Physics.h"
+#include "engine/world/physics/TileCollision.h"
+#include "engine/world/render/DebugDraw.h"
+#include "engine/world/render/Graphics.h"
+#include "engine/world/render/ParticleSystem.h"
+#include "engine/world/tiles/TileSystem.h"
+#include "game/actors/ActorBindings.h"
+#include "game/actors/GameComponents.h"
+#include "game/flow/GameBindings.h"
+#include "game/flow/GameSystem.h"
+#include "game/flow/MonologueLoader.h"
+#include "game/flow/scenes/SceneHandlers.h"
+#include "tests/support/Display.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace Morv
+{
+
+class RealGame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BRELLOMAR_REQUIRE_DISPLAY();
+        if (const char* source = std::getenv("BRELLOMAR_SOURCE_DIR"))
+        {
+            ASSERT_EQ(0, chdir(source));
+        }
+        ASSERT_EQ(0, access("res/config/EngineCore.cfg", R_OK)) << "run from the repository root";
+#if defined(__SANITIZE_ADDRESS__)
+        // llvmpipe's JIT deadlocks with the sanitizer's slow unwinder.
+        setenv("GALLIUM_DRIVER", "softpipe", 0);
+#endif
+        int status = -1;
+        for (int attempt = 0; attempt < 5 && status != 0; ++attempt)
+        {
+            status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
+            if (status != 0)
+            {
+                SDL_Delay(200);
+            }
+        }
+        ASSERT_EQ(0, status) << SDL_GetError();
+
+        Tamrik::BuildCoreBindingTables();
+        Tamrik::BuildWorldBindingTables();
+        Tamrik::BuildUiBindingTables();
+        BuildGameFlowBindingTables();
+        BuildGameSceneBindingTables();
+        BuildActorBindingTables();
+        Tamrik::RegisterUiBuilders();
+        RegisterGameSceneHandlers();
+
+        core_ = new Tamrik::EngineCore(std::unique_ptr<Tamrik::HiResTimer>(
+            new Tamrik::HiResTimer([this] { return counter_ += 10; }, 600)));
+        objects_ = new Tamrik::GameObjectManager();
+        Tamrik::RegisterWorldComponents(*objects_);
+        RegisterGameComponents(*objects_);
+        core_->AddSystem(objects_);
+        core_->AddSystem(new Tamrik::Physics());
+        core_->AddSystem(new Tamrik::TileCollision());
+        window_ = new Tamrik::Window();
+        core_->AddSystem(window_);
+        graphics_ = new Tamrik::Graphics();
+        core_->AddSystem(graphics_);
+        core_->AddSystem(new Tamrik::SoundSystem());
+        resources_ = new Tamrik::ResourceManager();
+        Tamrik::RegisterWorldLoaders(*resources_);
+        Tamrik::RegisterUiLoaders(*resources_);
+        RegisterMlgLoader(*resources_);
+        core_->AddSystem(resources_);
+        core_->AddSystem(new Tamrik::ParticleSystem());
+        core_->AddSystem(new Tamrik::DebugDraw());
+        core_->AddSystem(new Tamrik::Input());
+        core_->AddSystem(new Tamrik::LogicSystem());
+        ui_ = new Tamrik::UiSystem();
+        core_->AddSystem(ui_);
+        tiles_ = new Tamrik::TileSystem();
+        core_->AddSystem(tiles_);
+        game_ = new GameSystem();
+        core_->AddSystem(game_);
+
+        core_->Initialize();
+        ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
+        ui_->ClearScenes();
+        ui_->SetVisible(false);
+    }
+
+    void TearDown() override
+    {
+        if (core_ != nullptr)
+        {
+            core_->Shutdown();
+            delete core_;
+            core_ = nullptr;
+        }
+        // The factory outlives the engine; its scene templates point into this engine's
+        // resources, so the next test must not find them.
+        Tamrik::UiFactory::GetInstance().Clear();
+        if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        {
+            SDL_Quit();
+        }
+    }
+
+    std::vector<Tamrik::GameObject*> Named(const std::string& name) const
+    {
+        std::vector<Tamrik::GSlotMapKey> keys;
+        objects_->FindObjectsByName(name, keys);
+        std::vector<Tamrik::GameObject*> found;
+        for (const Tamrik::GSlotMapKey& key : keys)
+        {
+            if (Tamrik::GameObject* object = objects_->GetObject(key))
+            {
+                found.push_back(object);
+            }
+        }
+        return found;
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            core_->RunFrame();
+        }
+    }
+
+    void Pause(bool paused)
+    {
+        core_->GetEvents().SendWithArgs("OnPause", Tamrik::ArgList{Tamrik::Variant(paused)});
+    }
+
+    // Loads a level file by its path the way the game does: the last level and its
+    // objects go first, and "OnLevelLoaded" reaches everything once the level stands.
+    bool LoadLevel(const std::string& path)
+    {
+        tiles_->UnloadTileMap();
+        objects_->DestroyAll();
+        if (!Tamrik::TileSystem::LoadTileMap(path))
+        {
+            return false;
+        }
+        core_->InvokeOnSystems("OnLevelLoaded", Tamrik::EmptyArgs());
+        return true;
+    }
+
+    Tamrik::EngineCore* core_ = nullptr;
+    Tamrik::GameObjectManager* objects_ = nullptr;
+    Tamrik::Window* window_ = nullptr;
+    Tamrik::Graphics* graphics_ = nullptr;
+    Tamrik::ResourceManager* resources_ = nullptr;
+    Tamrik::UiSystem* ui_ = nullptr;
+    Tamrik::TileSystem* tiles_ = nullptr;
+    GameSystem* game_ = nullptr;
+    uint64_t counter_ = 0;
+};
+
+} // namespace Morv
