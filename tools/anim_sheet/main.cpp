@@ -185,7 +185,8 @@ std::vector<Section> CollectSections(ResourceManager& resources)
         const std::string name = path.filename().string();
         const GameObject* prototype = resources.GetPrototype(name);
         const Sprite* sprite = prototype ? prototype->GetComponent<Sprite>(Sprite::kTypeId) : nullptr;
-        if (sprite && sprite->AnimationName.find(".anim") == std::string::npos && !sprite->AnimationName.empty())
+        if (sprite && sprite->AnimationName.find(".anim") == std::string::npos &&
+            !sprite->AnimationName.empty())
         {
             pictures.items.push_back({name + "  " + sprite->AnimationName,
                                       RenderResources::GetAnimation(resources, sprite->AnimationName)});
@@ -368,8 +369,8 @@ int main(int argc, char** argv)
             }
             const Animation* a = row.item->animation;
             const int h = (a ? FrameHeight(*a) : 16) + kGap;
-            Text(sheet, 8, y + std::max(h * scale / 2 - 8, 0), row.item->label, a ? kText : Tools::Rgba{255, 80, 80, 255},
-                 2);
+            Text(sheet, 8, y + std::max(h * scale / 2 - 8, 0), row.item->label,
+                 a ? kText : Tools::Rgba{255, 80, 80, 255}, 2);
             missing += a ? 0 : 1;
             for (int dy = 0; dy < h * scale && !pixels.empty(); ++dy)
             {
@@ -381,7 +382,8 @@ int main(int argc, char** argv)
                 }
                 for (int dx = 0; dx < pageWidth * scale; ++dx)
                 {
-                    const uint8_t* p = &pixels[(size_t(windowRow) * size_t(window->GetWindowedWidth()) + size_t(dx)) * 4];
+                    const uint8_t* p =
+                        &pixels[(size_t(windowRow) * size_t(window->GetWindowedWidth()) + size_t(dx)) * 4];
                     sheet.Set(kLabelWidth + dx, y + dy, {p[0], p[1], p[2], 255});
                 }
             }

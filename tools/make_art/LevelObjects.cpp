@@ -1,8 +1,8 @@
 // Level objects the player meets on the way: tall grass with raptors in it,
 // whip targets, floor levers, checkpoint banners, tripwires and notice signs.
+#include "tools/common/Random.h"
 #include "tools/make_art/Art.h"
 #include "tools/make_art/Sheet.h"
-#include "tools/common/Random.h"
 
 #include <cmath>
 
@@ -164,8 +164,8 @@ Canvas Lever(bool on, int glow)
     c.FillCircle(tipX, 3, 1, {190, 40, 36, 255});
     c.Set(tipX - 1, 2, {255, 150, 130, 255});
     // The lamp set in the plinth.
-    const Rgba lamp = on ? (glow ? Rgba{150, 255, 150, 255} : Rgba{70, 210, 90, 255})
-                         : Rgba{210, 50, 40, 255};
+    const Rgba lamp =
+        on ? (glow ? Rgba{150, 255, 150, 255} : Rgba{70, 210, 90, 255}) : Rgba{210, 50, 40, 255};
     c.FillRect(7, 13, 2, 2, lamp);
     if (on && glow)
     {

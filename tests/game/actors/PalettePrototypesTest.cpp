@@ -46,11 +46,13 @@ Vector3 CellCentre(int column, int row)
                    float(row * kTile - kRows * kTile / 2) + 8.0f, 1.0f, 1.0f);
 }
 
-std::string Layer(const char* kind, const char* name, const char* tileSet, int depth, int (*cell)(int, int, int),
-                  int value)
+std::string Layer(const char* kind, const char* name, const char* tileSet, int depth,
+                  int (*cell)(int, int, int), int value)
 {
     std::ostringstream out;
-    out << kind << " " << name << " " << tileSet << "\n" << depth << " 0 0 1\n" << kColumns << " " << kRows << "\n";
+    out << kind << " " << name << " " << tileSet << "\n"
+        << depth << " 0 0 1\n"
+        << kColumns << " " << kRows << "\n";
     for (int row = 0; row < kRows; ++row)
     {
         for (int column = 0; column < kColumns; ++column)
@@ -150,7 +152,8 @@ protected:
             const Transform* t = object->GetComponent<Transform>(Transform::kTypeId);
             // Some objects move their own position at level load (trigger boxes grow
             // right and down from their cell), so a tile's slack is allowed.
-            if (t != nullptr && std::fabs(t->GetPosition().x - c.x) < 8.0f && std::fabs(t->GetPosition().y - c.y) < 8.0f)
+            if (t != nullptr && std::fabs(t->GetPosition().x - c.x) < 8.0f &&
+                std::fabs(t->GetPosition().y - c.y) < 8.0f)
             {
                 return object;
             }
@@ -194,8 +197,8 @@ protected:
         const Vector3 size = t->GetScale();
         const float cx = p.x + sprite.Offset.x, cy = p.y + sprite.Offset.y;
         int x0, y0, x1, y1;
-        if (!ToWindow(cx - std::fabs(size.x) / 2 - 2, cy - std::fabs(size.y) / 2 - 2, cx + std::fabs(size.x) / 2 + 2,
-                      cy + std::fabs(size.y) / 2 + 2, x0, y0, x1, y1))
+        if (!ToWindow(cx - std::fabs(size.x) / 2 - 2, cy - std::fabs(size.y) / 2 - 2,
+                      cx + std::fabs(size.x) / 2 + 2, cy + std::fabs(size.y) / 2 + 2, x0, y0, x1, y1))
         {
             return 0;
         }
@@ -239,7 +242,9 @@ TEST_P(PalettePrototypes, EachRunsASecondInASmallLevelAndShowsItsPicture)
         std::ofstream(path) << SmallLevel(value);
         ASSERT_TRUE(LoadLevel(path));
         ASSERT_EQ(1u, Named("player").size());
-        const int column = value == kCameraValue ? kCameraColumn : value == kPlayerValue ? kPlayerColumn : kObjectColumn;
+        const int column = value == kCameraValue   ? kCameraColumn
+                           : value == kPlayerValue ? kPlayerColumn
+                                                   : kObjectColumn;
         const int row = value == kCameraValue ? 2 : kStandRow;
         GameObject* object = PlacedAt(prototype->GetName(), column, row);
         ASSERT_NE(nullptr, object) << "the level did not place it";

@@ -28,14 +28,22 @@ const std::regex kAssetName(
 // Fields and cell properties whose value names a file even without a telling extension
 // (an animation name may be a picture's name, a script any name).
 const std::set<std::string> kFileKeys = {
-    "Animation",           "HighlightAnimation",    "sprite-animation",     "checkpoint-checked-anim",
-    "switch-basic-on-anim", "switch-basic-off-anim", "mlg-activator-script", "mlg-activator-scene",
-    "popup-template",      "image",
+    "Animation",
+    "HighlightAnimation",
+    "sprite-animation",
+    "checkpoint-checked-anim",
+    "switch-basic-on-anim",
+    "switch-basic-off-anim",
+    "mlg-activator-script",
+    "mlg-activator-scene",
+    "popup-template",
+    "image",
 };
 
 std::string Lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
@@ -165,7 +173,8 @@ private:
                 // The sound system opens res/sound/ + the file name.
                 if (file.empty() || !fs::is_regular_file(fs::path(root_) / "res" / "sound" / file))
                 {
-                    problems_.push_back(entry.first + ": the file of sound " + name + " is not res/sound/" + file);
+                    problems_.push_back(entry.first + ": the file of sound " + name + " is not res/sound/" +
+                                        file);
                 }
             }
         }
@@ -242,7 +251,8 @@ private:
 
     void CheckFile(const std::string& leaf, const fs::path& path)
     {
-        static const char* const kXmlFiles[] = {".gobj", ".scn", ".skn", ".cfg", ".fnt", ".pal", ".lvls", ".mlg"};
+        static const char* const kXmlFiles[] = {".gobj", ".scn", ".skn",  ".cfg",
+                                                ".fnt",  ".pal", ".lvls", ".mlg"};
         for (const char* extension : kXmlFiles)
         {
             if (HasExtension(leaf, extension))
@@ -299,7 +309,8 @@ private:
 
     void CheckElements(const TiXmlElement& element, const std::string& from)
     {
-        for (const TiXmlElement* child = element.FirstChildElement(); child; child = child->NextSiblingElement())
+        for (const TiXmlElement* child = element.FirstChildElement(); child;
+             child = child->NextSiblingElement())
         {
             if (child->FirstChildElement())
             {

@@ -14,7 +14,8 @@ namespace ResData
 // the tree lacks; a name a prototype, scene, skin, configuration, font, palette, level
 // list, level, tile set, animation or dialogue script refers to that the tree lacks; a
 // sound list entry whose file is missing; two files with one leaf name.
-std::vector<std::string> CheckResTree(const std::string& root, const std::vector<Tamrik::RequiredAsset>& required);
+std::vector<std::string> CheckResTree(const std::string& root,
+                                      const std::vector<Tamrik::RequiredAsset>& required);
 
 // Problems of the code below root/<folder> for each folder: a literal that looks like a
 // res name but is not recorded with Require* (so the data check would not see it), and a

@@ -24,13 +24,15 @@ using Tamrik::RequiredAsset;
 // Names the code asks for whose pictures are still being drawn. A name must leave this
 // list as soon as its file is in res (the test below fails until it does).
 const char* const kNotYetDrawn[] = {
-    "whip-swing.gobj",       "eyeball.gobj",          "raptor.gobj",           "dog-sit-left.anim",
-    "dog-sit-right.anim",    "dog-alert-left.anim",   "dog-alert-right.anim",  "dog-walk-left.anim",
-    "dog-walk-right.anim",   "dog-run-left.anim",     "dog-run-right.anim",    "mummy-stun-left.anim",
-    "mummy-stun-right.anim", "mummy-walk-left.anim",  "mummy-walk-right.anim", "mummy-run-left.anim",
-    "mummy-run-right.anim",  "bat.anim",              "bat-fly.anim",          "eyeball-left.anim",
-    "eyeball-right.anim",    "raptor-walk-left.anim", "raptor-walk-right.anim", "raptor-leap-left.anim",
-    "raptor-leap-right.anim", "spider-walk-left.anim", "spider-walk-right.anim",
+    "whip-swing.gobj",        "eyeball.gobj",           "raptor.gobj",
+    "dog-sit-left.anim",      "dog-sit-right.anim",     "dog-alert-left.anim",
+    "dog-alert-right.anim",   "dog-walk-left.anim",     "dog-walk-right.anim",
+    "dog-run-left.anim",      "dog-run-right.anim",     "mummy-stun-left.anim",
+    "mummy-stun-right.anim",  "mummy-walk-left.anim",   "mummy-walk-right.anim",
+    "mummy-run-left.anim",    "mummy-run-right.anim",   "bat.anim",
+    "bat-fly.anim",           "eyeball-left.anim",      "eyeball-right.anim",
+    "raptor-walk-left.anim",  "raptor-walk-right.anim", "raptor-leap-left.anim",
+    "raptor-leap-right.anim", "spider-walk-left.anim",  "spider-walk-right.anim",
 };
 
 std::string SourceRoot()
@@ -85,7 +87,8 @@ TEST(ResData, TheCodeRecordsEveryResNameItUses)
     const std::vector<RequiredAsset>& required = Tamrik::RequiredAssets();
     // The record is filled by the constants of the linked code, before main.
     EXPECT_GT(required.size(), 80u);
-    const std::vector<std::string> problems = ResData::CheckSources(SourceRoot(), {"engine", "game"}, required);
+    const std::vector<std::string> problems =
+        ResData::CheckSources(SourceRoot(), {"engine", "game"}, required);
     EXPECT_TRUE(problems.empty()) << Join(problems);
 }
 
@@ -115,9 +118,10 @@ protected:
         Write("res/scripts/talk.mlg", "<dialogue><scene><portrait><image>dog.png</image></portrait>"
                                       "<text>Woof. See dog.png</text></scene>"
                                       "<scene><portrait><image>none</image></portrait></scene></dialogue>");
-        Write("res/scripts/levels/hall.map", "BEGIN\nlevel-name [[ The hall.map ]]\nbackground-music step.xm\nEND\n"
-                                             "Graphics ground dog.ts\n0 0 0 1\n1 1\n 1\n"
-                                             "BEGIN\n0 0 mlg-activator-script talk.mlg\n0 0 note [[ x.anim ]]\nEND\n");
+        Write("res/scripts/levels/hall.map",
+              "BEGIN\nlevel-name [[ The hall.map ]]\nbackground-music step.xm\nEND\n"
+              "Graphics ground dog.ts\n0 0 0 1\n1 1\n 1\n"
+              "BEGIN\n0 0 mlg-activator-script talk.mlg\n0 0 note [[ x.anim ]]\nEND\n");
         Write("engine/Code.cpp", "const char* const kDog = RequireFile(\"dog.gobj\");\n"
                                  "// \"comment.anim\" is only a comment\n"
                                  "const char* k = \"not a name\"; /* Play(\"x\") */\n");
@@ -157,11 +161,13 @@ TEST_F(ResDataCheckOnATree, FindsEachKindOfGap)
          "<GameObject><Sprite><Animation>dog-sit.anim</Animation></Sprite></GameObject>",
          "dog.gobj (Animation) asks for dog-sit.anim"},
         {"a sound field of a prototype", "res/prototypes/dog.gobj",
-         "<GameObject><Dog><bark-sound>howl</bark-sound></Dog></GameObject>", "dog.gobj (bark-sound) plays howl"},
+         "<GameObject><Dog><bark-sound>howl</bark-sound></Dog></GameObject>",
+         "dog.gobj (bark-sound) plays howl"},
         {"a prototype of the palette", "res/scripts/palettes/PrototypePalette.pal",
          "<Palette><PTypes><pair><key>1</key><value>cat.gobj</value></pair></PTypes></Palette>",
          "PrototypePalette.pal (value) asks for cat.gobj"},
-        {"a tile set of an animation", "res/anims/dog-run.anim", "cat.ts 1 0 100", "dog-run.anim (tile set) asks for cat.ts"},
+        {"a tile set of an animation", "res/anims/dog-run.anim", "cat.ts 1 0 100",
+         "dog-run.anim (tile set) asks for cat.ts"},
         {"an animation of a tile set", "res/tilesets/dog.ts", "dog.png 16 16 3 dog-wag.anim",
          "dog.ts (tile 3) asks for dog-wag.anim"},
         {"a skin of a scene", "res/ui/menu.skn", "", "menu.scn (skin) asks for menu.skn"},
@@ -171,17 +177,22 @@ TEST_F(ResDataCheckOnATree, FindsEachKindOfGap)
         {"the music of a level", "res/scripts/levels/hall.map", "BEGIN\nbackground-music march.xm\nEND\n",
          "hall.map (background-music) plays march.xm"},
         {"a script of a level's cell", "res/scripts/levels/hall.map",
-         "BEGIN\nEND\nBEGIN\n3 4 mlg-activator-script intro.mlg\nEND\n", "hall.map (mlg-activator-script) asks for intro.mlg"},
-        {"a tile set of a level's layer", "res/scripts/levels/hall.map", "Graphics ground cat.ts\n0 0 0 1\n1 1\n 1\n",
-         "hall.map asks for cat.ts"},
-        {"the file of a sound list entry", "res/sound/bark.wav", "", "the file of sound bark is not res/sound/bark.wav"},
+         "BEGIN\nEND\nBEGIN\n3 4 mlg-activator-script intro.mlg\nEND\n",
+         "hall.map (mlg-activator-script) asks for intro.mlg"},
+        {"a tile set of a level's layer", "res/scripts/levels/hall.map",
+         "Graphics ground cat.ts\n0 0 0 1\n1 1\n 1\n", "hall.map asks for cat.ts"},
+        {"the file of a sound list entry", "res/sound/bark.wav", "",
+         "the file of sound bark is not res/sound/bark.wav"},
         {"a sound the code plays", "res/sound/sounds.sndman",
          "<Sounds><Sound><Name>step.xm</Name><FileName>step.wav</FileName></Sound></Sounds>",
          "the code (Code.cpp) plays bark"},
-        {"a prototype the code makes", "res/prototypes/dog.gobj", "", "the code (Code.cpp) asks for dog.gobj"},
+        {"a prototype the code makes", "res/prototypes/dog.gobj", "",
+         "the code (Code.cpp) asks for dog.gobj"},
         {"a fixed path the code reads", "res/ui/menu.scn", "", "the code (Code.cpp) reads res/ui/menu.scn"},
-        {"one leaf name twice", "res/more/dog.png", "png", "two files named dog.png: res/images/dog.png res/more/dog.png"},
-        {"a name the code does not record", "engine/Code.cpp", "Load(\"x\");\nGetAnimation(\"cat-run.anim\");\n",
+        {"one leaf name twice", "res/more/dog.png", "png",
+         "two files named dog.png: res/images/dog.png res/more/dog.png"},
+        {"a name the code does not record", "engine/Code.cpp",
+         "Load(\"x\");\nGetAnimation(\"cat-run.anim\");\n",
          "engine/Code.cpp:2: \"cat-run.anim\" is not recorded"},
         {"a sound played by a literal", "engine/Code.cpp", "voice->Play (\"bark\", false);\n",
          "engine/Code.cpp:1: a sound is played by a literal name"},
@@ -199,9 +210,9 @@ TEST_F(ResDataCheckOnATree, FindsEachKindOfGap)
             Write(c.path, c.text);
         }
         const std::vector<std::string> problems = Check();
-        const bool found = std::any_of(problems.begin(), problems.end(), [&](const std::string& problem) {
-            return problem.find(c.expected) != std::string::npos;
-        });
+        const bool found = std::any_of(problems.begin(), problems.end(),
+                                       [&](const std::string& problem)
+                                       { return problem.find(c.expected) != std::string::npos; });
         EXPECT_TRUE(found) << "expected: " << c.expected << "\nfound:" << Join(problems);
         std::filesystem::remove_all("res/more");
     }
