@@ -19,9 +19,6 @@ namespace Tamrik
 namespace
 {
 
-const char* const kConfigName = RequireFile("Window.cfg");
-const char* const kIconPath = RequirePath("res/images/kv-icon.bmp");
-
 Window* g_window = nullptr;
 
 // A crash in full screen must not leave the desktop in the game's resolution: these
@@ -174,6 +171,14 @@ void Window::RestoreDesktop()
     }
     g_restoring = 0;
 }
+
+namespace
+{
+
+const char* const kConfigName = RequireFile("Window.cfg");
+const char* const kIconPath = RequirePath("res/images/kv-icon.bmp");
+
+} // namespace
 
 void Window::Initialize(EngineCore* core)
 {
