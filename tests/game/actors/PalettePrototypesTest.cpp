@@ -119,6 +119,9 @@ class PalettePrototypes : public RealGame, public ::testing::WithParamInterface<
 protected:
     void SetUp() override
     {
+        // Frames of 1/20 s, the longest step the engine takes (its "max-timestep"), so
+        // a second of play costs only 20 pictures; physics still takes its fixed steps.
+        countsPerFrame_ = 30;
         RealGame::SetUp();
         if (HasFatalFailure() || IsSkipped())
         {
@@ -253,7 +256,7 @@ TEST_P(PalettePrototypes, EachRunsASecondInASmallLevelAndShowsItsPicture)
 
         // A second of play.
         Pause(false);
-        Frames(60);
+        Frames(20);
         object = objects_->GetObject(key);
         ASSERT_NE(nullptr, object) << "gone after a second on its own";
         const Transform* t = object->GetComponent<Transform>(Transform::kTypeId);

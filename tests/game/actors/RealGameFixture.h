@@ -2,7 +2,8 @@
 
 // The program as the player gets it, for tests of the shipped data: the real res tree of
 // the repository, every engine system, the game's components, scene handlers and game
-// system, a real window and GL context (Xvfb and Mesa in CI), frames of exactly 1/60 s.
+// system, a real window and GL context (Xvfb and Mesa in CI), frames of exactly 1/60 s
+// (or of countsPerFrame_ / 600 s).
 // The menus that open at start are taken away, so only the world is drawn.
 #include "engine/core/CoreBindings.h"
 #include "engine/core/EngineCore.h"
@@ -81,7 +82,7 @@ protected:
         RegisterGameSceneHandlers();
 
         core_ = new Tamrik::EngineCore(std::unique_ptr<Tamrik::HiResTimer>(
-            new Tamrik::HiResTimer([this] { return counter_ += 10; }, 600)));
+            new Tamrik::HiResTimer([this] { return counter_ += countsPerFrame_; }, 600)));
         objects_ = new Tamrik::GameObjectManager();
         Tamrik::RegisterWorldComponents(*objects_);
         RegisterGameComponents(*objects_);
@@ -183,6 +184,7 @@ protected:
     Tamrik::TileSystem* tiles_ = nullptr;
     GameSystem* game_ = nullptr;
     uint64_t counter_ = 0;
+    uint64_t countsPerFrame_ = 10;
 };
 
 } // namespace Morv
