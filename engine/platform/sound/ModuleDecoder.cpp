@@ -1,4 +1,5 @@
 #include "engine/platform/sound/Decoder.h"
+#include "engine/platform/sound/XmCheck.h"
 
 #include <xmp.h>
 
@@ -76,6 +77,10 @@ Result decodeModule(const std::uint8_t* data, std::size_t size, std::uint32_t ma
         return Result::InvalidParam;
     }
     *out = PcmData{};
+    if (!isWellFormedXm(data, size))
+    {
+        return Result::BadFile;
+    }
 
     XmpPlayer player;
     if (!player.start(data, size))
@@ -90,6 +95,8 @@ Result decodeModule(const std::uint8_t* data, std::size_t size, std::uint32_t ma
     int lastPosition = -1;
     int emptyFrames = 0;
     bool reserved = false;
+    std::uint32_t audibleEnd = 0; // frames up to the last one that is not silent
+    constexpr std::uint32_t MaxSilentFrames = MaxSilentSeconds * SampleRate;
 
     while (frames < maxFrames)
     {
@@ -103,7 +110,10 @@ Result decodeModule(const std::uint8_t* data, std::size_t size, std::uint32_t ma
         {
             const std::uint64_t estimate =
                 static_cast<std::uint64_t>(info.total_time) * SampleRate / 1000 + SampleRate;
-            samples.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(estimate, maxFrames)) * 2);
+            // A broken module may claim hours of silence; past a few seconds the buffer grows
+            // only as it fills.
+            const std::uint64_t cap = std::min<std::uint64_t>(maxFrames, MaxSilentFrames);
+            samples.reserve(static_cast<std::size_t>(std::min(estimate, cap)) * 2);
             reserved = true;
         }
 
@@ -134,10 +144,26 @@ Result decodeModule(const std::uint8_t* data, std::size_t size, std::uint32_t ma
         count = std::min(count, maxFrames - frames);
         const auto* source = static_cast<const std::int16_t*>(info.buffer);
         samples.insert(samples.end(), source, source + static_cast<std::size_t>(count) * 2);
+        for (std::uint32_t i = count; i > 0; --i)
+        {
+            if (source[2 * (i - 1)] != 0 || source[2 * (i - 1) + 1] != 0)
+            {
+                audibleEnd = frames + i;
+                break;
+            }
+        }
         frames += count;
+        if (frames - audibleEnd >= MaxSilentFrames)
+        {
+            // A module gone quiet for this long has ended, or never plays at all.
+            frames = audibleEnd;
+            samples.resize(static_cast<std::size_t>(frames) * 2);
+            loopStart = 0;
+            break;
+        }
     }
 
-    if (frames == 0)
+    if (frames == 0 || audibleEnd == 0)
     {
         return Result::BadFile;
     }
@@ -146,6 +172,7 @@ Result decodeModule(const std::uint8_t* data, std::size_t size, std::uint32_t ma
     out->channels = 2;
     out->frames = frames;
     out->loopStart = loopStart < frames ? loopStart : 0;
+    out->trailingSilence = frames - audibleEnd;
     return Result::Ok;
 }
 

@@ -177,6 +177,13 @@ Result System::createSound(const std::string& path, Mode mode, Sound* sound)
     {
         return decoded;
     }
+    if ((mode & LoopNormal) == 0 && pcm.trailingSilence > 0 && pcm.trailingSilence < pcm.frames)
+    {
+        pcm.frames -= pcm.trailingSilence;
+        pcm.samples.resize(static_cast<std::size_t>(pcm.frames) * pcm.channels);
+        pcm.samples.shrink_to_fit();
+        pcm.trailingSilence = 0;
+    }
     SlotRef ref;
     Result added = Result::Ok;
     try

@@ -1,6 +1,11 @@
 #include "engine/platform/sound/Decoder.h"
+#include "tests/engine/platform/sound/AllocationProbe.h"
 #include "tests/engine/platform/sound/SoundTestSupport.h"
 #include "tests/engine/platform/sound/XmBuilder.h"
+
+#include <filesystem>
+#include <functional>
+#include <iostream>
 
 namespace Tamrik::Snd::Test
 {
@@ -68,31 +73,220 @@ TEST(WavDecoder, OtherRatesAndDepthsAreConvertedToOurFormat)
     EXPECT_NEAR(pcm.samples[4], 4 * 4800.0 * 48000.0 / 44100.0, 1.0);
 }
 
-TEST(WavDecoder, BrokenFilesFailWithoutCrashing)
+std::vector<int> asInts(const PcmData& pcm)
 {
-    const std::vector<std::uint8_t> good = wavBytes(SampleRate, 1, 16, std::vector<int>(2000, 100));
+    return std::vector<int>(pcm.samples.begin(), pcm.samples.end());
+}
+
+TEST(WavDecoder, EveryDepthAndHeaderKindDecodesToTheSameValues)
+{
+    // Full scale, half scale, small and negative values, at each depth as the file stores them.
+    const std::vector<int> expected{0, 16384, -16384, 32767, -32768, 256};
+    WavSpec pcm8;
+    pcm8.bits = 8;
+    pcm8.data = wavSamples(8, {128, 192, 64, 255, 0, 129});
+    WavSpec pcm24;
+    pcm24.bits = 24;
+    pcm24.data = wavSamples(24, {0, 0x400000, -0x400000, 0x7FFFFF, -0x800000, 0x10000});
+    WavSpec pcm32;
+    pcm32.bits = 32;
+    pcm32.data = wavSamples(32, {0, 0x40000000, -0x40000000, 0x7FFFFFFF, -0x7FFFFFFFLL - 1, 0x1000000});
+    WavSpec float32;
+    float32.format = 3;
+    float32.bits = 32;
+    float32.data = floatSamples({0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 256.0f / 32767.0f});
+    const std::vector<int> floatExpected{0, 16384, -16384, 32767, -32767, 256};
+    WavSpec pcm16;
+    pcm16.data = wavSamples(16, std::vector<long long>(expected.begin(), expected.end()));
+
+    struct Case
+    {
+        const char* name;
+        WavSpec spec;
+        std::vector<int> samples;
+    };
+    std::vector<Case> cases{{"8-bit", pcm8, {0, 16384, -16384, 32512, -32768, 256}},     {"16-bit", pcm16, expected},
+                            {"24-bit", pcm24, expected},   {"32-bit", pcm32, expected},
+                            {"float", float32, floatExpected}};
+    for (std::size_t i = 0, plain = cases.size(); i < plain; ++i)
+    {
+        Case extensible = cases[i];
+        extensible.name = "the same in an extensible header";
+        extensible.spec.extensible = true;
+        cases.push_back(extensible);
+    }
+    WavSpec stereo = float32;
+    stereo.channels = 2;
+    stereo.extensible = true;
+    cases.push_back({"extensible float stereo", stereo, floatExpected});
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.spec.bits) + " bits");
+        const std::vector<std::uint8_t> bytes = buildWav(c.spec);
+        PcmData pcm;
+        ASSERT_EQ(decodeWav(bytes.data(), bytes.size(), MaxDecodedFrames, &pcm), Result::Ok);
+        EXPECT_EQ(pcm.channels, static_cast<unsigned>(c.spec.channels));
+        EXPECT_EQ(pcm.frames, c.samples.size() / c.spec.channels);
+        EXPECT_EQ(asInts(pcm), c.samples);
+    }
+}
+
+TEST(WavDecoder, FloatOutsideFullScaleIsClippedAndNanIsSilent)
+{
+    WavSpec spec;
+    spec.format = 3;
+    spec.bits = 32;
+    spec.data = floatSamples({2.0f, -7.5f, std::nanf(""), 1e30f});
+    const std::vector<std::uint8_t> bytes = buildWav(spec);
+    PcmData pcm;
+    ASSERT_EQ(decodeWav(bytes.data(), bytes.size(), MaxDecodedFrames, &pcm), Result::Ok);
+    EXPECT_EQ(asInts(pcm), (std::vector<int>{32767, -32767, 0, 32767}));
+}
+
+TEST(WavDecoder, RatesFromEightToOneHundredNinetyTwoKilohertzPlayAtTheirLength)
+{
+    for (int rate : {8000, 22050, 96000, 192000})
+    {
+        SCOPED_TRACE(rate);
+        const std::vector<std::uint8_t> bytes = wavBytes(rate, 1, 16, std::vector<int>(rate / 10, 500));
+        PcmData pcm;
+        ASSERT_EQ(decodeWav(bytes.data(), bytes.size(), MaxDecodedFrames, &pcm), Result::Ok);
+        EXPECT_EQ(pcm.frames, static_cast<std::uint32_t>(SampleRate / 10)); // a tenth of a second
+        EXPECT_EQ(std::count(pcm.samples.begin(), pcm.samples.end(), 500), SampleRate / 10);
+    }
+}
+
+TEST(WavDecoder, ChunksOfOddLengthAreFollowedByTheirPadByte)
+{
+    // Were the pad bytes not skipped, every chunk after the first odd one would be misread.
+    WavSpec spec;
+    spec.chunksBefore = {{"junk", std::string("\xff\xff\xff", 3)}};
+    spec.chunksBetween = {{"LIST", std::string("INFOx", 5)}, {"fact", std::string("\x01\x02\x03\x04", 4)}};
+    spec.data = wavSamples(16, {11, -22, 33});
+    const std::vector<std::uint8_t> bytes = buildWav(spec);
+    PcmData pcm;
+    ASSERT_EQ(decodeWav(bytes.data(), bytes.size(), MaxDecodedFrames, &pcm), Result::Ok);
+    EXPECT_EQ(asInts(pcm), (std::vector<int>{11, -22, 33}));
+
+    // The data chunk ahead of the format chunk is found as well.
+    std::vector<std::uint8_t> reordered{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    putChunk(reordered, "data", std::string("\x05\x00\x06\x00", 4));
+    const std::vector<std::uint8_t> plain = buildWav(WavSpec{});
+    reordered.insert(reordered.end(), plain.begin() + 12, plain.begin() + 12 + 8 + 16); // its "fmt "
+    ASSERT_EQ(decodeWav(reordered.data(), reordered.size(), MaxDecodedFrames, &pcm), Result::Ok);
+    EXPECT_EQ(asInts(pcm), (std::vector<int>{5, 6}));
+}
+
+TEST(WavDecoder, DataCutShortPlaysThePartThatIsThere)
+{
+    const std::vector<std::uint8_t> whole = wavBytes(SampleRate, 2, 16, {1, 2, 3, 4, 5, 6, 7, 8});
     struct Case
     {
         const char* name;
         std::vector<std::uint8_t> bytes;
+        std::vector<int> samples;
     };
     std::vector<Case> cases;
-    cases.push_back({"cut in the header", std::vector<std::uint8_t>(good.begin(), good.begin() + 30)});
-    cases.push_back({"cut in the data", std::vector<std::uint8_t>(good.begin(), good.begin() + 1000)});
-    cases.push_back({"no samples", wavBytes(SampleRate, 1, 16, {})});
-    cases.push_back({"absurd rate", wavBytes(1, 1, 16, std::vector<int>(100, 1))});
-    cases.push_back({"three channels", wavBytes(SampleRate, 3, 16, std::vector<int>(300, 1))});
-    cases.push_back({"24-bit", wavBytes(SampleRate, 1, 24, std::vector<int>(100, 1))});
-    std::vector<std::uint8_t> huge = good;
-    huge[40] = huge[41] = huge[42] = huge[43] = 0xFF; // data claims 4 GB
-    cases.push_back({"data size beyond the file", huge});
+    cases.push_back({"cut after two frames", std::vector<std::uint8_t>(whole.begin(), whole.end() - 8),
+                     {1, 2, 3, 4}});
+    cases.push_back({"cut inside the third frame", std::vector<std::uint8_t>(whole.begin(), whole.end() - 6),
+                     {1, 2, 3, 4}});
+    std::vector<std::uint8_t> claims = whole;
+    claims[40] = claims[41] = claims[42] = claims[43] = 0xFF; // data claims 4 GB
+    cases.push_back({"data length beyond the file", claims, {1, 2, 3, 4, 5, 6, 7, 8}});
 
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        Tamrik::Test::AllocationProbe probe;
+        PcmData pcm;
+        ASSERT_EQ(decodeWav(c.bytes.data(), c.bytes.size(), MaxDecodedFrames, &pcm), Result::Ok);
+        EXPECT_EQ(asInts(pcm), c.samples);
+        EXPECT_LT(probe.largestAllocation(), 4096u);
+    }
+}
+
+TEST(WavDecoder, BrokenFilesAreRefusedWithoutLargeAllocations)
+{
+    struct Case
+    {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    const std::vector<std::uint8_t> header{'R', 'I', 'F', 'F', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E'};
+    for (int extra = 0; extra <= 7; ++extra)
+    {
+        std::vector<std::uint8_t> bytes = header;
+        bytes.insert(bytes.end(), static_cast<std::size_t>(extra), 0xFF);
+        cases.push_back({"header and " + std::to_string(extra) + " bytes", bytes});
+    }
+    cases.push_back({"RIFFWAVEWAVE", {'R', 'I', 'F', 'F', 'W', 'A', 'V', 'E', 'W', 'A', 'V', 'E'}});
+
+    const auto with = [](auto change)
+    {
+        WavSpec spec;
+        spec.data = wavSamples(16, {1, 2, 3, 4});
+        change(spec);
+        return buildWav(spec);
+    };
+    cases.push_back({"odd chunk without its pad byte",
+                     with([](WavSpec& s) { s.chunksBefore = {{"odd ", std::string("\x01\xff\xff\xff\xff", 5)}}; })});
+    cases.back().bytes.erase(cases.back().bytes.begin() + 12 + 8 + 5); // drop the pad byte
+    cases.push_back({"no format chunk", [&]
+                     {
+                         std::vector<std::uint8_t> b{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+                         putChunk(b, "data", "abcd");
+                         return b;
+                     }()});
+    std::vector<std::uint8_t> noData = with([](WavSpec&) {});
+    noData.resize(12 + 8 + 16);
+    cases.push_back({"no data chunk", noData});
+    std::vector<std::uint8_t> shortFormat = with([](WavSpec&) {});
+    shortFormat[16] = 14;
+    cases.push_back({"format chunk too short", shortFormat});
+    std::vector<std::uint8_t> formatPastEnd = with([](WavSpec&) {});
+    formatPastEnd[16] = formatPastEnd[17] = 0xFF;
+    cases.push_back({"format chunk longer than the file", formatPastEnd});
+    cases.push_back({"no whole frame", with([](WavSpec& s) { s.data = {1}; })});
+    cases.push_back({"three channels", with([](WavSpec& s) { s.channels = 3; s.data.resize(6); })});
+    cases.push_back({"no channels", with([](WavSpec& s) { s.channels = 0; })});
+    cases.push_back({"rate below 8 kHz", with([](WavSpec& s) { s.rate = 7999; })});
+    cases.push_back({"rate above 192 kHz", with([](WavSpec& s) { s.rate = 192001; })});
+    cases.push_back({"12-bit", with([](WavSpec& s) { s.bits = 12; })});
+    cases.push_back({"64-bit float", with([](WavSpec& s) { s.format = 3; s.bits = 64; s.data.resize(16); })});
+    cases.push_back({"16-bit float", with([](WavSpec& s) { s.format = 3; })});
+    cases.push_back({"ADPCM", with([](WavSpec& s) { s.format = 2; })});
+    std::vector<std::uint8_t> badAlign = with([](WavSpec&) {});
+    badAlign[32] = 4;
+    cases.push_back({"block size not that of a frame", badAlign});
+    std::vector<std::uint8_t> badGuid = with([](WavSpec& s) { s.extensible = true; });
+    badGuid[12 + 8 + 40 - 1] ^= 1;
+    cases.push_back({"extensible with a foreign sub-format", badGuid});
+    std::vector<std::uint8_t> shortExtension = with([](WavSpec& s) { s.extensible = true; });
+    shortExtension[12 + 8 + 16] = 10;
+    cases.push_back({"extensible with a short extension", shortExtension});
+    cases.push_back({"extensible with more valid bits than stored",
+                     [&]
+                     {
+                         std::vector<std::uint8_t> b = with([](WavSpec& s) { s.extensible = true; });
+                         b[12 + 8 + 18] = 24;
+                         return b;
+                     }()});
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Tamrik::Test::AllocationProbe probe;
         PcmData pcm;
         EXPECT_EQ(decodeWav(c.bytes.data(), c.bytes.size(), MaxDecodedFrames, &pcm), Result::BadFile);
         EXPECT_EQ(pcm.frames, 0u);
+        EXPECT_LT(probe.largestAllocation(), 4096u);
+    }
+    if (!Tamrik::Test::AllocationProbe::available())
+    {
+        std::cout << "[ note ] allocation sizes are checked in the sanitizer build only\n";
     }
 }
 
@@ -264,6 +458,228 @@ TEST(ModuleDecoder, XmFilePlaysAndEndsUnlessLooping)
     system.update();
     b.isPlaying(&playing);
     EXPECT_TRUE(playing);
+}
+
+} // namespace
+} // namespace Tamrik::Snd::Test
+
+namespace Tamrik::Snd::Test
+{
+namespace
+{
+
+// Offsets in the module buildXm makes of oneShotSong(4): one pattern, one instrument.
+constexpr std::size_t XmPatternAt = 60 + 276;
+constexpr std::size_t XmCellsAt = XmPatternAt + 9;
+
+std::size_t xmInstrumentAt(const std::vector<std::uint8_t>& xm)
+{
+    return XmCellsAt + (xm[XmPatternAt + 7] | (xm[XmPatternAt + 8] << 8));
+}
+
+void put16(std::vector<std::uint8_t>& bytes, std::size_t at, unsigned value)
+{
+    bytes[at] = static_cast<std::uint8_t>(value);
+    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
+{
+    put16(bytes, at, value & 0xFFFFu);
+    put16(bytes, at + 2, value >> 16);
+}
+
+// A four-channel ProTracker module with one looping sample and one note: libxmp plays it,
+// the game does not.
+std::vector<std::uint8_t> protrackerModule()
+{
+    std::vector<std::uint8_t> mod(20, 0);
+    for (int s = 0; s < 31; ++s)
+    {
+        std::vector<std::uint8_t> header(30, 0);
+        if (s == 0)
+        {
+            header[22] = 0; // length in words: 32
+            header[23] = 32;
+            header[25] = 64; // volume
+            header[29] = 32; // loop length in words
+        }
+        mod.insert(mod.end(), header.begin(), header.end());
+    }
+    mod.push_back(1);   // song length
+    mod.push_back(127); // restart byte
+    mod.insert(mod.end(), 128, 0);
+    mod.insert(mod.end(), {'M', '.', 'K', '.'});
+    std::vector<std::uint8_t> pattern(64 * 4 * 4, 0);
+    pattern[0] = 0x01; // period 428 (C-2), sample 1
+    pattern[1] = 0xAC;
+    pattern[2] = 0x10;
+    mod.insert(mod.end(), pattern.begin(), pattern.end());
+    for (int i = 0; i < 64; ++i)
+    {
+        mod.push_back(static_cast<std::uint8_t>(i % 16 < 8 ? 100 : -100));
+    }
+    return mod;
+}
+
+TEST(ModuleDecoder, OnlyWellFormedXmModulesArePlayed)
+{
+    const std::vector<std::uint8_t> good = buildXm(oneShotSong(4));
+    PcmData pcm;
+    ASSERT_EQ(decode(good, &pcm), Result::Ok);
+    const std::size_t ins = xmInstrumentAt(good);
+    const std::size_t sample = ins + 263;
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> change;
+    };
+    const std::vector<Case> cases{
+        {"another signature", [](auto& b) { b[9] = 'x'; }},
+        {"version 1.03", [](auto& b) { put16(b, 58, 0x0103); }},
+        {"song header too short", [](auto& b) { put32(b, 60, 275); }},
+        {"song header beyond the file", [](auto& b) { put32(b, 60, 0x7FFFFFFF); }},
+        {"no orders", [](auto& b) { put16(b, 64, 0); }},
+        {"257 orders", [](auto& b) { put16(b, 64, 257); }},
+        {"restart past the song", [](auto& b) { put16(b, 66, 1); }},
+        {"no channels", [](auto& b) { put16(b, 68, 0); }},
+        {"33 channels", [](auto& b) { put16(b, 68, 33); }},
+        {"no patterns", [](auto& b) { put16(b, 70, 0); }},
+        {"order of a missing pattern", [](auto& b) { b[80] = 1; }},
+        {"129 instruments", [](auto& b) { put16(b, 72, 129); }},
+        {"unknown flags", [](auto& b) { put16(b, 74, 2); }},
+        {"tempo 0", [](auto& b) { put16(b, 76, 0); }},
+        {"tempo 32", [](auto& b) { put16(b, 76, 32); }},
+        {"31 BPM", [](auto& b) { put16(b, 78, 31); }},
+        {"pattern header too short", [](auto& b) { put32(b, XmPatternAt, 8); }},
+        {"packed pattern kind", [](auto& b) { b[XmPatternAt + 4] = 1; }},
+        {"pattern without rows", [](auto& b) { put16(b, XmPatternAt + 5, 0); }},
+        {"pattern of 257 rows", [](auto& b) { put16(b, XmPatternAt + 5, 257); }},
+        {"more rows than the cells hold", [](auto& b) { put16(b, XmPatternAt + 5, 5); }},
+        {"note 98", [](auto& b) { b[XmCellsAt] = 98; }},
+        {"instrument 2 of 1", [](auto& b) { b[XmCellsAt + 1] = 2; }},
+        {"effect 36", [](auto& b) { b[XmCellsAt + 3] = 36; }},
+        {"instrument header 262 bytes", [=](auto& b) { put32(b, ins, 262); }},
+        {"17 samples", [=](auto& b) { put16(b, ins + 27, 17); }},
+        {"sample header 39 bytes", [=](auto& b) { put32(b, ins + 29, 39); }},
+        {"key mapped to a missing sample", [=](auto& b) { b[ins + 33 + 40] = 1; }},
+        {"13 envelope points", [=](auto& b) { b[ins + 225] = 13; }},
+        {"volume envelope on without points", [=](auto& b) { b[ins + 233] = 1; }},
+        {"envelope points out of order",
+         [=](auto& b)
+         {
+             b[ins + 225] = 2;
+             b[ins + 233] = 1; // points (0, 0) and (0, 0): no time between them
+         }},
+        {"sustain past the points",
+         [=](auto& b)
+         {
+             b[ins + 225] = 2;
+             put16(b, ins + 129 + 4, 10);
+             b[ins + 227] = 2;
+             b[ins + 233] = 3;
+         }},
+        {"sample loop past its end", [=](auto& b) { put32(b, sample + 4, 1); }},
+        {"looping sample with an empty loop", [=](auto& b) { put32(b, sample + 8, 0); }},
+        {"loop kind 3", [=](auto& b) { b[sample + 14] = 3; }},
+        {"odd 16-bit sample", [=](auto& b) { b[sample + 14] = 0x11; put32(b, sample, 255); put32(b, sample + 8, 255); }},
+        {"packed samples", [=](auto& b) { b[sample + 17] = 0xAD; }},
+        {"volume 65", [=](auto& b) { b[sample + 12] = 65; }},
+        {"sample data beyond the file", [=](auto& b) { put32(b, sample, 257); put32(b, sample + 8, 257); }},
+        {"sample headers cut off", [=](auto& b) { b.resize(sample + 20); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = good;
+        c.change(bytes);
+        EXPECT_EQ(decode(bytes, &pcm), Result::BadFile);
+        EXPECT_EQ(pcm.frames, 0u);
+    }
+
+    // Other formats libxmp knows are refused, even when it would play them.
+    const std::vector<std::uint8_t> mod = protrackerModule();
+    EXPECT_EQ(decode(mod, &pcm), Result::BadFile);
+}
+
+TEST(ModuleDecoder, ShippedModulesPassTheChecks)
+{
+    const char* root = std::getenv("BRELLOMAR_SOURCE_DIR");
+    const std::filesystem::path folder = std::filesystem::path(root != nullptr ? root : ".") / "res" / "sound";
+    std::vector<std::filesystem::path> modules;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().extension() == ".xm")
+        {
+            modules.push_back(entry.path());
+        }
+    }
+    std::sort(modules.begin(), modules.end());
+    ASSERT_FALSE(modules.empty());
+    for (const auto& path : modules)
+    {
+        SCOPED_TRACE(path.string());
+        PcmData pcm;
+        ASSERT_EQ(decodeSoundFile(path.string(), MaxDecodedFrames, &pcm), Result::Ok);
+        EXPECT_GT(pcm.frames, static_cast<std::uint32_t>(SampleRate / 10));
+    }
+}
+
+TEST(ModuleDecoder, SilenceIsRefusedEarlyAndTrailingSilenceIsCutFromOneShots)
+{
+    // Slowest tempo: a row lasts 31 ticks of 78 ms, so 64 rows are about two and a half minutes.
+    XmSong silent;
+    silent.speed = 31;
+    silent.bpm = 32;
+    silent.patterns.push_back(XmPattern(64, std::vector<XmCell>(1)));
+    silent.sample = squareWave(32, 8);
+    {
+        Tamrik::Test::AllocationProbe probe;
+        PcmData pcm;
+        EXPECT_EQ(decode(buildXm(silent), &pcm), Result::BadFile);
+        EXPECT_LT(probe.largestAllocation(), 2u * 1024u * 1024u); // not minutes of samples
+    }
+
+    // A short note that does not loop, then the same two and a half minutes of nothing.
+    XmSong blip = silent;
+    blip.patterns[0][0][0].note = 49;
+    blip.patterns[0][0][0].instrument = 1;
+    blip.sampleLoops = false;
+    PcmData pcm;
+    ASSERT_EQ(decode(buildXm(blip), &pcm), Result::Ok);
+    ASSERT_GT(pcm.frames, 0u);
+    EXPECT_LT(pcm.frames, static_cast<std::uint32_t>(SampleRate)); // the note alone
+    EXPECT_TRUE(pcm.samples[2 * pcm.frames - 2] != 0 || pcm.samples[2 * pcm.frames - 1] != 0);
+    EXPECT_EQ(pcm.trailingSilence, 0u);
+    EXPECT_EQ(pcm.loopStart, 0u);
+
+    // A short note in a song that ends after a second: a one-shot ends with the note, a loop
+    // keeps its whole length so the rhythm stays.
+    XmSong shortSong = blip;
+    shortSong.speed = 6;
+    shortSong.bpm = 125;
+    shortSong.patterns[0].resize(8); // 8 rows of 6 ticks of 20 ms
+    const std::vector<std::uint8_t> bytes = buildXm(shortSong);
+    ASSERT_EQ(decode(bytes, &pcm), Result::Ok);
+    EXPECT_EQ(pcm.frames, 8u * 6u * FramesPerTick);
+    EXPECT_GT(pcm.trailingSilence, 0u);
+    const std::uint32_t audible = pcm.frames - pcm.trailingSilence;
+
+    TempDir dir;
+    const std::string path = dir.write("blip.xm", bytes);
+    System system;
+    system.setOutput(OutputMode::Manual);
+    ASSERT_EQ(system.init(4), Result::Ok);
+    Sound once;
+    Sound looped;
+    ASSERT_EQ(system.createSound(path, LoopOff, &once), Result::Ok);
+    ASSERT_EQ(system.createSound(path, LoopNormal, &looped), Result::Ok);
+    std::uint32_t length = 0;
+    once.getLength(&length);
+    EXPECT_EQ(length, audible);
+    looped.getLength(&length);
+    EXPECT_EQ(length, 8u * 6u * FramesPerTick);
 }
 
 } // namespace

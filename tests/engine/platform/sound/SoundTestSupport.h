@@ -11,9 +11,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tamrik::Snd::Test
@@ -69,35 +71,99 @@ inline void putLe16(std::vector<std::uint8_t>& out, std::uint32_t v)
     out.push_back(static_cast<std::uint8_t>(v >> 8));
 }
 
+// The parts of a WAV file, so tests can build the odd and the broken ones too.
+struct WavSpec
+{
+    std::uint16_t format = 1; // 1 integer PCM, 3 float
+    bool extensible = false;  // the same format inside a WAVE_FORMAT_EXTENSIBLE header
+    int channels = 1;
+    int rate = 44100;
+    int bits = 16;
+    std::vector<std::uint8_t> data;                               // the data chunk's body
+    std::vector<std::pair<std::string, std::string>> chunksBefore; // (id, body) before "fmt "
+    std::vector<std::pair<std::string, std::string>> chunksBetween; // between "fmt " and "data"
+};
+
+inline void putChunk(std::vector<std::uint8_t>& out, const std::string& id, const std::string& body)
+{
+    out.insert(out.end(), id.begin(), id.end());
+    putLe32(out, static_cast<std::uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    if (body.size() % 2 != 0)
+    {
+        out.push_back(0); // pad byte
+    }
+}
+
+inline std::vector<std::uint8_t> buildWav(const WavSpec& spec)
+{
+    std::vector<std::uint8_t> fmt;
+    putLe16(fmt, spec.extensible ? 0xFFFE : spec.format);
+    putLe16(fmt, static_cast<std::uint32_t>(spec.channels));
+    putLe32(fmt, static_cast<std::uint32_t>(spec.rate));
+    putLe32(fmt, static_cast<std::uint32_t>(spec.rate * spec.channels * spec.bits / 8));
+    putLe16(fmt, static_cast<std::uint32_t>(spec.channels * spec.bits / 8));
+    putLe16(fmt, static_cast<std::uint32_t>(spec.bits));
+    if (spec.extensible)
+    {
+        putLe16(fmt, 22);
+        putLe16(fmt, static_cast<std::uint32_t>(spec.bits)); // valid bits
+        putLe32(fmt, spec.channels == 2 ? 3u : 4u);          // front left and right, or centre
+        putLe16(fmt, spec.format);
+        fmt.insert(fmt.end(), {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71});
+    }
+    std::vector<std::uint8_t> body{'W', 'A', 'V', 'E'};
+    for (const auto& chunk : spec.chunksBefore)
+    {
+        putChunk(body, chunk.first, chunk.second);
+    }
+    putChunk(body, "fmt ", std::string(fmt.begin(), fmt.end()));
+    for (const auto& chunk : spec.chunksBetween)
+    {
+        putChunk(body, chunk.first, chunk.second);
+    }
+    putChunk(body, "data", std::string(spec.data.begin(), spec.data.end()));
+    std::vector<std::uint8_t> out{'R', 'I', 'F', 'F'};
+    putLe32(out, static_cast<std::uint32_t>(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+// Sample values as the file stores them at the given depth (8-bit values are unsigned).
+inline std::vector<std::uint8_t> wavSamples(int bits, const std::vector<long long>& values)
+{
+    std::vector<std::uint8_t> data;
+    for (long long v : values)
+    {
+        for (int i = 0; i < bits / 8; ++i)
+        {
+            data.push_back(static_cast<std::uint8_t>(static_cast<unsigned long long>(v) >> (8 * i)));
+        }
+    }
+    return data;
+}
+
+inline std::vector<std::uint8_t> floatSamples(const std::vector<float>& values)
+{
+    std::vector<std::uint8_t> data;
+    for (float v : values)
+    {
+        std::uint32_t raw;
+        std::memcpy(&raw, &v, sizeof(raw));
+        putLe32(data, raw);
+    }
+    return data;
+}
+
 // A PCM WAV file. samples are interleaved; 8-bit values are unsigned (0..255).
 inline std::vector<std::uint8_t> wavBytes(int rate, int channels, int bits, const std::vector<int>& samples)
 {
-    std::vector<std::uint8_t> data;
-    for (int s : samples)
-    {
-        if (bits == 8)
-        {
-            data.push_back(static_cast<std::uint8_t>(s));
-        }
-        else
-        {
-            putLe16(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(s)));
-        }
-    }
-    std::vector<std::uint8_t> out{'R', 'I', 'F', 'F'};
-    putLe32(out, static_cast<std::uint32_t>(36 + data.size()));
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    putLe32(out, 16);
-    putLe16(out, 1); // PCM
-    putLe16(out, static_cast<std::uint32_t>(channels));
-    putLe32(out, static_cast<std::uint32_t>(rate));
-    putLe32(out, static_cast<std::uint32_t>(rate * channels * bits / 8));
-    putLe16(out, static_cast<std::uint32_t>(channels * bits / 8));
-    putLe16(out, static_cast<std::uint32_t>(bits));
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
-    putLe32(out, static_cast<std::uint32_t>(data.size()));
-    out.insert(out.end(), data.begin(), data.end());
-    return out;
+    WavSpec spec;
+    spec.rate = rate;
+    spec.channels = channels;
+    spec.bits = bits;
+    spec.data = wavSamples(bits, std::vector<long long>(samples.begin(), samples.end()));
+    return buildWav(spec);
 }
 
 // A system with manual output and helpers to read its mix.
