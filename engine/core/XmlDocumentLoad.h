@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class TiXmlDocument;
@@ -7,8 +8,17 @@ class TiXmlDocument;
 namespace Tamrik
 {
 
-// Loads an XML document from a regular file. Folders, devices and anything TinyXML
-// cannot take (it throws on some of them) simply fail to load.
+// Far beyond any XML file the game reads; larger files are refused unread.
+constexpr std::size_t MaxXmlFileBytes = 16u * 1024u * 1024u;
+
+// Parses size bytes of XML text (no terminator needed). TinyXML can step a few bytes past
+// the end of its text (inside a multi-byte character cut off by the end), so the text is
+// copied with a run of NUL bytes behind it. Line ends are normalised to '\n' as TinyXML's
+// own file loading does. A document that fails to parse is left empty.
+bool ParseXmlDocument(TiXmlDocument& document, const char* data, std::size_t size);
+
+// Loads an XML document from a regular file of at most MaxXmlFileBytes. Folders, devices
+// and anything TinyXML cannot take simply fail to load.
 bool LoadXmlDocument(TiXmlDocument& document, const std::string& path);
 
 } // namespace Tamrik

@@ -1,0 +1,177 @@
+#include "engine/core/XmlDocumentLoad.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class XmlLoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "xmlload-XXXXXX").string();
+        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = dir_ + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    std::string dir_;
+};
+
+// Text that ends inside a multi-byte character, where TinyXML reads on past the last byte.
+const std::vector<std::string> kCutCharacters{
+    std::string("<?xml ?><a>\xcb", 12),
+    "<?xml ?><a>\xe2\x82",
+    "<a>\xf0",
+    "<a b='\xf4\x8f",
+    "<a><!-- \xe2",
+    "<\xcb",
+    "<a>&#x\xf0",
+};
+
+// Bytes placed right before a page the process may not touch: a single read past the
+// end of the caller's text is a crash.
+class GuardedText
+{
+public:
+    explicit GuardedText(const std::string& text)
+    {
+        page_ = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        base_ = static_cast<char*>(::mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        if (base_ == MAP_FAILED)
+        {
+            base_ = nullptr;
+            return;
+        }
+        ::mprotect(base_ + page_, page_, PROT_NONE);
+        data_ = base_ + page_ - text.size();
+        std::memcpy(data_, text.data(), text.size());
+    }
+    ~GuardedText()
+    {
+        if (base_ != nullptr)
+        {
+            ::munmap(base_, 2 * page_);
+        }
+    }
+    GuardedText(const GuardedText&) = delete;
+    GuardedText& operator=(const GuardedText&) = delete;
+
+    const char* data() const { return data_; }
+
+private:
+    std::size_t page_ = 0;
+    char* base_ = nullptr;
+    char* data_ = nullptr;
+};
+
+TEST_F(XmlLoadTest, TextCutInsideACharacterIsReadOnlyWithinItsBytes)
+{
+    for (const std::string& text : kCutCharacters)
+    {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        GuardedText guarded(text);
+        ASSERT_NE(guarded.data(), nullptr);
+        TiXmlDocument fromBuffer;
+        Tamrik::ParseXmlDocument(fromBuffer, guarded.data(), text.size());
+
+        TiXmlDocument fromFile;
+        const bool loaded = Tamrik::LoadXmlDocument(fromFile, Write("cut.xml", text));
+        // Both ways read the same bytes, so they agree on the outcome.
+        EXPECT_EQ(loaded, !fromBuffer.Error());
+        EXPECT_EQ(fromFile.RootElement() != nullptr, fromBuffer.RootElement() != nullptr);
+    }
+}
+
+std::string Printed(const TiXmlDocument& document)
+{
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.Str();
+}
+
+TEST_F(XmlLoadTest, FilesLoadAsTinyXmlsOwnLoadingReadsThem)
+{
+    // Every XML file the game ships, and line ends of every kind.
+    std::vector<std::string> paths;
+    const char* root = std::getenv("BRELLOMAR_SOURCE_DIR");
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(std::filesystem::path(root ? root : ".") / "res"))
+    {
+        const std::string extension = entry.path().extension().string();
+        for (const char* xml : {".cfg", ".gobj", ".scn", ".skn", ".fnt", ".sndman", ".mlg"})
+        {
+            if (extension == xml)
+            {
+                paths.push_back(entry.path().string());
+            }
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    ASSERT_GT(paths.size(), 20u);
+    paths.push_back(Write("lines.cfg", "<?xml version=\"1.0\" ?>\r\n<c>\r\n<t>one\r\ntwo\rthree\nfour</t>\r<u>\r</u></c>\r"));
+    for (const std::string& path : paths)
+    {
+        SCOPED_TRACE(path);
+        TiXmlDocument ours;
+        TiXmlDocument theirs;
+        ASSERT_TRUE(theirs.LoadFile(path));
+        ASSERT_TRUE(Tamrik::LoadXmlDocument(ours, path));
+        EXPECT_EQ(Printed(ours), Printed(theirs));
+        EXPECT_EQ(ours.ValueStr(), path);
+    }
+}
+
+TEST_F(XmlLoadTest, FailuresLeaveNothingBehindAndBuffersNeedNoTerminator)
+{
+    TiXmlDocument document;
+    const std::string good = Write("good.cfg", "<c><t>one</t></c>");
+    EXPECT_FALSE(Tamrik::LoadXmlDocument(document, Write("bad.cfg", "<c><t>one</c>")));
+    EXPECT_EQ(document.RootElement(), nullptr);
+    EXPECT_FALSE(Tamrik::LoadXmlDocument(document, Write("empty.cfg", "")));
+    ASSERT_TRUE(Tamrik::LoadXmlDocument(document, good));
+    EXPECT_FALSE(document.Error());
+    EXPECT_FALSE(Tamrik::LoadXmlDocument(document, dir_ + "/missing.cfg"));
+    EXPECT_EQ(document.RootElement(), nullptr); // not the document loaded before
+
+    // Text in a buffer stops at its size.
+    const std::string text = "<c><t>x</t></c><trailing>";
+    ASSERT_TRUE(Tamrik::ParseXmlDocument(document, text.data(), 15));
+    EXPECT_STREQ(document.RootElement()->FirstChildElement("t")->GetText(), "x");
+    EXPECT_FALSE(Tamrik::ParseXmlDocument(document, text.data(), text.size()));
+    EXPECT_FALSE(Tamrik::ParseXmlDocument(document, nullptr, 0));
+}
+
+TEST_F(XmlLoadTest, FilesBeyondTheSizeCapAreNotRead)
+{
+    const std::string path = Write("huge.cfg", "<c/>");
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(Tamrik::MaxXmlFileBytes) + 1), 0); // sparse
+    TiXmlDocument document;
+    EXPECT_FALSE(Tamrik::LoadXmlDocument(document, path));
+    std::string big(Tamrik::MaxXmlFileBytes + 1, ' ');
+    EXPECT_FALSE(Tamrik::ParseXmlDocument(document, big.data(), big.size()));
+    ASSERT_EQ(::truncate(path.c_str(), 4), 0);
+    EXPECT_TRUE(Tamrik::LoadXmlDocument(document, path));
+}
+
+} // namespace
