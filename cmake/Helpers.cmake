@@ -30,3 +30,21 @@ function(brellomar_test name folder)
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "BRELLOMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_AUDIODRIVER=dummy")
 endfunction()
+
+# brellomar_fuzzer(name source seedGlobs deps...): a libFuzzer program (fuzz builds only),
+# seeded with the res/ files its globs (relative to res/, separated by ';') match.
+function(brellomar_fuzzer name source seeds)
+  add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${BRELLOMAR_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(seedDir ${CMAKE_BINARY_DIR}/fuzz/${name}/seeds)
+  file(MAKE_DIRECTORY ${seedDir} ${CMAKE_BINARY_DIR}/fuzz/${name}/corpus)
+  foreach(pattern IN LISTS seeds)
+    file(GLOB seedFiles CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/${pattern})
+    list(SORT seedFiles)
+    file(COPY ${seedFiles} DESTINATION ${seedDir})
+  endforeach()
+  add_test(NAME ${name}_seeds COMMAND ${name} -runs=0 ${seedDir})
+endfunction()
