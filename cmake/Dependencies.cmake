@@ -7,6 +7,8 @@ pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 pkg_check_modules(GLEW REQUIRED IMPORTED_TARGET glew)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(XMP REQUIRED IMPORTED_TARGET libxmp)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+# SOIL reads the images that are no PNG (PNGs go to libpng) and writes the pictures tests save.
 find_library(SOIL_LIBRARY NAMES SOIL PATHS /usr/lib /usr/lib/x86_64-linux-gnu REQUIRED)
 find_path(SOIL_INCLUDE_DIR SOIL/SOIL.h REQUIRED)
 add_library(soil UNKNOWN IMPORTED)

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   g++ cmake make pkg-config
   libsdl1.2-dev libx11-dev libgl-dev libglew-dev libtinyxml-dev
-  libboost-filesystem-dev libboost-system-dev libsoil-dev libxmp-dev
+  libboost-filesystem-dev libboost-system-dev libsoil-dev libxmp-dev libpng-dev
   libgl1-mesa-dri xvfb xauth xdotool imagemagick desktop-file-utils
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -2,7 +2,6 @@
 
 #include <GL/glew.h>
 #include <SDL/SDL.h>
-#include <SOIL/SOIL.h>
 
 namespace Tamrik
 {
@@ -180,11 +179,28 @@ unsigned OpenGlDevice::UploadTexture(const unsigned char* pixels, int width, int
     {
         return 0;
     }
-    if (reuse != 0)
+    static const GLenum formats[] = {GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB, GL_RGBA};
+    GLuint name = reuse;
+    if (name == 0)
     {
-        glBindTexture(GL_TEXTURE_2D, reuse);
+        glGenTextures(1, &name);
+        if (name == 0)
+        {
+            return 0;
+        }
     }
-    return SOIL_create_OGL_texture(pixels, width, height, channels, reuse, 0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    // Our rows are packed; GL's default assumes each starts on 4 bytes, which only RGBA
+    // rows always do.
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum format = formats[channels - 1];
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return name;
 }
 
 void OpenGlDevice::SetTextureSampling(unsigned texture)

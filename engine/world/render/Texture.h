@@ -1,11 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Tamrik
 {
 
-// One image file decoded with SOIL and uploaded as a GL texture. The decoded pixels are
+// One image file (a PNG, decoded with libpng) uploaded as a GL texture. The decoded pixels are
 // kept so the texture can be uploaded again after the GL context was recreated.
 class Texture
 {
@@ -23,7 +24,8 @@ public:
     int GetHeight() const { return height_; }
     int GetChannels() const { return channels_; }
     unsigned GetId() const { return id_; }
-    const unsigned char* GetPixels() const { return pixels_; }
+    // Rows top first, channels bytes per pixel; null when nothing was decoded.
+    const unsigned char* GetPixels() const { return pixels_.empty() ? nullptr : pixels_.data(); }
     const std::string& GetPath() const { return path_; }
 
 private:
@@ -34,7 +36,7 @@ private:
     int height_;
     int channels_;
     unsigned id_;
-    unsigned char* pixels_;
+    std::vector<unsigned char> pixels_;
     std::string path_;
 };
 

@@ -20,6 +20,7 @@
 #include "engine/world/render/TileSet.h"
 #include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
+#include "tests/engine/world/render/PngTestImages.h"
 #include "tests/engine/world/render/RenderTestSupport.h"
 
 #include <GL/glew.h>
@@ -366,6 +367,54 @@ TEST_F(GlRenderTest, BuildsShaderProgramsAndUploadsUnderTheSameNameAgain)
     graphics->RestoreDevice();
     EXPECT_EQ(texture->GetId(), name);
     EXPECT_TRUE(glIsTexture(name));
+}
+
+// Rows of 30 (RGB) and 10 (grey) bytes are no multiple of 4: GL must be told they are packed.
+TEST_F(GlRenderTest, TexturesWhoseRowsAreNotWordAlignedComeBackExact)
+{
+    struct Case
+    {
+        const char* name;
+        int colour;
+        GLenum format;
+    };
+    const std::vector<Case> cases{{"rgb10.png", PNG_COLOR_TYPE_RGB, GL_RGB},
+                                  {"grey10.png", PNG_COLOR_TYPE_GRAY, GL_LUMINANCE},
+                                  {"greyalpha10.png", PNG_COLOR_TYPE_GRAY_ALPHA, GL_LUMINANCE_ALPHA}};
+    std::vector<std::vector<unsigned char>> expected;
+    for (const Case& c : cases)
+    {
+        RenderTest::PngSpec spec = RenderTest::MakeSpec(c.colour, 8, false, false);
+        spec.width = 10;
+        spec.height = 10;
+        spec.samples.clear();
+        for (int i = 0; i < 100 * RenderTest::SamplesPerPixel(c.colour); ++i)
+        {
+            spec.samples.push_back(static_cast<unsigned>(i * 13 + 7) % 256);
+        }
+        const std::vector<unsigned char> file = RenderTest::EncodePng(spec);
+        Write(std::string("res/images/") + c.name, std::string(file.begin(), file.end()));
+        int channels = 0;
+        expected.push_back(RenderTest::ExpectedPixels(spec, &channels));
+    }
+    ASSERT_NO_FATAL_FAILURE(Open(false));
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        SCOPED_TRACE(cases[i].name);
+        Texture* texture = RenderResources::GetTexture(cases[i].name);
+        ASSERT_NE(texture, nullptr);
+        ASSERT_NE(texture->GetId(), 0u);
+        std::vector<unsigned char> back(expected[i].size() + 64, 0xAB);
+        glBindTexture(GL_TEXTURE_2D, texture->GetId());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, cases[i].format, GL_UNSIGNED_BYTE, back.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(std::vector<unsigned char>(back.begin(), back.begin() + expected[i].size()), expected[i]);
+        EXPECT_EQ(back[expected[i].size()], 0xAB); // nothing past the image
+    }
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4); // left as GL had it for everyone else
 }
 
 // A frame with a tile layer, sprites, particles and text; saved as a BMP into the folder

@@ -5,10 +5,12 @@
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Texture.h"
 #include "engine/world/render/TileSet.h"
+#include "tests/engine/world/render/PngTestImages.h"
 #include "tests/engine/world/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sys/stat.h>
@@ -61,6 +63,36 @@ TEST_F(TextureTest, FailuresRewriteTheLogAndUploadNothing)
     EXPECT_EQ(second.GetWidth(), 0);
     EXPECT_EQ(device.Count("UploadTexture"), 0);
     EXPECT_EQ(ReadAll("ErrorLog.txt"), "Texture::Load(): Failed to open image: missing-two.png\n");
+}
+
+// A file that is there but does not decode is logged like a missing one; what decodes keeps
+// the channels of its kind.
+TEST_F(TextureTest, ImagesThatDoNotDecodeAreLoggedLikeMissingOnes)
+{
+    RenderTest::PngSpec deep = RenderTest::MakeSpec(PNG_COLOR_TYPE_GRAY_ALPHA, 16, true, false);
+    const std::vector<unsigned char> good = RenderTest::EncodePng(deep);
+    std::vector<unsigned char> badCrc = good;
+    badCrc[8 + 8 + 5] ^= 1; // inside the header chunk
+    Write("bad-crc.png", std::string(badCrc.begin(), badCrc.end()));
+    Write("cut.png", std::string(good.begin(), good.begin() + static_cast<long>(good.size() / 2)));
+    Write("not-a.png", "BM this is no image");
+    Write("deep.png", std::string(good.begin(), good.end()));
+    for (const char* name : {"bad-crc.png", "cut.png", "not-a.png"})
+    {
+        SCOPED_TRACE(name);
+        std::remove("ErrorLog.txt");
+        Texture texture(name);
+        EXPECT_EQ(texture.GetPixels(), nullptr);
+        EXPECT_EQ(texture.GetWidth(), 0);
+        EXPECT_EQ(device.Count("UploadTexture"), 0);
+        EXPECT_EQ(ReadAll("ErrorLog.txt"), std::string("Texture::Load(): Failed to open image: ") + name + "\n");
+    }
+    std::remove("ErrorLog.txt");
+    Texture texture("deep.png");
+    EXPECT_EQ(texture.GetChannels(), 2);
+    EXPECT_EQ(texture.GetWidth(), deep.width);
+    EXPECT_EQ(device.Count("UploadTexture"), 1);
+    EXPECT_FALSE(std::ifstream("ErrorLog.txt").good());
 }
 
 TEST_F(TextureTest, ReloadKeepsTheGlName)
