@@ -603,26 +603,26 @@ TEST(ModuleDecoder, OnlyWellFormedXmModulesArePlayed)
     EXPECT_EQ(decode(mod, &pcm), Result::BadFile);
 }
 
-TEST(ModuleDecoder, ShippedModulesPassTheChecks)
+TEST(SoundFiles, EveryShippedSoundDecodes)
 {
     const char* root = std::getenv("BRELLOMAR_SOURCE_DIR");
     const std::filesystem::path folder = std::filesystem::path(root != nullptr ? root : ".") / "res" / "sound";
-    std::vector<std::filesystem::path> modules;
+    std::vector<std::filesystem::path> sounds;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
     {
-        if (entry.path().extension() == ".xm")
+        if (entry.path().extension() == ".xm" || entry.path().extension() == ".wav")
         {
-            modules.push_back(entry.path());
+            sounds.push_back(entry.path());
         }
     }
-    std::sort(modules.begin(), modules.end());
-    ASSERT_FALSE(modules.empty());
-    for (const auto& path : modules)
+    std::sort(sounds.begin(), sounds.end());
+    ASSERT_GT(sounds.size(), 10u);
+    for (const auto& path : sounds)
     {
         SCOPED_TRACE(path.string());
         PcmData pcm;
         ASSERT_EQ(decodeSoundFile(path.string(), MaxDecodedFrames, &pcm), Result::Ok);
-        EXPECT_GT(pcm.frames, static_cast<std::uint32_t>(SampleRate / 10));
+        EXPECT_GT(pcm.frames, static_cast<std::uint32_t>(SampleRate / 50)); // the shortest is a click
     }
 }
 
