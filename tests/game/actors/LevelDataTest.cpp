@@ -8,6 +8,9 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Window.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/world/physics/Manifold.h"
+#include "engine/world/physics/RigidBody.h"
+#include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
@@ -15,6 +18,8 @@
 #include "game/actors/enemies/AlarmBotController.h"
 #include "game/actors/enemies/GuardController.h"
 #include "game/actors/objects/CheckpointComponent.h"
+#include "game/actors/objects/CollisionTriggerComponent.h"
+#include "game/actors/objects/SwitchSourceComponent.h"
 #include "game/actors/player/CharacterController.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/LevelInfo.h"
@@ -28,6 +33,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -39,6 +46,57 @@ namespace
 {
 
 using namespace Tamrik;
+
+// Notes the object behind every contact its own object gets from another object.
+class TouchLog : public IComponent
+{
+    TAMRIK_DECLARE_BINDINGS(TouchLog)
+
+public:
+    static constexpr TypeId kTypeId = MakeTypeId("zTch");
+
+    explicit TouchLog(std::shared_ptr<std::vector<GSlotMapKey>> log) : log_(std::move(log)) {}
+    void Initialize(EngineCore*) override {}
+    void Uninitialize() override {}
+    TypeId GetId() const override { return kTypeId; }
+    void Serialize(SerializerBase*) override {}
+    IComponent* Clone() const override { return new TouchLog(*this); }
+
+    void OnCollision(const Manifold* manifold)
+    {
+        if (manifold && manifold->other && manifold->other->GetParent())
+        {
+            log_->push_back(manifold->other->GetParent()->GetId());
+        }
+    }
+
+private:
+    std::shared_ptr<std::vector<GSlotMapKey>> log_;
+};
+
+TAMRIK_DEFINE_BINDINGS(TouchLog)
+
+void TouchLog::RegisterBindings(ClassBindings& table)
+{
+    IComponent::BindComponentBasics<TouchLog>(table);
+    table.Bind<TouchLog>("OnCollision", &TouchLog::OnCollision);
+}
+
+// What the player has to touch to play a level through: pickups, the goal idol,
+// checkpoints, switches and triggers.
+bool MustBeTouched(const GameObject& object)
+{
+    const std::string& name = object.GetName();
+    return name == "coin" || name == "arti-fact" || name == "artifact" ||
+           object.GetComponent(CheckpointComponent::kTypeId) != nullptr ||
+           object.GetComponent(CollisionTriggerComponent::kTypeId) != nullptr ||
+           object.GetComponent(SwitchSourceComponent::kTypeId) != nullptr;
+}
+
+bool Contains(const std::vector<GSlotMapKey>& keys, const GSlotMapKey& key)
+{
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
 
 class LevelData : public ::testing::Test
 {
@@ -126,6 +184,178 @@ protected:
         {
             core_->RunFrame();
         }
+    }
+
+    // Loads a listed level as the level-start scene does, and lets the world run.
+    void PlayLevel(const std::string& id)
+    {
+        game_->SetCurrentLevel(id);
+        game_->RequestLevelLoad();
+        core_->RunFrame();
+        core_->GetEvents().SendWithArgs("OnPause", ArgList{Variant(false)});
+    }
+
+    // A key as the window delivers it, read by the input system in the next frame.
+    static void Key(SDLKey key, bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    }
+
+    GameObject* Player() const
+    {
+        const std::vector<GameObject*> players = Named("player");
+        return players.empty() ? nullptr : players[0];
+    }
+    CharacterController* Controller() const
+    {
+        GameObject* player = Player();
+        return player ? player->GetComponent<CharacterController>(CharacterController::kTypeId) : nullptr;
+    }
+    static Transform* TransformOf(const GameObject* object)
+    {
+        return object ? object->GetComponent<Transform>(Transform::kTypeId) : nullptr;
+    }
+    static Vector3 PositionOf(const GameObject* object)
+    {
+        const Transform* transform = TransformOf(object);
+        return transform ? transform->GetPosition() : Vector3();
+    }
+    static RigidBody* BodyOf(const GameObject* object)
+    {
+        return object ? object->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr;
+    }
+    static void Place(GameObject* object, float x, float y)
+    {
+        Transform* transform = TransformOf(object);
+        ASSERT_NE(nullptr, transform);
+        transform->SetPosition(Vector3(x, y, transform->GetPosition().z, 1.0f));
+    }
+    static const TileLayer& CollisionLayer()
+    {
+        const TileLayer* layer = TileSystem::FindLayerByName("collision");
+        EXPECT_NE(nullptr, layer);
+        static const TileLayer none;
+        return layer ? *layer : none;
+    }
+    // The centre of a collision cell in world units.
+    static Vector3 CellCentre(int column, int row)
+    {
+        const TileLayer& layer = CollisionLayer();
+        const Vector3 corner = layer.TileToWorld(column, row);
+        return Vector3(corner.x + 0.5f * layer.tileWidth, corner.y + 0.5f * layer.tileHeight, corner.z, 1.0f);
+    }
+    static int CellValue(int column, int row)
+    {
+        const TileLayer& layer = CollisionLayer();
+        if (column < 0 || row < 0 || column >= layer.width || row >= layer.height)
+        {
+            return 1;
+        }
+        return layer.tiles[static_cast<size_t>(row * layer.width + column)];
+    }
+    // Catches are refused from now on, so a walk is not cut short by an enemy.
+    void MakePlayerUntouchable()
+    {
+        CharacterController* controller = Controller();
+        ASSERT_NE(nullptr, controller);
+        if (!controller->invulnerable)
+        {
+            core_->GetEvents().Send("OnPlayerSuperToggle");
+        }
+        ASSERT_TRUE(controller->invulnerable);
+    }
+    // Frames until the condition holds, at most limit; whether it came true.
+    bool FramesUntil(int limit, const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < limit; ++i)
+        {
+            if (condition())
+            {
+                return true;
+            }
+            core_->RunFrame();
+        }
+        return condition();
+    }
+
+    // The player, held still and with the actors' brains stopped, is put on the object:
+    // in that frame both must hear of the contact, and the object must leave the
+    // player's body where it was.
+    void ExpectTouchFelt(GameObject* object)
+    {
+        GameObject* player = Player();
+        ASSERT_NE(nullptr, player);
+        ASSERT_NE(nullptr, object);
+        auto playerLog = std::make_shared<std::vector<GSlotMapKey>>();
+        auto objectLog = std::make_shared<std::vector<GSlotMapKey>>();
+        ASSERT_TRUE(player->AddComponent(new TouchLog(playerLog)));
+        ASSERT_TRUE(object->AddComponent(new TouchLog(objectLog)));
+        EXPECT_NE(nullptr, object->GetComponent(TileCollider::kTypeId)) << "tile collision cannot see it";
+
+        core_->GetEvents().SendWithArgs("OnSuspendBrains", ArgList{Variant(true)});
+        RigidBody* body = BodyOf(player);
+        ASSERT_NE(nullptr, body);
+        body->SetVelocity(Vector3());
+        body->SetGravity(Vector3());
+        const Vector3 at = PositionOf(object);
+        Place(player, at.x, at.y);
+        const GSlotMapKey objectKey = object->GetId();
+        core_->RunFrame();
+
+        EXPECT_TRUE(Contains(*playerLog, objectKey)) << "the player was not told of the touch";
+        EXPECT_TRUE(Contains(*objectLog, player->GetId())) << "the object was not told of the touch";
+        const Vector3 now = PositionOf(player);
+        EXPECT_NEAR(at.x, now.x, 0.01f) << "the object pushed the player";
+        EXPECT_NEAR(at.y, now.y, 0.01f) << "the object pushed the player";
+        core_->GetEvents().SendWithArgs("OnSuspendBrains", ArgList{Variant(false)});
+    }
+
+    // What touching the object must have done to the level, a few frames on.
+    void ExpectTouchTookEffect(const std::string& name, const GSlotMapKey& key, bool hadCheckpoint,
+                               const LevelState& before)
+    {
+        Frames(10);
+        const LevelState& state = game_->GetLevelState();
+        if (name == "coin")
+        {
+            EXPECT_EQ(before.coins + 1, state.coins);
+            EXPECT_EQ(nullptr, objects_->GetObject(key)) << "a taken coin stays";
+        }
+        else if (name == "arti-fact")
+        {
+            EXPECT_EQ(before.artifacts + 1, state.artifacts) << "counted once, however long it is touched";
+            EXPECT_EQ(nullptr, objects_->GetObject(key)) << "a taken arti-fact stays";
+        }
+        else if (name == "artifact")
+        {
+            EXPECT_TRUE(state.goalArtifactTaken);
+            ASSERT_NE(nullptr, Controller());
+            EXPECT_TRUE(Controller()->carryingArtifact);
+        }
+        if (hadCheckpoint)
+        {
+            const GameObject* object = objects_->GetObject(key);
+            ASSERT_NE(nullptr, object);
+            const CheckpointComponent* checkpoint =
+                object->GetComponent<CheckpointComponent>(CheckpointComponent::kTypeId);
+            ASSERT_NE(nullptr, checkpoint);
+            EXPECT_TRUE(checkpoint->IsChecked());
+        }
+    }
+
+    void TouchAndCheck(GameObject* object)
+    {
+        ASSERT_NE(nullptr, object);
+        const std::string name = object->GetName();
+        const GSlotMapKey key = object->GetId();
+        const bool checkpoint = object->GetComponent(CheckpointComponent::kTypeId) != nullptr;
+        const LevelState before = game_->GetLevelState();
+        ExpectTouchFelt(object);
+        ExpectTouchTookEffect(name, key, checkpoint, before);
     }
 
     EngineCore* core_ = nullptr;
@@ -238,6 +468,292 @@ TEST_F(LevelData, EveryListedLevelIsPlayable)
         EXPECT_GT(t->GetPosition().y, collision->origin.y - halfHeight);
         EXPECT_LT(t->GetPosition().y, collision->origin.y + halfHeight);
         EXPECT_FALSE(game_->GetLevelState().caught);
+    }
+}
+
+TEST_F(LevelData, EveryObjectToTouchInEveryLevelFeelsThePlayerAndLetsHimThrough)
+{
+    for (const std::string& id : game_->GetLevelList())
+    {
+        SCOPED_TRACE(id);
+        PlayLevel(id);
+        // Found again by name and place in a fresh copy of the level for each touch.
+        std::vector<std::pair<std::string, Vector3>> places;
+        for (GameObject* object : objects_->GetObjects())
+        {
+            if (MustBeTouched(*object))
+            {
+                places.emplace_back(object->GetName(), PositionOf(object));
+            }
+        }
+        EXPECT_GE(places.size(), 3u) << "no coins, idol or checkpoint found";
+        for (const auto& place : places)
+        {
+            SCOPED_TRACE(place.first + " at " + std::to_string(place.second.x) + ", " +
+                         std::to_string(place.second.y));
+            PlayLevel(id);
+            GameObject* found = nullptr;
+            for (GameObject* object : Named(place.first))
+            {
+                const Vector3 p = PositionOf(object);
+                if (std::fabs(p.x - place.second.x) < 0.01f && std::fabs(p.y - place.second.y) < 0.01f)
+                {
+                    found = object;
+                }
+            }
+            TouchAndCheck(found);
+        }
+    }
+}
+
+TEST_F(LevelData, EveryPaletteObjectToTouchFeelsThePlayerAndLetsHimThrough)
+{
+    const std::vector<std::string> levels = game_->GetLevelList();
+    ASSERT_FALSE(levels.empty());
+    std::vector<std::string> checked;
+    for (const auto& entry : objects_->GetPalette())
+    {
+        const GameObject* prototype = resources_->GetPrototype(entry.second);
+        if (prototype == nullptr || !MustBeTouched(*prototype))
+        {
+            continue;
+        }
+        SCOPED_TRACE(entry.second);
+        checked.push_back(entry.second);
+        PlayLevel(levels[0]);
+        GameObject* object = objects_->CreateFromPalette(entry.first, true);
+        ASSERT_NE(nullptr, object);
+        const Vector3 start = PositionOf(Player());
+        Place(object, start.x, start.y);
+        TouchAndCheck(object);
+    }
+    for (const char* expected : {"coin.gobj", "arti-fact.gobj", "artifact.gobj", "checkpoint.gobj"})
+    {
+        EXPECT_NE(checked.end(), std::find(checked.begin(), checked.end(), expected)) << expected;
+    }
+}
+
+TEST_F(LevelData, FromTheTopOfEveryLadderThePlayerWalksOrJumpsOntoTheLedge)
+{
+    int ledges = 0;
+    for (const std::string& id : game_->GetLevelList())
+    {
+        SCOPED_TRACE(id);
+        PlayLevel(id);
+        const TileLayer& layer = CollisionLayer();
+        for (int column = 0; column < layer.width; ++column)
+        {
+            for (int top = 1; top < layer.height; ++top)
+            {
+                if (CellValue(column, top) != 96 || CellValue(column, top - 1) == 96)
+                {
+                    continue;
+                }
+                for (int side : {-1, 1})
+                {
+                    const int ledge = CellValue(column + side, top);
+                    if (ledge < 1 || ledge > 95 || CellValue(column + side, top - 1) != 0)
+                    {
+                        continue;
+                    }
+                    ++ledges;
+                    for (bool jump : {false, true})
+                    {
+                        SCOPED_TRACE(std::string(jump ? "jump " : "walk ") + (side < 0 ? "left" : "right") +
+                                     " from the ladder top in column " + std::to_string(column));
+                        PlayLevel(id);
+                        MakePlayerUntouchable();
+                        // The last tile of the climb, up to the top.
+                        const Vector3 rung = CellCentre(column, top);
+                        const Vector3 stand = CellCentre(column, top - 1);
+                        Place(Player(), rung.x, rung.y);
+                        Key(SDLK_UP, true);
+                        ASSERT_TRUE(FramesUntil(60, [&] {
+                            return Controller()->grounded && !Controller()->climbing &&
+                                   std::fabs(PositionOf(Player()).y - stand.y) < 0.01f;
+                        })) << "never reached the top";
+                        Key(SDLK_UP, false);
+                        Frames(2);
+                        const SDLKey way = side < 0 ? SDLK_LEFT : SDLK_RIGHT;
+                        Key(way, true);
+                        if (jump)
+                        {
+                            Key(SDLK_z, true);
+                        }
+                        Frames(jump ? 45 : 30);
+                        Key(way, false);
+                        Key(SDLK_z, false);
+                        FramesUntil(120, [&] { return Controller()->grounded && !Controller()->jumping; });
+                        Frames(2);
+                        const Vector3 end = PositionOf(Player());
+                        EXPECT_NEAR(stand.y, end.y, 0.5f) << "not standing on the ledge";
+                        EXPECT_GE((end.x - stand.x) * side, 24.0f) << "did not get onto the ledge";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(ledges, 2);
+}
+
+TEST_F(LevelData, WalkingOrJumpingIntoAGuardLeavesHimOnHisFloor)
+{
+    for (const std::string& id : game_->GetLevelList())
+    {
+        for (bool jump : {false, true})
+        {
+            SCOPED_TRACE(id + (jump ? ", jumping" : ", walking"));
+            PlayLevel(id);
+            MakePlayerUntouchable();
+            Frames(30); // the guard lands on his floor
+            GameObject* guard = Named("guard")[0];
+            const Vector3 start = PositionOf(guard);
+            Place(Player(), start.x - 24.0f, start.y);
+            Key(SDLK_RIGHT, true);
+            for (int frame = 0; frame < 90; ++frame)
+            {
+                if (jump)
+                {
+                    Key(SDLK_z, frame % 30 < 15);
+                }
+                core_->RunFrame();
+                ASSERT_NEAR(start.y, PositionOf(guard).y, 1.0f) << "frame " << frame;
+                ASSERT_GE(BodyOf(guard)->GetVelocity().y, 0.0f) << "frame " << frame;
+            }
+            Key(SDLK_RIGHT, false);
+            Key(SDLK_z, false);
+            EXPECT_GT(PositionOf(Player()).x, start.x) << "the guard's body stopped the player";
+        }
+    }
+}
+
+TEST_F(LevelData, AnAlarmBotFliesThroughThePlayerWithoutShovingHim)
+{
+    PlayLevel(game_->GetLevelList()[0]);
+    MakePlayerUntouchable();
+    Frames(10);
+    game_->SpawnAlarmBot();
+    ASSERT_EQ(1u, Named("alarm-bot").size());
+    GameObject* bot = Named("alarm-bot")[0];
+    const Vector3 start = PositionOf(Player());
+    // The bot keeps crossing the standing player, as its legs would take it.
+    auto crossing = [&](int frame) {
+        Place(bot, PositionOf(Player()).x - 6.0f + float(frame % 12), PositionOf(Player()).y + 2.0f);
+    };
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        crossing(frame);
+        core_->RunFrame();
+    }
+    EXPECT_NEAR(start.x, PositionOf(Player()).x, 0.01f) << "the bot shoved the player";
+    EXPECT_FLOAT_EQ(0.0f, BodyOf(Player())->GetVelocity().x);
+
+    for (int jump = 0; jump < 4; ++jump)
+    {
+        SCOPED_TRACE("jump " + std::to_string(jump));
+        const float ground = PositionOf(Player()).y;
+        float highest = ground;
+        Key(SDLK_z, true);
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            crossing(frame);
+            core_->RunFrame();
+            highest = std::min(highest, PositionOf(Player()).y);
+        }
+        Key(SDLK_z, false);
+        EXPECT_LT(highest, ground - 24.0f) << "the jump did not rise";
+        FramesUntil(120, [&] { return Controller()->grounded && !Controller()->jumping; });
+        Frames(5);
+    }
+    EXPECT_NEAR(start.x, PositionOf(Player()).x, 0.01f) << "the bot shoved the player";
+}
+
+TEST_F(LevelData, AnAlarmBotInsideSolidRockLightsNoRockAroundIt)
+{
+    PlayLevel(game_->GetLevelList()[0]);
+    const TileLayer& layer = CollisionLayer();
+    // Deep in the floor: a cell with solid rock all around it, near the player so the
+    // camera shows it and the light is cast.
+    int column = -1;
+    int row = -1;
+    for (int r = 1; r + 1 < layer.height && column < 0; ++r)
+    {
+        for (int c = 2; c + 2 < layer.width && column < 0; ++c)
+        {
+            bool solid = true;
+            for (int dr = -1; dr <= 1; ++dr)
+            {
+                for (int dc = -2; dc <= 2; ++dc)
+                {
+                    solid = solid && CellValue(c + dc, r + dr) == 1;
+                }
+            }
+            if (solid && std::fabs(CellCentre(c, r).x - PositionOf(Player()).x) < 64.0f)
+            {
+                column = c;
+                row = r;
+            }
+        }
+    }
+    ASSERT_GE(column, 0) << "no rock in view";
+    const Vector3 centre = CellCentre(column, row);
+    const TileLayer* light = tiles_->GetLightLayer();
+    ASSERT_NE(nullptr, light);
+    // A tile away and more: the bot's own glow may fill its cell, no more.
+    std::vector<Vector3> around;
+    for (float d : {-16.0f, 16.0f})
+    {
+        around.emplace_back(centre.x + d, centre.y, centre.z, 1.0f);
+        around.emplace_back(centre.x + 1.25f * d, centre.y, centre.z, 1.0f);
+        around.emplace_back(centre.x, centre.y + d, centre.z, 1.0f);
+    }
+
+    core_->GetEvents().SendWithArgs("OnSuspendBrains", ArgList{Variant(true)});
+    Frames(3);
+    std::vector<int> dark;
+    for (const Vector3& point : around)
+    {
+        dark.push_back(light->TileAt(point));
+    }
+    game_->SpawnAlarmBot();
+    ASSERT_EQ(1u, Named("alarm-bot").size());
+    GameObject* bot = Named("alarm-bot")[0];
+    BodyOf(bot)->SetVelocity(Vector3());
+    Place(bot, centre.x, centre.y);
+    Frames(3);
+    for (size_t i = 0; i < around.size(); ++i)
+    {
+        SCOPED_TRACE("offset " + std::to_string(around[i].x - centre.x) + ", " +
+                     std::to_string(around[i].y - centre.y));
+        EXPECT_EQ(dark[i], light->TileAt(around[i])) << "light through the rock";
+    }
+}
+
+TEST_F(LevelData, CaughtPastTheCheckpointThePlayerStartsAgainThere)
+{
+    for (const std::string& id : game_->GetLevelList())
+    {
+        SCOPED_TRACE(id);
+        PlayLevel(id);
+        Frames(5);
+        GameObject* checkpoint = Named("checkpoint")[0];
+        const Vector3 mark = PositionOf(checkpoint);
+        // Walked through from a tile and a half before it.
+        Place(Player(), mark.x - 24.0f, mark.y);
+        Frames(2);
+        Key(SDLK_RIGHT, true);
+        Frames(50);
+        Key(SDLK_RIGHT, false);
+        ASSERT_GT(PositionOf(Player()).x, mark.x + 8.0f) << "the checkpoint stopped the player";
+
+        core_->GetEvents().Send("OnPlayerCaught");
+        ASSERT_TRUE(Controller()->caught);
+        ASSERT_TRUE(FramesUntil(600, [&] { return Controller() && !Controller()->caught; }))
+            << "the level never continued";
+        Frames(2);
+        const Vector3 back = PositionOf(Player());
+        EXPECT_NEAR(mark.x, back.x, 0.5f) << "not back at the checkpoint";
+        EXPECT_NEAR(mark.y, back.y, 0.5f) << "not back at the checkpoint";
     }
 }
 
