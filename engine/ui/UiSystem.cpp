@@ -200,11 +200,13 @@ void UiSystem::ApplyConfig(const XmlConfig& config)
     {
         cursor_.animation = RenderResources::GetAnimation(text);
     }
+    // Visibility first: a hidden UI drops events, and the first scene's activation
+    // announces its default focus, without which the menu would not answer Return.
+    ReadBoolElement(config, "visible", visible_);
     if (ReadStringElement(config, "initial-scene", initialScene_))
     {
         PushScene(UiFactory::GetInstance().CreateScene(initialScene_));
     }
-    ReadBoolElement(config, "visible", visible_);
     ReadBoolElement(config, "mouse-visible", mouseVisible_);
     mouseInput_ = mouseVisible_;
     ReadBoolElement(config, "mouse-linked-to-ui", mouseLinkedToUi_);

@@ -556,6 +556,17 @@ TEST_F(UiConfigTest, TheInitialSceneIsPushedAtOnceEvenWhileHidden)
     EXPECT_FALSE(ui->IsVisible());
 }
 
+TEST_F(UiConfigTest, AVisibleUiFocusesTheInitialScenesDefaultElementAtOnce)
+{
+    // A menu shown at start must answer Return straight away: its navigation announces
+    // the default focus while the scene is pushed, which a hidden UI would drop.
+    Write("res/scenes/menu.scn",
+          SceneXml("menu.scn", "<navigator><default-focus>menu.scn-el</default-focus></navigator>"));
+    Load("<initial-scene>menu.scn</initial-scene><visible>true</visible>");
+    ASSERT_EQ(Stack(), "menu.scn*");
+    EXPECT_NE(JoinLog().find("menu.scn-el:code8"), std::string::npos) << JoinLog();
+}
+
 TEST_F(UiConfigTest, KeysAndTheirDefaults)
 {
     Load(
