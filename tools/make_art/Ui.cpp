@@ -45,7 +45,8 @@ void CheckBox(Canvas& c, int x, int y, bool checked, bool hover)
 Canvas Skin()
 {
     Canvas c(64, 48);
-    const Rgba navy{28, 26, 52, 230};
+    // Opaque: a window laid over a menu hides it.
+    const Rgba navy{28, 26, 52, 255};
     Panel(c, 0, 0, 4, kOutline, kGold, kGoldDark, navy);
     Panel(c, 16, 0, 4, kOutline, {150, 130, 110, 255}, {70, 56, 50, 255}, {104, 86, 72, 255});
     Panel(c, 32, 0, 4, kOutline, kGoldLight, kGold, {150, 120, 84, 255});

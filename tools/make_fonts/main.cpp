@@ -103,7 +103,8 @@ void WriteUiFont(Output& out)
     fnt += "  <default-baseline>0</default-baseline>\n";
     fnt += "  <default-trailing>1</default-trailing>\n";
     fnt += "  <default-kern>0</default-kern>\n";
-    fnt += "  <leading>2</leading>\n";
+    // The text elements step down by the leading at each line: glyph height and a gap.
+    fnt += "  <leading>10</leading>\n";
     fnt += "  <glyphs>\n" + glyphs + "  </glyphs>\n</font>\n";
     out.Text("fonts/brellomar.fnt", fnt);
 }

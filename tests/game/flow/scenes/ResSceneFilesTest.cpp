@@ -6,6 +6,7 @@
 #include "engine/ui/UiScene.h"
 #include "engine/ui/UiSkin.h"
 #include "engine/ui/handlers/UiNavigation.h"
+#include "engine/world/render/Font.h"
 #include "game/flow/scenes/ShHud.h"
 #include "game/flow/scenes/ShLevelSelect.h"
 #include "game/flow/scenes/ShMenuHandlers.h"
@@ -14,6 +15,7 @@
 #include "game/flow/scenes/ShWin.h"
 #include "tests/game/flow/scenes/SceneTestSupport.h"
 
+#include <SOIL/SOIL.h>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -248,6 +250,85 @@ TEST_F(ResSceneFilesTest, TheSkinCutsEveryPieceTheElementsDraw)
     }
     EXPECT_EQ(skin.FindObject("UiButtonHover")->Tile(8).x, 40);
     EXPECT_EQ(skin.FindObject("UiCheckBoxChecked")->Centre().x, 10);
+}
+
+TEST_F(ResSceneFilesTest, TheSkinsWindowHidesWhatLiesBehindIt)
+{
+    // A window pushed over a menu (the options) must not let the menu's words show through.
+    Skin skin("ui-skin.skn");
+    const SkinObject* window = skin.FindObject("UiWindow");
+    ASSERT_NE(window, nullptr);
+    std::string image;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(SourceDir() + "/res"))
+    {
+        if (entry.path().filename() == skin.GetImageName())
+        {
+            image = entry.path().string();
+        }
+    }
+    ASSERT_FALSE(image.empty()) << skin.GetImageName();
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* pixels = SOIL_load_image(image.c_str(), &width, &height, &channels, SOIL_LOAD_RGBA);
+    ASSERT_NE(pixels, nullptr);
+    int seeThrough = 0;
+    for (const SkinTile& tile : window->tiles)
+    {
+        for (int y = tile.y; y < tile.y + tile.height && y < height; ++y)
+        {
+            for (int x = tile.x; x < tile.x + tile.width && x < width; ++x)
+            {
+                seeThrough += pixels[4 * (y * width + x) + 3] != 255 ? 1 : 0;
+            }
+        }
+    }
+    SOIL_free_image_data(pixels);
+    EXPECT_EQ(seeThrough, 0) << "pixels of the window frame that are not opaque";
+}
+
+TEST_F(ResSceneFilesTest, EveryFontStartsEachLineBelowTheLastOne)
+{
+    // Text areas move down by the leading at each line: less than a glyph's height and
+    // the lines of a summary are drawn over each other.
+    int fonts = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(SourceDir() + "/res"))
+    {
+        if (entry.path().extension() != ".fnt")
+        {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().filename().string());
+        ++fonts;
+        Font font(entry.path().filename().string());
+        int tallest = 0;
+        for (int code = 32; code < 127; ++code)
+        {
+            if (const Glyph* glyph = font.GetGlyph(code))
+            {
+                tallest = std::max(tallest, glyph->baseline + glyph->height);
+            }
+        }
+        EXPECT_GT(tallest, 0);
+        EXPECT_GT(font.GetLeading(), tallest) << "no gap between lines";
+    }
+    EXPECT_GT(fonts, 0);
+}
+
+TEST_F(ResSceneFilesTest, NoSceneTextHangsOnARunOfSpaces)
+{
+    // The XML reader folds every run of blanks in a text into one, so spacing written
+    // that way is lost on screen; lay such text out with elements instead.
+    const std::regex text("<text>([^<]*)</text>");
+    for (const fs::path& path : SceneFiles())
+    {
+        const std::string content = ReadAll(path.string());
+        for (std::sregex_iterator it(content.begin(), content.end(), text), end; it != end; ++it)
+        {
+            const std::string value = (*it)[1].str();
+            EXPECT_EQ(value.find("  "), std::string::npos) << path.filename().string() << ": \"" << value << "\"";
+        }
+    }
 }
 
 TEST_F(ResSceneFilesTest, TheUiConfigurationStartsVisibleAtTheMainMenu)
