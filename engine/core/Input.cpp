@@ -236,6 +236,12 @@ void Input::KeyChange(KeyCode key, int state)
     Action& entry = actions_[action];
     if (state == 1)
     {
+        // A key already held counts once: the window system may have lost its release,
+        // and a second count would keep the action held after the next release.
+        if (!held_.insert(key).second)
+        {
+            return;
+        }
         entry.count += 1;
         if (entry.count == 1)
         {
@@ -249,6 +255,11 @@ void Input::KeyChange(KeyCode key, int state)
     }
     else
     {
+        // A release never seen pressed sends nothing.
+        if (held_.erase(key) == 0)
+        {
+            return;
+        }
         entry.count -= 1;
         if (entry.count == 0)
         {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 union SDL_Event;
@@ -97,6 +98,8 @@ private:
     std::unique_ptr<PadSource> padSource_;
     std::map<unsigned, Action> actions_;
     std::map<KeyCode, unsigned> keys_;
+    // The bound keys whose press is counted in their action and not yet released.
+    std::set<KeyCode> held_;
     EventTable nativeEvents_;
     Pad pads_[Platform::kPadCount];
 };

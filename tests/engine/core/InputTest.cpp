@@ -139,6 +139,41 @@ TEST_F(InputTest, PressCountStaysWithinTheBoundKeys)
     }
 }
 
+TEST_F(InputTest, APressReportedAgainCountsOnceSoOneReleaseEndsTheAction)
+{
+    // The window system can lose a release (SDL forgets a key it was told of while the
+    // pointer was outside, say): the key's next press must not be counted as a second
+    // key, or the action would stay held for good after its release.
+    Input::BindKey(kJump, 'z');
+    Input::BindKey(kJump, 'x');
+    struct Step
+    {
+        KeyCode key;
+        int state;
+        std::vector<std::string> events;
+    };
+    const Step steps[] = {
+        {'z', 1, {KeyEvent('z', 1), ActionEvent(kJump, 1)}},
+        {'z', 1, {KeyEvent('z', 1)}}, // its release was lost
+        {'z', 0, {KeyEvent('z', 0), ActionEvent(kJump, 0)}},
+        // Two keys still fold into one press and one release.
+        {'z', 1, {KeyEvent('z', 1), ActionEvent(kJump, 1)}},
+        {'x', 1, {KeyEvent('x', 1)}},
+        {'x', 1, {KeyEvent('x', 1)}},
+        {'z', 0, {KeyEvent('z', 0)}},
+        {'x', 0, {KeyEvent('x', 0), ActionEvent(kJump, 0)}},
+        {'x', 0, {KeyEvent('x', 0)}},
+    };
+    int n = 0;
+    for (const Step& step : steps)
+    {
+        input_.KeyChange(step.key, step.state);
+        EXPECT_EQ(step.events, recorder_.Take()) << "step " << n;
+        ++n;
+    }
+    EXPECT_EQ(0, input_.GetPressCount(kJump));
+}
+
 TEST_F(InputTest, KeysWithoutAnActionSendOnlyKeyEvents)
 {
     Input::BindKey(kNoAction, 'q');
