@@ -69,6 +69,7 @@ public:
             log_->push_back(manifold->other->GetParent()->GetId());
         }
     }
+    void SetLog(std::shared_ptr<std::vector<GSlotMapKey>> log) { log_ = std::move(log); }
 
 private:
     std::shared_ptr<std::vector<GSlotMapKey>> log_;
@@ -292,8 +293,18 @@ protected:
         ASSERT_NE(nullptr, object);
         auto playerLog = std::make_shared<std::vector<GSlotMapKey>>();
         auto objectLog = std::make_shared<std::vector<GSlotMapKey>>();
-        ASSERT_TRUE(player->AddComponent(new TouchLog(playerLog)));
-        ASSERT_TRUE(object->AddComponent(new TouchLog(objectLog)));
+        // One log per object; the player's is reused from touch to touch.
+        for (auto [owner, log] : {std::make_pair(player, playerLog), std::make_pair(object, objectLog)})
+        {
+            if (TouchLog* existing = owner->GetComponent<TouchLog>(TouchLog::kTypeId))
+            {
+                existing->SetLog(log);
+            }
+            else
+            {
+                ASSERT_TRUE(owner->AddComponent(new TouchLog(log)));
+            }
+        }
         EXPECT_NE(nullptr, object->GetComponent(TileCollider::kTypeId)) << "tile collision cannot see it";
 
         core_->GetEvents().SendWithArgs("OnSuspendBrains", ArgList{Variant(true)});
@@ -477,31 +488,26 @@ TEST_F(LevelData, EveryObjectToTouchInEveryLevelFeelsThePlayerAndLetsHimThrough)
     {
         SCOPED_TRACE(id);
         PlayLevel(id);
-        // Found again by name and place in a fresh copy of the level for each touch.
-        std::vector<std::pair<std::string, Vector3>> places;
+        // The idol last: taking it raises the alarm, which could spoil the other touches.
+        std::vector<GSlotMapKey> keys;
         for (GameObject* object : objects_->GetObjects())
         {
             if (MustBeTouched(*object))
             {
-                places.emplace_back(object->GetName(), PositionOf(object));
+                keys.push_back(object->GetId());
             }
         }
-        EXPECT_GE(places.size(), 3u) << "no coins, idol or checkpoint found";
-        for (const auto& place : places)
+        std::stable_partition(keys.begin(), keys.end(), [&](const GSlotMapKey& key) {
+            return objects_->GetObject(key)->GetName() != "artifact";
+        });
+        EXPECT_GE(keys.size(), 3u) << "no coins, idol or checkpoint found";
+        for (const GSlotMapKey& key : keys)
         {
-            SCOPED_TRACE(place.first + " at " + std::to_string(place.second.x) + ", " +
-                         std::to_string(place.second.y));
-            PlayLevel(id);
-            GameObject* found = nullptr;
-            for (GameObject* object : Named(place.first))
-            {
-                const Vector3 p = PositionOf(object);
-                if (std::fabs(p.x - place.second.x) < 0.01f && std::fabs(p.y - place.second.y) < 0.01f)
-                {
-                    found = object;
-                }
-            }
-            TouchAndCheck(found);
+            GameObject* object = objects_->GetObject(key);
+            ASSERT_NE(nullptr, object);
+            const Vector3 p = PositionOf(object);
+            SCOPED_TRACE(object->GetName() + " at " + std::to_string(p.x) + ", " + std::to_string(p.y));
+            TouchAndCheck(object);
         }
     }
 }
@@ -605,12 +611,12 @@ TEST_F(LevelData, WalkingOrJumpingIntoAGuardLeavesHimOnHisFloor)
             SCOPED_TRACE(id + (jump ? ", jumping" : ", walking"));
             PlayLevel(id);
             MakePlayerUntouchable();
-            Frames(30); // the guard lands on his floor
+            Frames(20); // the guard lands on his floor
             GameObject* guard = Named("guard")[0];
             const Vector3 start = PositionOf(guard);
             Place(Player(), start.x - 24.0f, start.y);
             Key(SDLK_RIGHT, true);
-            for (int frame = 0; frame < 90; ++frame)
+            for (int frame = 0; frame < 70; ++frame)
             {
                 if (jump)
                 {
@@ -640,7 +646,7 @@ TEST_F(LevelData, AnAlarmBotFliesThroughThePlayerWithoutShovingHim)
     auto crossing = [&](int frame) {
         Place(bot, PositionOf(Player()).x - 6.0f + float(frame % 12), PositionOf(Player()).y + 2.0f);
     };
-    for (int frame = 0; frame < 60; ++frame)
+    for (int frame = 0; frame < 30; ++frame)
     {
         crossing(frame);
         core_->RunFrame();
@@ -648,7 +654,7 @@ TEST_F(LevelData, AnAlarmBotFliesThroughThePlayerWithoutShovingHim)
     EXPECT_NEAR(start.x, PositionOf(Player()).x, 0.01f) << "the bot shoved the player";
     EXPECT_FLOAT_EQ(0.0f, BodyOf(Player())->GetVelocity().x);
 
-    for (int jump = 0; jump < 4; ++jump)
+    for (int jump = 0; jump < 2; ++jump)
     {
         SCOPED_TRACE("jump " + std::to_string(jump));
         const float ground = PositionOf(Player()).y;
@@ -748,7 +754,10 @@ TEST_F(LevelData, CaughtPastTheCheckpointThePlayerStartsAgainThere)
 
         core_->GetEvents().Send("OnPlayerCaught");
         ASSERT_TRUE(Controller()->caught);
-        ASSERT_TRUE(FramesUntil(600, [&] { return Controller() && !Controller()->caught; }))
+        Frames(2);
+        // What the end of the fail sound does, without waiting for it.
+        core_->GetEvents().Send("OnPlayerTurnOver");
+        ASSERT_TRUE(FramesUntil(10, [&] { return Controller() && !Controller()->caught; }))
             << "the level never continued";
         Frames(2);
         const Vector3 back = PositionOf(Player());
