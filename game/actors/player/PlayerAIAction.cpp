@@ -602,8 +602,12 @@ void PlayerAIAction::StepWhip(CC& c, float dt)
     {
         const float ddx = next.x - t.x;
         const float ddy = next.y - t.y;
+        const float length = std::sqrt(ddx * ddx + ddy * ddy);
         ropeTransform->SetRotation(theta - kHalfPi);
-        ropeTransform->SetScale(Vector3(1.0f, std::sqrt(ddx * ddx + ddy * ddy), 1.0f, 0.0f));
+        ropeTransform->SetScale(Vector3(1.0f, length, 1.0f, 0.0f));
+        // The picture is centred on its position; half a length along its y axis
+        // puts its top at the pivot and its bottom at the player.
+        ropeTransform->SetOffset(Vector3(0.0f, 0.5f * length, 0.0f, 0.0f));
     }
     swingTime_ += dt;
 }

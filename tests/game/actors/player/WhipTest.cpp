@@ -12,6 +12,7 @@
 #include "game/actors/player/WhipComponent.h"
 
 #include <cmath>
+#include <fstream>
 
 using namespace Tamrik;
 using Morv::CharacterController;
@@ -26,6 +27,8 @@ protected:
     void SetUp() override
     {
         PlayerWorld::SetUp();
+        std::ofstream("res/whip-swing.gobj")
+            << "<GameObject><Name>whip-swing</Name><Transform/><Sprite/><ZDepth/></GameObject>";
         Start(10, 8, std::vector<int>(80, 0));
         for (const char* name : {"target.anim", "target-lit.anim"})
         {
@@ -180,6 +183,30 @@ TEST_F(WhipTest, TargetsBelowOrOutOfRangeAreNotGrabbed)
     Action(CharacterController::kActionJump, 1);
     Step(0.05f);
     EXPECT_FALSE(c_->swinging);
+}
+
+TEST_F(WhipTest, TheRopeRunsFromThePivotToThePlayer)
+{
+    MakeTarget(5, 2);
+    Action(CharacterController::kActionJump, 1);
+    auto* action = static_cast<Morv::PlayerAIAction*>(PlayerBrain()->GetActions().GetFront());
+    const Vector3 t = CellCentre(5, 2);
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        Step(0.05f);
+        ASSERT_TRUE(c_->swinging);
+        GameObject* rope = GameObjectManager::Find(action->GetRope());
+        ASSERT_NE(rope, nullptr);
+        // The picture's top edge sits on the pivot, its bottom edge on the player.
+        Matrix3& m = rope->GetComponent<Transform>(Transform::kTypeId)->GetTransformMatrix();
+        const Vector3 top = Matrix3::Transform(m, Vector3(0.0f, -0.5f, 1.0f, 0.0f));
+        const Vector3 bottom = Matrix3::Transform(m, Vector3(0.0f, 0.5f, 1.0f, 0.0f));
+        EXPECT_NEAR(top.x, t.x, 0.05f);
+        EXPECT_NEAR(top.y, t.y, 0.05f);
+        EXPECT_NEAR(bottom.x, Position().x, 0.05f);
+        EXPECT_NEAR(bottom.y, Position().y, 0.05f);
+    }
 }
 
 TEST_F(WhipTest, AHugeSnapSitsOnTheRopeEnd)
