@@ -16,4 +16,16 @@ void WriteIcon(Output& out);
 void WriteLevelObjects(Output& out);
 void WritePortraits(Output& out);
 
+// Enemies and hazards.
+void WriteDog(Output& out);
+void WriteMummy(Output& out);
+void WriteBat(Output& out);
+void WriteEyeball(Output& out);
+void WriteRaptor(Output& out);
+void WriteSpider(Output& out);
+void WriteStatue(Output& out);
+void WriteLava(Output& out);
+void WriteAlarmBot(Output& out);
+void WriteWhip(Output& out);
+
 } // namespace Tools

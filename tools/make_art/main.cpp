@@ -20,6 +20,16 @@ int main(int argc, char** argv)
     WritePortraits(out);
     WriteUi(out);
     WriteIcon(out);
+    WriteDog(out);
+    WriteMummy(out);
+    WriteBat(out);
+    WriteEyeball(out);
+    WriteRaptor(out);
+    WriteSpider(out);
+    WriteStatue(out);
+    WriteLava(out);
+    WriteAlarmBot(out);
+    WriteWhip(out);
     Output dist(argc > 2 ? argv[2] : Output::SourceFolder("dist"));
     WriteIconSet(dist);
     return out.Failures() == 0 && dist.Failures() == 0 ? 0 : 1;

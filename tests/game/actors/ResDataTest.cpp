@@ -24,15 +24,9 @@ using Tamrik::RequiredAsset;
 // Names the code asks for whose pictures are still being drawn. A name must leave this
 // list as soon as its file is in res (the test below fails until it does).
 const char* const kNotYetDrawn[] = {
-    "whip-swing.gobj",        "eyeball.gobj",           "raptor.gobj",
-    "dog-sit-left.anim",      "dog-sit-right.anim",     "dog-alert-left.anim",
-    "dog-alert-right.anim",   "dog-walk-left.anim",     "dog-walk-right.anim",
-    "dog-run-left.anim",      "dog-run-right.anim",     "mummy-stun-left.anim",
-    "mummy-stun-right.anim",  "mummy-walk-left.anim",   "mummy-walk-right.anim",
-    "mummy-run-left.anim",    "mummy-run-right.anim",   "bat.anim",
-    "bat-fly.anim",           "eyeball-left.anim",      "eyeball-right.anim",
-    "raptor-walk-left.anim",  "raptor-walk-right.anim", "raptor-leap-left.anim",
-    "raptor-leap-right.anim", "spider-walk-left.anim",  "spider-walk-right.anim",
+    "whip-swing.gobj",
+    "eyeball.gobj",
+    "raptor.gobj",
 };
 
 std::string SourceRoot()

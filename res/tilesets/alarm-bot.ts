@@ -1,0 +1,2 @@
+alarm-bot.png
+16 16

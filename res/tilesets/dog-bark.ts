@@ -1,0 +1,2 @@
+dog-bark.png
+8 8

@@ -1,0 +1,2 @@
+eye-sigil.png
+16 16

@@ -1,0 +1,2 @@
+eyeball.png
+16 16

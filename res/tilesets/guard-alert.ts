@@ -1,0 +1,2 @@
+guard-alert.png
+8 8

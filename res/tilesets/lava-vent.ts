@@ -1,0 +1,2 @@
+lava-vent.png
+16 16

@@ -1,0 +1,2 @@
+lavaball.png
+16 16

@@ -1,0 +1,2 @@
+raptor.png
+24 16

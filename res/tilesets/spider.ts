@@ -1,0 +1,2 @@
+spider.png
+16 16

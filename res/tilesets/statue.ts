@@ -1,0 +1,2 @@
+statue.png
+16 32

@@ -1,0 +1,2 @@
+whip-crack.png
+8 8
