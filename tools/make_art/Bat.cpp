@@ -10,10 +10,10 @@ namespace
 const Rgba kOutline{22, 16, 24, 255};
 
 const Palette kBatPalette = {
-    {'b', {96, 72, 110, 255}},  // body fur
-    {'d', {64, 48, 78, 255}},   // dark fur, feet
-    {'w', {124, 88, 132, 255}}, // wing membrane
-    {'v', {160, 124, 160, 255}}, // wing bones
+    {'b', {122, 94, 138, 255}},  // body fur
+    {'d', {82, 62, 98, 255}},    // dark fur, feet
+    {'w', {150, 110, 160, 255}}, // wing membrane
+    {'v', {194, 160, 196, 255}}, // wing bones
     {'e', {255, 86, 60, 255}},  // eyes
     {'t', {250, 246, 232, 255}}, // fangs
 };
