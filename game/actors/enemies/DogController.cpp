@@ -69,15 +69,18 @@ void DogController::Initialize(EngineCore* core)
     if (owner_ && !move && !ai)
     {
         move = new MoveAction(owner_->GetId());
-        if (!AddToBrain(owner_, move))
-        {
-            move = nullptr;
-        }
         ai = new DogAIAction(owner_->GetId(), LineOfSight);
         ai->Patrol();
+        // The behaviour runs before the move, so a turn it makes (at a wall it bumped)
+        // takes effect on the same frame's step; moved first, the walker would step into
+        // the wall again, bump it once more and turn back towards it.
         if (!AddToBrain(owner_, ai))
         {
             ai = nullptr;
+        }
+        if (!AddToBrain(owner_, move))
+        {
+            move = nullptr;
         }
     }
     UpdateMotion();
@@ -265,7 +268,9 @@ void DogController::OnCollision(const Manifold* manifold)
     {
         return;
     }
-    if (manifold->normal.x != 0.0f && ai)
+    // Only a contact that holds is a wall: one delivered as not holding is the edge
+    // between two solid tiles, met when a fast landing sinks the box into both.
+    if (manifold->colliding && manifold->normal.x != 0.0f && ai)
     {
         ai->SetBlocked();
     }

@@ -67,20 +67,22 @@ void RaptorController::Initialize(EngineCore* core)
         core_->GetEvents().Subscribe(Events::kOnPlayerCaught, this);
         subscribed_ = true;
     }
-    if (owner_ && !move)
-    {
-        MoveAction* action = new MoveAction(0.0f, 0.0f, false, owner_->GetId());
-        if (AddToBrain(owner_, action))
-        {
-            move = action;
-        }
-    }
+    // The turn runs before the move, so a raptor that bumped a wall steps away from it
+    // on the same frame; moved first, it would bump it again and turn back towards it.
     if (owner_ && !turn)
     {
         RaptorAiAction* action = new RaptorAiAction(owner_->GetId());
         if (AddToBrain(owner_, action))
         {
             turn = action;
+        }
+    }
+    if (owner_ && !move)
+    {
+        MoveAction* action = new MoveAction(0.0f, 0.0f, false, owner_->GetId());
+        if (AddToBrain(owner_, action))
+        {
+            move = action;
         }
     }
     OnNotGrounded();
@@ -172,7 +174,9 @@ void RaptorController::OnCollision(const Manifold* manifold)
     {
         return;
     }
-    if (manifold->normal.x != 0.0f && turn)
+    // Only a contact that holds is a wall: one delivered as not holding is the edge
+    // between two solid tiles, met when a fast landing sinks the box into both.
+    if (manifold->colliding && manifold->normal.x != 0.0f && turn)
     {
         turn->wallHit = true;
     }

@@ -306,6 +306,12 @@ TEST_F(DogTest, TileContactsBlockAtWallsAndLandOnFloors)
     GameObject* dog = MakeDog(CellX(10), 1, 100.0f, body);
     body->SetVelocity(Vector3(0.0f, 40.0f, 0.0f, 0.0f));
     body->SetGravity(Vector3(0.0f, 500.0f, 0.0f, 0.0f));
+    // A contact that does not hold (the edge between two solid tiles, met on a fast
+    // landing) is no wall.
+    Manifold inner = Contact(nullptr, 1, Vector3(-1.0f, 0.0f, 0.0f, 0.0f));
+    inner.colliding = false;
+    Deliver(dog, inner);
+    EXPECT_FALSE(AiOf(dog)->IsBlocked());
     Deliver(dog, Contact(nullptr, 1, Vector3(-1.0f, 0.0f, 0.0f, 0.0f)));
     EXPECT_TRUE(AiOf(dog)->IsBlocked());
     EXPECT_FALSE(ControllerOf(dog)->grounded);

@@ -213,6 +213,11 @@ TEST_F(MummyTest, CatchesOnlyThePlayerAndLandsOnFloorTiles)
     EXPECT_EQ(PlayerOf(player)->catches, 1);
     body->SetVelocity(Vector3(0.0f, 30.0f, 0.0f, 0.0f));
     body->SetGravity(Vector3(0.0f, 500.0f, 0.0f, 0.0f));
+    // A contact that does not hold (the edge between two solid tiles) is no wall.
+    Manifold inner = Contact(nullptr, 1, Vector3(1.0f, 0.0f, 0.0f, 0.0f));
+    inner.colliding = false;
+    Deliver(mummy, inner);
+    EXPECT_FALSE(AiOf(mummy)->IsBlocked());
     Deliver(mummy, Contact(nullptr, 1, Vector3(1.0f, 0.0f, 0.0f, 0.0f)));
     EXPECT_TRUE(AiOf(mummy)->IsBlocked());
     EXPECT_FALSE(ControllerOf(mummy)->grounded);

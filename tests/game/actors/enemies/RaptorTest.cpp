@@ -291,6 +291,13 @@ TEST_F(RaptorTest, RaptorCatchesTurnsAndLands)
     Touch(raptor, TileContact(raptor, 2, Vector3(-1.0f, 0.0f)));
     Think(raptor, 1.0f / 60.0f);
     EXPECT_EQ(run->facing, 1);
+    // Nor does a contact that does not hold: the edge between two solid floor tiles,
+    // met when a fast landing sinks the box into both.
+    Manifold inner = TileContact(raptor, 1, Vector3(-1.0f, 0.0f));
+    inner.colliding = false;
+    Touch(raptor, inner);
+    Think(raptor, 1.0f / 60.0f);
+    EXPECT_EQ(run->facing, 1);
     Touch(raptor, TileContact(raptor, 1, Vector3(-1.0f, 0.0f)));
     Think(raptor, 1.0f / 60.0f);
     EXPECT_EQ(run->facing, -1);
