@@ -18,6 +18,7 @@
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/audio/Voicebox.h"
 #include "engine/world/physics/RigidBody.h"
+#include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
@@ -353,7 +354,7 @@ TEST_F(HeadlessEngine, StartsFromTheRealResTree)
         {"swinging-lamp.gobj", {"TRFM", "SPRT", "ZDep", "LEMt", "PEMR", "BrnC", "ToCp"}},
         {"crate.gobj", {"TRFM", "SPRT", "ZDep", "BODY", "COLD", "TCLD"}},
         {"camera.gobj", {"TRFM", "CMRA", "BODY", "BrnC"}},
-        {"lavaball.gobj", {"TRFM", "SPRT", "ZDep", "BODY", "COLD", "TCLD", "LEMt", "BrnC", "Vcbx", "LBLL"}},
+        {"lavaball.gobj", {"TRFM", "SPRT", "ZDep", "BODY", "TCLD", "LEMt", "BrnC", "Vcbx", "LBLL"}},
     };
     for (const Expected& e : prototypes)
     {
@@ -522,8 +523,10 @@ TEST_F(HeadlessEngine, PlaysTheDemonstrationLevelAndShowsALitScene)
     const Vector3 left(pivot.x + 70.0f * std::cos(120.0f * k), pivot.y + 70.0f * std::sin(120.0f * k));
     int rightMin = 99, rightMax = -1, leftMin = 99, leftMax = -1;
     float angleMin = 999.0f, angleMax = -999.0f, ballTop = position(ball).y;
-    // Resting on the floor, the 8-unit ball's centre is 4 above the floor's top.
-    const float floorBall = CellCentre(11, 11).y - 12.0f;
+    // Resting on the floor, the ball's centre is half its box above the floor's top.
+    const TileCollider* ballBox = ball->GetComponent<TileCollider>(TileCollider::kTypeId);
+    ASSERT_NE(nullptr, ballBox);
+    const float floorBall = CellCentre(11, 11).y - 8.0f - ballBox->extents.y;
     bool landed = false;
     bool popped = false;
     const GSlotMapKey ballKey = ball->GetId();

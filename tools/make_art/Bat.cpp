@@ -26,13 +26,11 @@ Canvas Frame(const std::vector<std::string>& rows)
     return c;
 }
 
-// Hanging by its feet (the top of the body box meets the ceiling two rows down),
-// wrapped in its wings; it shifts its wings now and then.
+// Hanging by its feet from the frame's top row, where its box meets the
+// ceiling, wrapped in its wings; it shifts its wings now and then.
 Canvas Hanging(int phase)
 {
     return Frame({
-        "................",
-        "................",
         "......d..d......",
         "......dddd......",
         phase == 0 ? ".....vwwwwv....." : "....vwwwwwv.....",
@@ -44,6 +42,8 @@ Canvas Hanging(int phase)
         "......bebe......",
         "......tbbt......",
         "......b..b......",
+        "................",
+        "................",
         "................",
         "................",
         "................",

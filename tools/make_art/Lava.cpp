@@ -16,7 +16,7 @@ const Rgba kCooled{96, 40, 34, 255};
 const Rgba kSmoke{110, 100, 104, 150};
 
 // The ball in flight (frame 0) centred in the frame, then its splash on the
-// floor: the ball's box is 8 high, so the floor it lands on is row 12.
+// floor: the ball's box is 12 high, so the floor it lands on is row 14.
 Canvas Ball(int frame)
 {
     Canvas c(16, 16);
@@ -30,45 +30,45 @@ Canvas Ball(int frame)
         c.Set(7, 7, kWhiteHot);
         break;
     case 1:
-        c.FillEllipse(8, 11, 4, 1, kRed);
-        c.FillEllipse(8, 10, 3, 1, kOrange);
-        c.Line(7, 10, 9, 10, kYellow);
-        c.Set(8, 9, kYellow);
-        c.Set(4, 8, kOrange);
-        c.Set(12, 8, kOrange);
+        c.FillEllipse(8, 13, 4, 1, kRed);
+        c.FillEllipse(8, 12, 3, 1, kOrange);
+        c.Line(7, 12, 9, 12, kYellow);
+        c.Set(8, 11, kYellow);
+        c.Set(4, 10, kOrange);
+        c.Set(12, 10, kOrange);
         break;
     case 2:
-        c.FillEllipse(8, 11, 6, 1, kRed);
-        c.Line(5, 11, 11, 11, kOrange);
-        c.Line(7, 10, 9, 10, kYellow);
-        c.Set(3, 7, kYellow);
-        c.Set(13, 6, kYellow);
-        c.Set(8, 6, kOrange);
-        c.Set(5, 5, kOrange);
-        c.Set(11, 8, kOrange);
+        c.FillEllipse(8, 13, 6, 1, kRed);
+        c.Line(5, 13, 11, 13, kOrange);
+        c.Line(7, 12, 9, 12, kYellow);
+        c.Set(3, 9, kYellow);
+        c.Set(13, 8, kYellow);
+        c.Set(8, 8, kOrange);
+        c.Set(5, 7, kOrange);
+        c.Set(11, 10, kOrange);
         break;
     case 3:
-        c.Line(2, 11, 14, 11, kRed);
-        c.Line(5, 11, 10, 11, kOrange);
-        c.Set(2, 6, kOrange);
-        c.Set(14, 5, kOrange);
-        c.Set(8, 4, kRed);
-        c.Set(5, 3, kRed);
-        c.Set(12, 8, kRed);
+        c.Line(2, 13, 14, 13, kRed);
+        c.Line(5, 13, 10, 13, kOrange);
+        c.Set(2, 8, kOrange);
+        c.Set(14, 7, kOrange);
+        c.Set(8, 6, kRed);
+        c.Set(5, 5, kRed);
+        c.Set(12, 10, kRed);
         break;
     case 4:
-        c.Line(3, 11, 13, 11, kCooled);
-        c.Set(7, 11, kRed);
-        c.Set(1, 8, kRed);
-        c.Set(14, 8, kCooled);
-        c.Set(8, 3, kCooled);
+        c.Line(3, 13, 13, 13, kCooled);
+        c.Set(7, 13, kRed);
+        c.Set(1, 10, kRed);
+        c.Set(14, 10, kCooled);
+        c.Set(8, 5, kCooled);
         break;
     default:
-        c.Set(5, 10, kSmoke);
-        c.Set(6, 9, kSmoke);
-        c.Set(10, 9, kSmoke);
-        c.Set(11, 8, kSmoke);
-        c.Set(8, 7, WithAlpha(kSmoke, 100));
+        c.Set(5, 12, kSmoke);
+        c.Set(6, 11, kSmoke);
+        c.Set(10, 11, kSmoke);
+        c.Set(11, 10, kSmoke);
+        c.Set(8, 9, WithAlpha(kSmoke, 100));
         break;
     }
     return c;

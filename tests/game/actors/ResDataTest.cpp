@@ -21,14 +21,6 @@ namespace
 using Tamrik::AssetKind;
 using Tamrik::RequiredAsset;
 
-// Names the code asks for whose pictures are still being drawn. A name must leave this
-// list as soon as its file is in res (the test below fails until it does).
-const char* const kNotYetDrawn[] = {
-    "whip-swing.gobj",
-    "eyeball.gobj",
-    "raptor.gobj",
-};
-
 std::string SourceRoot()
 {
     const char* source = std::getenv("BRELLOMAR_SOURCE_DIR");
@@ -45,35 +37,10 @@ std::string Join(const std::vector<std::string>& lines)
     return text;
 }
 
-bool NotYetDrawn(const std::string& problem)
-{
-    for (const char* name : kNotYetDrawn)
-    {
-        if (problem.find(std::string(" asks for ") + name + ",") != std::string::npos)
-        {
-            return true;
-        }
-    }
-    return false;
-}
-
 TEST(ResData, TheShippedTreeHoldsEveryNameAskedOfIt)
 {
-    std::vector<std::string> problems = ResData::CheckResTree(SourceRoot(), Tamrik::RequiredAssets());
-    problems.erase(std::remove_if(problems.begin(), problems.end(), NotYetDrawn), problems.end());
+    const std::vector<std::string> problems = ResData::CheckResTree(SourceRoot(), Tamrik::RequiredAssets());
     EXPECT_TRUE(problems.empty()) << Join(problems);
-
-    for (const char* name : kNotYetDrawn)
-    {
-        bool drawn = false;
-        std::error_code error;
-        for (std::filesystem::recursive_directory_iterator it(SourceRoot() + "/res", error), end;
-             !error && it != end; it.increment(error))
-        {
-            drawn = drawn || it->path().filename() == name;
-        }
-        EXPECT_FALSE(drawn) << name << " is in res now: take it off the list of names not yet drawn";
-    }
 }
 
 TEST(ResData, TheCodeRecordsEveryResNameItUses)

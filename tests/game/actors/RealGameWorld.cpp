@@ -1,0 +1,239 @@
+#include "tests/game/actors/RealGameWorld.h"
+
+#include "engine/core/CoreBindings.h"
+#include "engine/core/HiResTimer.h"
+#include "engine/core/Input.h"
+#include "engine/core/LogicSystem.h"
+#include "engine/ui/UiBindings.h"
+#include "engine/ui/UiFactory.h"
+#include "engine/ui/UiRegistration.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/world/WorldBindings.h"
+#include "engine/world/WorldComponents.h"
+#include "engine/world/audio/SoundSystem.h"
+#include "engine/world/physics/Physics.h"
+#include "engine/world/physics/TileCollision.h"
+#include "engine/world/render/Animation.h"
+#include "engine/world/render/DebugDraw.h"
+#include "engine/world/render/Graphics.h"
+#include "engine/world/render/ParticleSystem.h"
+#include "engine/world/render/Sprite.h"
+#include "engine/world/render/Transform.h"
+#include "game/actors/ActorBindings.h"
+#include "game/actors/GameComponents.h"
+#include "game/flow/GameBindings.h"
+#include "game/flow/MonologueLoader.h"
+#include "game/flow/scenes/SceneHandlers.h"
+#include "tests/support/Display.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <unistd.h>
+
+using namespace Tamrik;
+
+namespace ActorTest
+{
+
+namespace
+{
+
+void Grid(std::ostringstream& out, const std::string& kind, const std::string& name, const std::string& tileSet,
+          int depth, const std::vector<std::vector<int>>& cells)
+{
+    out << kind << " " << name << " " << tileSet << "\n" << depth << " 0 0 1\n"
+        << cells[0].size() << " " << cells.size() << "\n";
+    for (const std::vector<int>& row : cells)
+    {
+        for (int value : row)
+        {
+            out << " " << value;
+        }
+        out << "\n";
+    }
+}
+
+} // namespace
+
+std::string SketchLevel::Text() const
+{
+    const size_t width = collision.empty() ? 0 : collision[0].size();
+    std::vector<std::vector<int>> ground, solid, placed;
+    for (size_t y = 0; y < collision.size(); ++y)
+    {
+        std::vector<int> g, s, p;
+        for (size_t x = 0; x < width; ++x)
+        {
+            const char c = x < collision[y].size() ? collision[y][x] : '.';
+            s.push_back(c == '#' ? 1 : c == '~' ? 100 : 0);
+            g.push_back(c == '#' ? 1 : c == '~' ? 25 : 0); // stone, lava surface
+            const char o = y < objects.size() && x < objects[y].size() ? objects[y][x] : '.';
+            const auto it = legend.find(o);
+            p.push_back(it == legend.end() ? 0 : it->second);
+        }
+        ground.push_back(g);
+        solid.push_back(s);
+        placed.push_back(p);
+    }
+    std::ostringstream out;
+    out << "BEGIN\nlevel-name [[ Sketch ]]\nis-boss false\nno-alarm false\nLightTileset light.ts\nEND\n\n";
+    Grid(out, "Graphics", "ground", "ground.ts", 10, ground);
+    Grid(out, "Collision", "collision", "collision.ts", 0, solid);
+    Grid(out, "GameObject", "objects", "collision.ts", 20, placed);
+    if (!properties.empty())
+    {
+        out << "BEGIN\n";
+        for (const Property& p : properties)
+        {
+            out << p.x << " " << p.y << " " << p.key << " " << p.value << "\n";
+        }
+        out << "END\n";
+    }
+    return out.str();
+}
+
+void RealGameWorld::SetUp()
+{
+    BRELLOMAR_REQUIRE_DISPLAY();
+    if (const char* source = std::getenv("BRELLOMAR_SOURCE_DIR"))
+    {
+        ASSERT_EQ(0, chdir(source));
+    }
+    ASSERT_EQ(0, access("res/config/EngineCore.cfg", R_OK)) << "run from the repository root";
+#if defined(__SANITIZE_ADDRESS__)
+    setenv("GALLIUM_DRIVER", "softpipe", 0);
+#endif
+    int status = -1;
+    for (int attempt = 0; attempt < 5 && status != 0; ++attempt)
+    {
+        status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
+        if (status != 0)
+        {
+            SDL_Delay(200);
+        }
+    }
+    ASSERT_EQ(0, status) << SDL_GetError();
+
+    BuildCoreBindingTables();
+    BuildWorldBindingTables();
+    BuildUiBindingTables();
+    Morv::BuildGameFlowBindingTables();
+    Morv::BuildGameSceneBindingTables();
+    Morv::BuildActorBindingTables();
+    RegisterUiBuilders();
+    Morv::RegisterGameSceneHandlers();
+
+    core_ = new EngineCore(std::unique_ptr<HiResTimer>(new HiResTimer([this] { return counter_ += ticksPerFrame_; }, 600)));
+    objects_ = new GameObjectManager();
+    RegisterWorldComponents(*objects_);
+    Morv::RegisterGameComponents(*objects_);
+    core_->AddSystem(objects_);
+    core_->AddSystem(new Physics());
+    core_->AddSystem(new TileCollision());
+    window_ = new Window();
+    core_->AddSystem(window_);
+    core_->AddSystem(new Graphics());
+    core_->AddSystem(new SoundSystem());
+    resources_ = new ResourceManager();
+    RegisterWorldLoaders(*resources_);
+    RegisterUiLoaders(*resources_);
+    Morv::RegisterMlgLoader(*resources_);
+    core_->AddSystem(resources_);
+    core_->AddSystem(new ParticleSystem());
+    core_->AddSystem(new DebugDraw());
+    core_->AddSystem(new Input());
+    core_->AddSystem(new LogicSystem());
+    core_->AddSystem(new UiSystem());
+    tiles_ = new TileSystem();
+    core_->AddSystem(tiles_);
+    game_ = new Morv::GameSystem();
+    core_->AddSystem(game_);
+
+    core_->Initialize();
+    ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
+}
+
+void RealGameWorld::TearDown()
+{
+    if (core_ != nullptr)
+    {
+        core_->Shutdown();
+        delete core_;
+        core_ = nullptr;
+    }
+    // The factory outlives the engine; its scene templates point into this engine's
+    // resources, so the next test must not find them.
+    UiFactory::GetInstance().Clear();
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    {
+        SDL_Quit();
+    }
+}
+
+void RealGameWorld::Load(const SketchLevel& level)
+{
+    columns_ = level.collision.empty() ? 0 : static_cast<int>(level.collision[0].size());
+    rows_ = static_cast<int>(level.collision.size());
+    std::istringstream text(level.Text());
+    ASSERT_TRUE(tiles_->LoadTileMapFrom(text));
+    core_->InvokeOnSystems("OnLevelLoaded", EmptyArgs());
+    core_->GetEvents().SendWithArgs("OnPause", ArgList{Variant(false)});
+}
+
+void RealGameWorld::Frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        core_->RunFrame();
+    }
+}
+
+void RealGameWorld::SetFrameTime(float seconds)
+{
+    ticksPerFrame_ = static_cast<uint64_t>(std::lround(seconds * 600.0f));
+}
+
+std::vector<GameObject*> RealGameWorld::Named(const std::string& name) const
+{
+    std::vector<GSlotMapKey> keys;
+    objects_->FindObjectsByName(name, keys);
+    std::vector<GameObject*> found;
+    for (const GSlotMapKey& key : keys)
+    {
+        if (GameObject* object = objects_->GetObject(key))
+        {
+            found.push_back(object);
+        }
+    }
+    return found;
+}
+
+GameObject* RealGameWorld::One(const std::string& name) const
+{
+    const std::vector<GameObject*> found = Named(name);
+    return found.size() == 1 ? found[0] : nullptr;
+}
+
+Vector3 RealGameWorld::CellCentre(int column, int row) const
+{
+    return Vector3(16.0f * (static_cast<float>(column) + 0.5f) - 8.0f * static_cast<float>(columns_),
+                   16.0f * (static_cast<float>(row) + 0.5f) - 8.0f * static_cast<float>(rows_), 1.0f, 1.0f);
+}
+
+Vector3 RealGameWorld::PositionOf(const GameObject* object)
+{
+    const Transform* t = object ? object->GetComponent<Transform>(Transform::kTypeId) : nullptr;
+    return t ? t->GetPosition() : Vector3();
+}
+
+std::string RealGameWorld::AnimationOf(const GameObject* object)
+{
+    const Sprite* sprite = object ? object->GetComponent<Sprite>(Sprite::kTypeId) : nullptr;
+    const Animation* animation = sprite ? sprite->GetAnimation() : nullptr;
+    return animation ? animation->GetName() : "none";
+}
+
+} // namespace ActorTest
