@@ -38,8 +38,6 @@ struct LevelSpec
 };
 
 LevelSpec DemoLevel();
-// The game's levels, in the order of level-list.lvls.
-LevelSpec FirstLevel();
-LevelSpec SecondLevel();
+// The game's levels are made in files of their own (LevelKit.h).
 
 } // namespace Tools

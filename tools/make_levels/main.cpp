@@ -1,10 +1,11 @@
 // make_levels: writes the level files (text tile maps) into scripts/levels/, and the
 // level list that gives the game's levels their order.
 #include "tools/common/Output.h"
-#include "tools/make_levels/Levels.h"
+#include "tools/make_levels/LevelKit.h"
 
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
 using namespace Tools;
 
@@ -43,10 +44,20 @@ int main(int argc, char** argv)
                        "<!-- The levels in the order they are played; each child holds one level file name. -->\n"
                        "<LevelList>\n"
                        "    <Levels>\n";
-    for (LevelSpec (*make)() : {&FirstLevel, &SecondLevel})
+    std::vector<RegisteredLevel> levels;
+    try
+    {
+        levels = GameLevels();
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "cannot list the levels: " << e.what() << "\n";
+        ++failures;
+    }
+    for (const RegisteredLevel& level : levels)
     {
         std::string fileName;
-        if (WriteLevel(out, make, &fileName))
+        if (WriteLevel(out, level.make, &fileName))
         {
             list += "        <Level>" + fileName + "</Level>\n";
         }
