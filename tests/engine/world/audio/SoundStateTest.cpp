@@ -175,5 +175,33 @@ TEST_F(SoundStateTest, PopAllWithNothingPushedStopsAndAnnouncesOnTheNextUpdate)
     EXPECT_EQ(player.calls.size(), 1u);
 }
 
+TEST_F(SoundStateTest, AFadeRunningAtAPushGoesOnInBothStatesAndAnnouncesInEach)
+{
+    // A push copies the fade with the rest of the state: the pushed music fades on from
+    // where it stood, and the restored one finishes the stored copy after the pop.
+    Recorder target;
+    SoundSystem::PlayMusic("theme");
+    SoundSystem::FadeBackground(1.0f, 0.0f, 1000.0f, &target, "Faded");
+    Frame(0.25);
+    EXPECT_FLOAT_EQ(sound->BackgroundVolume, 0.75f);
+
+    SoundSystem::PushSoundState();
+    EXPECT_TRUE(sound->GetCurrentState().fadeActive);
+    Frame(0.25);
+    EXPECT_FLOAT_EQ(sound->BackgroundVolume, 0.5f);
+    Frame(0.5);
+    EXPECT_EQ(target.calls, std::vector<std::string>{"Faded"});
+
+    SoundSystem::PopSoundState();
+    EXPECT_TRUE(sound->GetCurrentState().fadeActive);
+    EXPECT_FLOAT_EQ(sound->BackgroundVolume, 0.75f);
+    Frame(0.25);
+    EXPECT_FLOAT_EQ(sound->BackgroundVolume, 0.5f);
+    Frame(0.5);
+    EXPECT_EQ(target.calls, (std::vector<std::string>{"Faded", "Faded"}));
+    Frame(1.0);
+    EXPECT_EQ(target.calls.size(), 2u);
+}
+
 } // namespace
 } // namespace SoundSystemTest
