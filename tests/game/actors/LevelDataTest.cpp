@@ -378,7 +378,24 @@ protected:
         const bool checkpoint = object->GetComponent(CheckpointComponent::kTypeId) != nullptr;
         const LevelState before = game_->GetLevelState();
         ExpectTouchFelt(object);
+        CloseWhatTheTouchOpened();
         ExpectTouchTookEffect(name, key, checkpoint, before);
+    }
+
+    // A notice or a dialogue that a touch opens pauses the world, and every later touch
+    // would go unfelt: close it with Return, as a player does.
+    void CloseWhatTheTouchOpened()
+    {
+        for (int i = 0; i < 300 && Controller() && Controller()->paused; ++i)
+        {
+            Key(SDLK_RETURN, i % 6 < 3);
+            core_->RunFrame();
+            usleep(10000); // the notice takes keys only after a short real-time delay
+        }
+        Key(SDLK_RETURN, false);
+        Frames(2);
+        ASSERT_NE(nullptr, Controller());
+        EXPECT_FALSE(Controller()->paused) << "what the touch opened never closed";
     }
 
     EngineCore* core_ = nullptr;
