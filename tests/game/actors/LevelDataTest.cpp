@@ -384,9 +384,15 @@ protected:
     }
 
     // A notice or a dialogue that a touch opens pauses the world, and every later touch
-    // would go unfelt: close it with Return, as a player does.
+    // would go unfelt: close it with Return, as a player does. The player steps off first,
+    // or a notice board would open again at the next contact.
     void CloseWhatTheTouchOpened()
     {
+        if (Controller() && Controller()->paused)
+        {
+            const Vector3 at = PositionOf(Player());
+            Place(Player(), at.x, at.y - 32.0f);
+        }
         for (int i = 0; i < 300 && Controller() && Controller()->paused; ++i)
         {
             Key(SDLK_RETURN, i % 6 < 3);
