@@ -170,9 +170,17 @@ void EngineCore::RunFrame()
     for (size_t i = 0; i < count && i < systems_.size(); ++i)
     {
         ISystem* system = systems_[i];
-        profiler_->Begin(system->GetName());
+        // The names are asked for only while the overlay measures: copying them is not free.
+        const bool measured = profiler_->IsShown();
+        if (measured)
+        {
+            profiler_->Begin(system->GetName());
+        }
         system->Update(dt);
-        profiler_->End();
+        if (measured)
+        {
+            profiler_->End();
+        }
     }
     timerQueue_->Advance(dt);
     timerQueue_->Update();

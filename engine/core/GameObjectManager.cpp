@@ -337,6 +337,34 @@ void GameObjectManager::FindObjectsByName(const std::string& name, std::vector<G
     }
 }
 
+GameObject* GameObjectManager::FindFirstWithComponent(TypeId type) const
+{
+    for (GameObject* object : objects_)
+    {
+        if (object->GetComponent(type))
+        {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+GameObject* GameObjectManager::FindFirstByName(const char* name) const
+{
+    if (name == nullptr)
+    {
+        return nullptr;
+    }
+    for (GameObject* object : objects_)
+    {
+        if (object->GetName() == name)
+        {
+            return object;
+        }
+    }
+    return nullptr;
+}
+
 void GameObjectManager::SaveState()
 {
     XmlFile file(true, kStatePath);

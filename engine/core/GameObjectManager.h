@@ -62,6 +62,9 @@ public:
     GameObject* GetObject(const GSlotMapKey& key) const;
     void FindObjectsWithComponent(TypeId type, std::vector<GSlotMapKey>& keys) const;
     void FindObjectsByName(const std::string& name, std::vector<GSlotMapKey>& keys) const;
+    // The first object the searches above would list, or null; these build no list.
+    GameObject* FindFirstWithComponent(TypeId type) const;
+    GameObject* FindFirstByName(const char* name) const;
     const GSlotMap<GameObject>& GetObjects() const { return objects_; }
 
     // The dump of every object to "STATE.lvl" in the working directory, and back.

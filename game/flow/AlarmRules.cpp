@@ -39,9 +39,7 @@ GameObject* FirstObjectNamed(const char* name)
     {
         return nullptr;
     }
-    std::vector<GSlotMapKey> keys;
-    objects->FindObjectsByName(name, keys);
-    return keys.empty() ? nullptr : objects->GetObject(keys.front());
+    return objects->FindFirstByName(name);
 }
 
 GameObject* FirstObjectWith(TypeId type)
@@ -51,9 +49,7 @@ GameObject* FirstObjectWith(TypeId type)
     {
         return nullptr;
     }
-    std::vector<GSlotMapKey> keys;
-    objects->FindObjectsWithComponent(type, keys);
-    return keys.empty() ? nullptr : objects->GetObject(keys.front());
+    return objects->FindFirstWithComponent(type);
 }
 
 } // namespace

@@ -252,9 +252,7 @@ void TileCollision::Update(float dt)
             if (!cell->active)
             {
                 // No collider this frame: the cell leaves the active list.
-                cell->current.clear();
-                cell->previous.clear();
-                cell->confirmed.clear();
+                grid->Recycle(*cell);
                 cell = grid->Deactivate(*cell);
                 continue;
             }
@@ -268,11 +266,16 @@ void TileCollision::Update(float dt)
     }
     // Handlers may change the colliders or even the grids, so each list is taken out
     // before it is sent.
+    // The grid gets the spare list's room for the next frame, and the spare list gets the
+    // sent one's back.
     for (size_t i = 0; i < grids_.size(); ++i)
     {
         std::vector<Manifold> manifolds;
+        manifolds.swap(spareManifolds_);
         manifolds.swap(grids_[i]->GetManifolds());
         SendManifolds(manifolds);
+        manifolds.clear();
+        spareManifolds_.swap(manifolds);
     }
 }
 
@@ -296,6 +299,10 @@ void TileCollision::RegisterInCells(TileCollisionGrid& grid, const GSlotMapKey& 
         for (int c = c0; c <= c1; ++c)
         {
             TileCollisionCell& cell = *grid.CellAt(c, r);
+            if (!cell.listed)
+            {
+                grid.Equip(cell);
+            }
             cell.corner = grid.GridToWorld(Vector3(static_cast<float>(c), static_cast<float>(r), 1.0f, 0.0f));
             if (!Contains(cell.current, key))
             {
@@ -478,7 +485,10 @@ void TileCollision::SendManifolds(std::vector<Manifold>& manifolds)
         GameObject* owner = manifold.self ? manifold.self->GetParent() : nullptr;
         if (owner)
         {
-            owner->Invoke("OnCollision", ArgList{Variant(static_cast<const void*>(&manifold))});
+            // One argument list for every call: building one a contact would allocate.
+            collisionArgs_.resize(1);
+            collisionArgs_[0] = Variant(static_cast<const void*>(&manifold));
+            owner->Invoke("OnCollision", collisionArgs_);
         }
     }
 }

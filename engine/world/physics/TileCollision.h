@@ -87,6 +87,8 @@ private:
 
     std::vector<std::unique_ptr<TileCollisionGrid>> grids_;
     std::map<GSlotMapKey, TileCollider*> colliders_;
+    std::vector<Manifold> spareManifolds_;
+    ArgList collisionArgs_;
     Clock clock_;
     bool subscribed_ = false;
 };

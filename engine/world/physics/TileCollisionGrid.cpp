@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace Tamrik
 {
@@ -154,6 +155,31 @@ TileCollisionCell* TileCollisionGrid::Deactivate(TileCollisionCell& cell)
     cell.listed = false;
     --activeCount_;
     return next;
+}
+
+void TileCollisionGrid::Recycle(TileCollisionCell& cell)
+{
+    for (std::vector<GSlotMapKey>* list : {&cell.current, &cell.previous, &cell.confirmed})
+    {
+        list->clear();
+        if (list->capacity() > 0)
+        {
+            spareLists_.emplace_back();
+            spareLists_.back().swap(*list);
+        }
+    }
+}
+
+void TileCollisionGrid::Equip(TileCollisionCell& cell)
+{
+    for (std::vector<GSlotMapKey>* list : {&cell.current, &cell.previous, &cell.confirmed})
+    {
+        if (list->capacity() == 0 && !spareLists_.empty())
+        {
+            list->swap(spareLists_.back());
+            spareLists_.pop_back();
+        }
+    }
 }
 
 bool TileCollisionGrid::AddManifold(const Manifold& manifold)

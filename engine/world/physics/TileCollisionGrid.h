@@ -63,6 +63,11 @@ public:
     TileCollisionCell* GetActiveHead() const { return activeHead_; }
     int GetActiveCount() const { return activeCount_; }
 
+    // A cell leaving the active list gives the room of its lists to the next cell that
+    // joins it, so colliders moving across the grid allocate nothing once warm.
+    void Recycle(TileCollisionCell& cell);
+    void Equip(TileCollisionCell& cell);
+
     // Keeps the first manifold for each pair of self and other; answers whether it did.
     bool AddManifold(const Manifold& manifold);
     std::vector<Manifold>& GetManifolds() { return manifolds_; }
@@ -88,6 +93,7 @@ private:
     Matrix3 worldToGrid_;
     Matrix3 gridToWorld_;
     std::vector<Manifold> manifolds_;
+    std::vector<std::vector<GSlotMapKey>> spareLists_;
 };
 
 } // namespace Tamrik

@@ -35,6 +35,10 @@ const char* const kConfigName = RequireFile("Graphics.cfg");
 const char* const kDebugFont = RequireFile("font3.ts");
 Graphics* g_instance = nullptr;
 
+// Made once: a name this long would go to the heap each frame.
+const std::string kSceneComplete = "OnSceneComplete";
+const std::string kBuffersFlipping = "OnBuffersFlipping";
+
 const char* const kSubscribedEvents[] = {"OnPause", "OnDeviceLost", "OnTileMapLoaded", "OnTileMapUnloaded"};
 
 float SortableDepth(float depth)
@@ -336,7 +340,18 @@ void Graphics::AddRenderable(Renderable* renderable, bool worldSpace)
     RenderSet& set = worldSpace ? worldSet_ : screenSet_;
     const RenderEntry entry{SortableDepth(renderable->GetDepth()), renderable->GetOrder(), nextSequence_++,
                             renderable};
-    renderable->entry_ = set.insert(entry).first;
+    if (!spareEntries_.empty())
+    {
+        // A node kept from an earlier removal: a sprite refiled every frame allocates nothing.
+        RenderSet::node_type node = std::move(spareEntries_.back());
+        spareEntries_.pop_back();
+        node.value() = entry;
+        renderable->entry_ = set.insert(std::move(node)).position;
+    }
+    else
+    {
+        renderable->entry_ = set.insert(entry).first;
+    }
     renderable->filedIn_ = &set;
 }
 
@@ -354,7 +369,11 @@ void Graphics::Erase(RenderSet& set, Renderable* renderable)
             walkCurrent_ = nullptr;
         }
     }
-    set.erase(renderable->entry_);
+    RenderSet::node_type node = set.extract(renderable->entry_);
+    if (spareEntries_.size() < kSpareEntries)
+    {
+        spareEntries_.push_back(std::move(node));
+    }
     renderable->filedIn_ = nullptr;
 }
 
@@ -553,16 +572,17 @@ void Graphics::Update(float dt)
     DrawPass(screenSet_, step);
     drawing_ = false;
 
-    std::vector<Sprite*> resorts;
-    resorts.swap(pendingResorts_);
-    for (Sprite* sprite : resorts)
+    // Both lists keep their room from frame to frame.
+    resorting_.swap(pendingResorts_);
+    for (Sprite* sprite : resorting_)
     {
         sprite->Resort();
     }
+    resorting_.clear();
 
     if (core_ != nullptr)
     {
-        core_->GetEvents().Send("OnSceneComplete");
+        core_->GetEvents().Send(kSceneComplete);
     }
     if (!useFramebuffers_ && layout_.fullScreen)
     {
@@ -570,7 +590,7 @@ void Graphics::Update(float dt)
     }
     if (core_ != nullptr)
     {
-        core_->GetEvents().Send("OnBuffersFlipping");
+        core_->GetEvents().Send(kBuffersFlipping);
     }
     device.SwapBuffers();
     if (useFramebuffers_)

@@ -163,6 +163,10 @@ private:
     RenderSet::iterator walkNext_;
     Renderable* walkCurrent_ = nullptr;
     std::vector<Sprite*> pendingResorts_;
+    std::vector<Sprite*> resorting_;
+    // Nodes of removed entries, for the next ones filed.
+    static const size_t kSpareEntries = 64;
+    std::vector<RenderSet::node_type> spareEntries_;
     bool drawing_ = false;
     std::vector<RenderableTileMap*> tileMapRenderables_;
     Vector3 unitQuad_[4];

@@ -89,8 +89,11 @@ void ParticleSystem::Update(float dt)
     previousTime_ = time_;
     time_ += timeScale_ * dt;
     delta_ = time_ - previousTime_;
-    // A snapshot, so an emitter leaving during the walk is simply not stepped.
-    const std::vector<ParticleEmitter*> walk(emitters_.begin(), emitters_.end());
+    // A snapshot, so an emitter leaving during the walk is simply not stepped. Its room is
+    // kept for the next frame; an update inside this one would take a fresh list.
+    std::vector<ParticleEmitter*> walk;
+    walk.swap(walk_);
+    walk.assign(emitters_.begin(), emitters_.end());
     for (ParticleEmitter* emitter : walk)
     {
         if (emitters_.count(emitter) != 0)
@@ -98,6 +101,8 @@ void ParticleSystem::Update(float dt)
             emitter->Update(delta_);
         }
     }
+    walk.clear();
+    walk_.swap(walk);
 }
 
 void ParticleSystem::AddEmitter(ParticleEmitter* emitter)

@@ -4,6 +4,7 @@
 #include "engine/core/ISystem.h"
 
 #include <set>
+#include <vector>
 
 namespace Tamrik
 {
@@ -43,6 +44,7 @@ public:
 
 private:
     std::set<ParticleEmitter*> emitters_;
+    std::vector<ParticleEmitter*> walk_;
     float time_ = 0.0f;
     float previousTime_ = 0.0f;
     float delta_ = 0.0f;

@@ -135,7 +135,10 @@ int GuardAIAction::Update(float dt)
     {
         return kContinue;
     }
+    // Taken out while it is walked, so that nothing reached from here can change it.
     std::vector<TileCollider*> found;
+    found.swap(seen_);
+    found.clear();
     TileCollision::QueryColliders(
         collider, Vector3(p.x + static_cast<float>(c->facing) * c->LineOfSight, p.y, p.z), found);
     for (TileCollider* other : found)
@@ -157,6 +160,8 @@ int GuardAIAction::Update(float dt)
         // Only the first one counts.
         break;
     }
+    found.clear();
+    seen_.swap(found);
     return kContinue;
 }
 

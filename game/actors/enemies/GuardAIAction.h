@@ -2,6 +2,13 @@
 
 #include "engine/core/GameAction.h"
 
+#include <vector>
+
+namespace Tamrik
+{
+class TileCollider;
+}
+
 namespace Morv
 {
 
@@ -22,6 +29,7 @@ private:
     float alertTimer_ = 0.0f;
     float turnTimer_ = 0.0f;
     int pendingTurn_ = 0; // 0 none; else the facing to take when the turn timer runs out
+    std::vector<Tamrik::TileCollider*> seen_; // kept between frames for its room
 };
 
 } // namespace Morv

@@ -407,6 +407,15 @@ TEST_F(GameObjectManagerTest, FindsByNameAndComponentInSlotOrder)
     objects_->FindObjectsByName("Scorer", keys);
     objects_->FindObjectsWithComponent(MakeTypeId("none"), keys);
     EXPECT_TRUE(keys.empty());
+
+    // The first of each list without building one: slot order, not the order of creation.
+    objects_->DestroyObject(s1);
+    objects_->Update(0.0f);
+    EXPECT_EQ(s4, objects_->FindFirstByName("scorer"));
+    EXPECT_EQ(p2, objects_->FindFirstWithComponent(Brain::kTypeId));
+    EXPECT_EQ(nullptr, objects_->FindFirstByName("Scorer"));
+    EXPECT_EQ(nullptr, objects_->FindFirstByName(nullptr));
+    EXPECT_EQ(nullptr, objects_->FindFirstWithComponent(MakeTypeId("none")));
 }
 
 TEST_F(GameObjectManagerTest, FanOutReachesEveryObjectOnlyForNamesItDoesNotBind)

@@ -142,6 +142,36 @@ TEST_F(GraphicsTest, ARenderableIsFiledOnceAndRemovedByItsOwnEntry)
     EXPECT_TRUE(g_drawn.empty());
 }
 
+TEST_F(GraphicsTest, RefilingPutsAnEntryBehindItsEqualsAndUnderItsNewKey)
+{
+    // Removed entries are kept and reused for the next ones filed, in either set.
+    TestRenderable a("a", 0.0f, 0);
+    TestRenderable b("b", 0.0f, 0);
+    TestRenderable c("c", 0.0f, 0);
+    for (TestRenderable* r : {&a, &b, &c})
+    {
+        graphics->AddRenderable(r, false);
+    }
+    graphics->RemoveRenderable(&a, false);
+    graphics->AddRenderable(&a, false); // behind its equals, as a new entry
+    graphics->RemoveRenderable(&b, false);
+    graphics->AddRenderable(&b, true); // into the other set
+    c.SetDepth(-1.0f);
+    graphics->RemoveRenderable(&c, false);
+    graphics->AddRenderable(&c, false); // under its new depth
+    EXPECT_EQ(graphics->GetScreenSet().size(), 2u);
+    EXPECT_EQ(graphics->GetWorldSet().size(), 1u);
+    graphics->Update(0.0f);
+    EXPECT_EQ(g_drawn, (std::vector<std::string>{"c", "a"})); // no camera: the world set is not drawn
+
+    graphics->RemoveRenderable(&a, false);
+    graphics->RemoveRenderable(&c, false);
+    EXPECT_TRUE(graphics->GetScreenSet().empty());
+    EXPECT_FALSE(a.IsFiled());
+    graphics->RemoveRenderable(&b, true);
+    EXPECT_TRUE(graphics->GetWorldSet().empty());
+}
+
 TEST_F(GraphicsTest, RemovalAndDeletionDuringAPassAreSafe)
 {
     TestRenderable a("a", 0.0f, 0);
