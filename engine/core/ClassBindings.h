@@ -4,6 +4,7 @@
 #include "engine/core/MethodBinding.h"
 #include "engine/core/SignatureRegistry.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,8 @@ public:
 private:
     std::string className_;
     std::map<std::string, std::unique_ptr<MethodBinding>, std::less<>> bindings_;
+    uint64_t nameBits_ = 0; // see NameBit
+
 };
 
 } // namespace Tamrik

@@ -345,38 +345,26 @@ void Physics::Step(float h)
     }
 
     contacts_.clear();
-    for (auto a = colliders_.begin(); a != colliders_.end(); ++a)
+    FindCandidatePairs();
+    for (const CandidatePair& pair : candidates_)
     {
-        auto bodyA = bodies_.find(a->first);
-        const Transform* ta = a->second->GetTransform();
-        if (bodyA == bodies_.end() || !ta)
+        const Entrant& a = entrants_[pair.first];
+        const Entrant& b = entrants_[pair.second];
+        // The exact test of the all-pairs search, on the pairs the sweep let through.
+        const Vector3& pa = a.transform->GetPosition();
+        const Vector3& pb = b.transform->GetPosition();
+        const Vector3& sa = a.transform->GetScale();
+        const Vector3& sb = b.transform->GetScale();
+        const float dx = pa.x - pb.x;
+        const float dy = pa.y - pb.y;
+        if (!(dx * dx + dy * dy < (sa.x * sa.x + sa.y * sa.y) / 2.0f + (sb.x * sb.x + sb.y * sb.y) / 2.0f))
         {
-            continue; // colliders take part only with a body
+            continue;
         }
-        for (auto b = std::next(a); b != colliders_.end(); ++b)
+        Contact contact;
+        if (FindContact(*a.collider, *a.body, *b.collider, *b.body, contact))
         {
-            auto bodyB = bodies_.find(b->first);
-            const Transform* tb = b->second->GetTransform();
-            if (bodyB == bodies_.end() || !tb)
-            {
-                continue;
-            }
-            const Vector3& pa = ta->GetPosition();
-            const Vector3& pb = tb->GetPosition();
-            const Vector3& sa = ta->GetScale();
-            const Vector3& sb = tb->GetScale();
-            const float dx = pa.x - pb.x;
-            const float dy = pa.y - pb.y;
-            if (!(dx * dx + dy * dy <
-                  (sa.x * sa.x + sa.y * sa.y) / 2.0f + (sb.x * sb.x + sb.y * sb.y) / 2.0f))
-            {
-                continue;
-            }
-            Contact contact;
-            if (FindContact(*a->second, *bodyA->second, *b->second, *bodyB->second, contact))
-            {
-                contacts_.push_back(contact);
-            }
+            contacts_.push_back(contact);
         }
     }
     for (Contact& contact : contacts_)
@@ -392,6 +380,93 @@ void Physics::Step(float h)
         CorrectPositions(contact);
     }
     contacts_.clear();
+}
+
+void Physics::FindCandidatePairs()
+{
+    // Every collider with a body and a transform, in handle order: a pair is always listed
+    // as (earlier, later), so sorting the pairs gives the all-pairs loop's order.
+    entrants_.clear();
+    for (const auto& entry : colliders_)
+    {
+        const Transform* transform = entry.second->GetTransform();
+        if (!transform)
+        {
+            continue;
+        }
+        auto body = bodies_.find(entry.first);
+        if (body == bodies_.end())
+        {
+            continue;
+        }
+        Entrant entrant;
+        entrant.collider = entry.second;
+        entrant.body = body->second;
+        entrant.transform = transform;
+        entrants_.push_back(entrant);
+    }
+
+    // Sort and sweep along x. The exact test asks dx^2 + dy^2 < ra^2 + rb^2 with
+    // r^2 = (sx^2 + sy^2) / 2; it implies |dx| and |dy| below ra + rb, so boxes of half
+    // width r (a little wider, for the float rounding of the exact test) lose no pair.
+    // A body too large for that (or of infinite size) is paired with every other; one at
+    // a position or size that is no number never passes the exact test.
+    intervals_.clear();
+    wide_.clear();
+    for (size_t i = 0; i < entrants_.size(); ++i)
+    {
+        const Vector3& p = entrants_[i].transform->GetPosition();
+        const Vector3& scale = entrants_[i].transform->GetScale();
+        const double squared =
+            (static_cast<double>(scale.x) * scale.x + static_cast<double>(scale.y) * scale.y) / 2.0;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::isnan(squared))
+        {
+            continue;
+        }
+        const double reach = std::sqrt(squared) * (1.0 + 1e-4) + 1e-3;
+        if (!(reach < 1e15))
+        {
+            wide_.push_back(static_cast<unsigned>(i));
+            continue;
+        }
+        Interval interval;
+        interval.low = p.x - reach;
+        interval.high = p.x + reach;
+        interval.y = p.y;
+        interval.reach = reach;
+        interval.entrant = static_cast<unsigned>(i);
+        intervals_.push_back(interval);
+    }
+    std::sort(intervals_.begin(), intervals_.end(),
+              [](const Interval& a, const Interval& b) { return a.low < b.low; });
+
+    candidates_.clear();
+    for (size_t i = 0; i < intervals_.size(); ++i)
+    {
+        const Interval& a = intervals_[i];
+        for (size_t j = i + 1; j < intervals_.size() && intervals_[j].low <= a.high; ++j)
+        {
+            const Interval& b = intervals_[j];
+            if (std::fabs(a.y - b.y) <= a.reach + b.reach)
+            {
+                candidates_.push_back(std::minmax(a.entrant, b.entrant));
+            }
+        }
+    }
+    for (unsigned w : wide_)
+    {
+        for (size_t i = 0; i < entrants_.size(); ++i)
+        {
+            const unsigned other = static_cast<unsigned>(i);
+            // Two wide ones meet once, from the earlier of them.
+            const bool otherWide = std::find(wide_.begin(), wide_.end(), other) != wide_.end();
+            if (other != w && (!otherWide || w < other))
+            {
+                candidates_.push_back(std::minmax(w, other));
+            }
+        }
+    }
+    std::sort(candidates_.begin(), candidates_.end());
 }
 
 bool Physics::FindContact(Collider& a, RigidBody& bodyA, Collider& b, RigidBody& bodyB, Contact& contact)

@@ -6,6 +6,7 @@
 #include "engine/core/Vector3.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace Tamrik
@@ -13,6 +14,7 @@ namespace Tamrik
 
 class Collider;
 class RigidBody;
+class Transform;
 class XmlConfig;
 
 // One contact between two colliders; A holds the reference face.
@@ -89,12 +91,36 @@ private:
     Physics& operator=(const Physics&) = delete;
 
     void SetBodiesActive(bool active);
+    // The pairs of entrants that may touch, in the order of the all-pairs search.
+    void FindCandidatePairs();
+
+    // A collider with a body and a transform, as the step's pair search sees it.
+    struct Entrant
+    {
+        Collider* collider = nullptr;
+        RigidBody* body = nullptr;
+        const Transform* transform = nullptr;
+    };
+    struct Interval
+    {
+        double low = 0.0;
+        double high = 0.0;
+        double y = 0.0;
+        double reach = 0.0;
+        unsigned entrant = 0;
+    };
+    typedef std::pair<unsigned, unsigned> CandidatePair;
 
     float timestep_ = kDefaultTimestep;
     float accumulator_ = 0.0f;
     std::map<GSlotMapKey, RigidBody*> bodies_;
     std::map<GSlotMapKey, Collider*> colliders_;
     std::vector<Contact> contacts_;
+    // Kept from step to step for their room.
+    std::vector<Entrant> entrants_;
+    std::vector<Interval> intervals_;
+    std::vector<unsigned> wide_;
+    std::vector<CandidatePair> candidates_;
     Clock clock_;
     int stepsLastUpdate_ = 0;
     bool subscribed_ = false;

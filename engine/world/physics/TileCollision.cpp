@@ -197,8 +197,47 @@ TileCollisionGrid* TileCollision::GetGrid(int index) const
 
 TileCollider* TileCollision::FindCollider(const GSlotMapKey& key) const
 {
+    if (key.index < bySlot_.size())
+    {
+        const SlotEntry& entry = bySlot_[key.index];
+        if (!entry.shared)
+        {
+            return entry.id == key.id ? entry.collider : nullptr;
+        }
+    }
     auto it = colliders_.find(key);
     return it == colliders_.end() ? nullptr : it->second;
+}
+
+void TileCollision::IndexSlots()
+{
+    // Handles carry the object's slot, so a table by slot answers most look-ups at once;
+    // slots far past the number of colliders, and slots two handles share, go to the map.
+    const size_t limit = 2 * ordered_.size() + 1024;
+    size_t size = 0;
+    for (const auto& entry : ordered_)
+    {
+        if (entry.first.index < limit)
+        {
+            size = std::max(size, static_cast<size_t>(entry.first.index) + 1);
+        }
+    }
+    bySlot_.assign(size, SlotEntry());
+    for (const auto& entry : ordered_)
+    {
+        if (entry.first.index >= size)
+        {
+            continue;
+        }
+        SlotEntry& slot = bySlot_[entry.first.index];
+        if (slot.collider || slot.shared)
+        {
+            slot.shared = true;
+            continue;
+        }
+        slot.id = entry.first.id;
+        slot.collider = entry.second;
+    }
 }
 
 bool TileCollision::TestBoxes(const Vector3& pMin, const Vector3& pMax, const Vector3& qMin,
@@ -231,12 +270,16 @@ void TileCollision::Update(float dt)
     {
         return;
     }
+    // The map walked once into a flat list, in handle order.
+    ordered_.clear();
     for (auto& entry : colliders_)
     {
         entry.second->UpdateBox();
         DebugDraw::DrawBox(entry.second->boxMin, entry.second->boxMax, kDebugDepth, 0.0f);
+        ordered_.push_back(entry);
     }
-    for (auto& entry : colliders_)
+    IndexSlots();
+    for (const auto& entry : ordered_)
     {
         TileCollisionGrid* grid = GetGrid(entry.second->layerIndex);
         if (grid)
@@ -256,7 +299,17 @@ void TileCollision::Update(float dt)
                 cell = grid->Deactivate(*cell);
                 continue;
             }
-            RemoveAll(cell->previous, cell->confirmed);
+            // The confirmed keys are among the previous ones (the previous list is the current
+            // one as it was processed, and a collider registers once a cell): when all came
+            // back, none left.
+            if (cell->confirmed.size() == cell->previous.size())
+            {
+                cell->previous.clear();
+            }
+            else
+            {
+                RemoveAll(cell->previous, cell->confirmed);
+            }
             cell->confirmed.clear();
             RemoveAll(cell->current, cell->previous); // those that left the cell
             cell->previous.clear();
@@ -268,11 +321,13 @@ void TileCollision::Update(float dt)
     // before it is sent.
     // The grid gets the spare list's room for the next frame, and the spare list gets the
     // sent one's back.
+    manifoldsLastUpdate_ = 0;
     for (size_t i = 0; i < grids_.size(); ++i)
     {
         std::vector<Manifold> manifolds;
         manifolds.swap(spareManifolds_);
-        manifolds.swap(grids_[i]->GetManifolds());
+        grids_[i]->TakeManifolds(manifolds);
+        manifoldsLastUpdate_ += manifolds.size();
         SendManifolds(manifolds);
         manifolds.clear();
         spareManifolds_.swap(manifolds);
@@ -299,11 +354,12 @@ void TileCollision::RegisterInCells(TileCollisionGrid& grid, const GSlotMapKey& 
         for (int c = c0; c <= c1; ++c)
         {
             TileCollisionCell& cell = *grid.CellAt(c, r);
+            // The corner is the same every time: set when the cell joins the active list.
             if (!cell.listed)
             {
                 grid.Equip(cell);
+                cell.corner = grid.GridToWorld(Vector3(static_cast<float>(c), static_cast<float>(r), 1.0f, 0.0f));
             }
-            cell.corner = grid.GridToWorld(Vector3(static_cast<float>(c), static_cast<float>(r), 1.0f, 0.0f));
             if (!Contains(cell.current, key))
             {
                 cell.current.push_back(key);
@@ -320,11 +376,16 @@ void TileCollision::RegisterInCells(TileCollisionGrid& grid, const GSlotMapKey& 
 
 void TileCollision::ProcessCell(TileCollisionGrid& grid, TileCollisionCell& cell)
 {
+    // Each key looked up once: nothing here registers or removes a collider.
+    inCell_.clear();
+    for (const GSlotMapKey& key : cell.current)
+    {
+        inCell_.push_back(FindCollider(key));
+    }
     if (cell.tileValue >= 1 && cell.tileValue <= 95)
     {
-        for (const GSlotMapKey& key : cell.current)
+        for (TileCollider* collider : inCell_)
         {
-            TileCollider* collider = FindCollider(key);
             if (collider)
             {
                 ResolveTile(grid, cell, *collider);
@@ -333,10 +394,10 @@ void TileCollision::ProcessCell(TileCollisionGrid& grid, TileCollisionCell& cell
     }
     for (size_t i = 0; i < cell.current.size(); ++i)
     {
-        TileCollider* a = FindCollider(cell.current[i]);
+        TileCollider* a = inCell_[i];
         for (size_t j = i + 1; a && j < cell.current.size(); ++j)
         {
-            TileCollider* b = FindCollider(cell.current[j]);
+            TileCollider* b = inCell_[j];
             Vector3 normal;
             float penetration = 0.0f;
             if (b && TestBoxes(b->boxMin, b->boxMax, a->boxMin, a->boxMax, normal, penetration))
@@ -347,7 +408,12 @@ void TileCollision::ProcessCell(TileCollisionGrid& grid, TileCollisionCell& cell
                 toA.penetration = penetration;
                 toA.self = a;
                 toA.other = b;
-                grid.AddManifold(toA);
+                // The two directions are always added together, so a pair met in an
+                // earlier cell of this frame is held both ways already.
+                if (!grid.AddManifold(toA))
+                {
+                    continue;
+                }
                 Manifold toB = toA;
                 toB.normal = Vector3(-normal.x, -normal.y, 0.0f, 0.0f);
                 toB.self = b;

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Tamrik
@@ -72,6 +73,8 @@ public:
     TileCollisionGrid* GetGrid(int index) const;
     const std::map<GSlotMapKey, TileCollider*>& GetColliders() const { return colliders_; }
     Clock& GetClock() { return clock_; }
+    // How many contacts the last update delivered.
+    size_t GetManifoldsLastUpdate() const { return manifoldsLastUpdate_; }
 
 private:
     TileCollision(const TileCollision&) = delete;
@@ -83,13 +86,24 @@ private:
     void ResolveSolid(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider);
     void ResolveSlope(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider);
     TileCollider* FindCollider(const GSlotMapKey& key) const;
+    void IndexSlots();
     void SendManifolds(std::vector<Manifold>& manifolds);
 
     std::vector<std::unique_ptr<TileCollisionGrid>> grids_;
     std::map<GSlotMapKey, TileCollider*> colliders_;
     std::vector<Manifold> spareManifolds_;
+    std::vector<TileCollider*> inCell_; // the colliders of the cell in process
+    struct SlotEntry
+    {
+        unsigned id = GSlotMapKey::kNone;
+        TileCollider* collider = nullptr;
+        bool shared = false;
+    };
+    std::vector<SlotEntry> bySlot_; // this frame's colliders by their handles' slots
+    std::vector<std::pair<GSlotMapKey, TileCollider*>> ordered_; // this frame's colliders
     ArgList collisionArgs_;
     Clock clock_;
+    size_t manifoldsLastUpdate_ = 0;
     bool subscribed_ = false;
 };
 

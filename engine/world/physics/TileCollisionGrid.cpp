@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 
 namespace Tamrik
@@ -182,16 +183,97 @@ void TileCollisionGrid::Equip(TileCollisionCell& cell)
     }
 }
 
-bool TileCollisionGrid::AddManifold(const Manifold& manifold)
+size_t TileCollisionGrid::PairSlot(const TileCollider* self, const TileCollider* other) const
 {
-    for (const Manifold& held : manifolds_)
+    const uint64_t a = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(self));
+    const uint64_t b = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(other));
+    uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+    return static_cast<size_t>(h) & (pairs_.size() - 1);
+}
+
+bool TileCollisionGrid::HoldsPair(const TileCollider* self, const TileCollider* other) const
+{
+    if (heldPairs_ == 0)
     {
-        if (held.self == manifold.self && held.other == manifold.other)
+        return false; // also before the table has any room
+    }
+    for (size_t i = PairSlot(self, other);; i = (i + 1) & (pairs_.size() - 1))
+    {
+        const HeldPair& slot = pairs_[i];
+        if (slot.stamp != stamp_)
         {
             return false;
         }
+        if (slot.self == self && slot.other == other)
+        {
+            return true;
+        }
+    }
+}
+
+void TileCollisionGrid::HoldPair(const TileCollider* self, const TileCollider* other)
+{
+    for (size_t i = PairSlot(self, other);; i = (i + 1) & (pairs_.size() - 1))
+    {
+        HeldPair& slot = pairs_[i];
+        if (slot.stamp != stamp_)
+        {
+            slot.self = self;
+            slot.other = other;
+            slot.stamp = stamp_;
+            ++heldPairs_;
+            return;
+        }
+    }
+}
+
+void TileCollisionGrid::ResetPairs()
+{
+    // A new stamp empties the table without touching it; at wrap-around it is wiped.
+    if (++stamp_ == 0)
+    {
+        std::fill(pairs_.begin(), pairs_.end(), HeldPair());
+        stamp_ = 1;
+    }
+    heldPairs_ = 0;
+}
+
+void TileCollisionGrid::GrowPairs()
+{
+    size_t size = pairs_.empty() ? 64 : 2 * pairs_.size();
+    while (size < 4 * (manifolds_.size() + 1))
+    {
+        size *= 2;
+    }
+    pairs_.assign(size, HeldPair());
+    stamp_ = 1;
+    heldPairs_ = 0;
+    for (const Manifold& held : manifolds_)
+    {
+        HoldPair(held.self, held.other);
+    }
+}
+
+void TileCollisionGrid::TakeManifolds(std::vector<Manifold>& taken)
+{
+    taken.clear();
+    taken.swap(manifolds_);
+    ResetPairs();
+}
+
+bool TileCollisionGrid::AddManifold(const Manifold& manifold)
+{
+    if (2 * (heldPairs_ + 1) > pairs_.size())
+    {
+        GrowPairs();
+    }
+    if (HoldsPair(manifold.self, manifold.other))
+    {
+        return false;
     }
     manifolds_.push_back(manifold);
+    HoldPair(manifold.self, manifold.other);
     return true;
 }
 

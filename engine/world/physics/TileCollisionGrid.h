@@ -5,6 +5,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/world/physics/Manifold.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace Tamrik
@@ -68,9 +69,13 @@ public:
     void Recycle(TileCollisionCell& cell);
     void Equip(TileCollisionCell& cell);
 
+    // Whether the manifold list holds one from self to other.
+    bool HoldsPair(const TileCollider* self, const TileCollider* other) const;
     // Keeps the first manifold for each pair of self and other; answers whether it did.
     bool AddManifold(const Manifold& manifold);
-    std::vector<Manifold>& GetManifolds() { return manifolds_; }
+    const std::vector<Manifold>& GetManifolds() const { return manifolds_; }
+    // Hands the list over (taken's old entries are dropped, its room stays with the grid).
+    void TakeManifolds(std::vector<Manifold>& taken);
 
     int GetColumns() const { return columns_; }
     int GetRows() const { return rows_; }
@@ -92,7 +97,24 @@ private:
     TileCollisionCell* activeTail_ = nullptr;
     Matrix3 worldToGrid_;
     Matrix3 gridToWorld_;
+    // The pairs of self and other held in the manifold list, for the check that keeps the
+    // first of each: open addressing, a slot is in use when it carries the current stamp.
+    struct HeldPair
+    {
+        const TileCollider* self = nullptr;
+        const TileCollider* other = nullptr;
+        unsigned stamp = 0;
+    };
+    size_t PairSlot(const TileCollider* self, const TileCollider* other) const;
+    void HoldPair(const TileCollider* self, const TileCollider* other);
+    void ResetPairs();
+    // More room, with the list's pairs entered again.
+    void GrowPairs();
+
     std::vector<Manifold> manifolds_;
+    std::vector<HeldPair> pairs_;
+    unsigned stamp_ = 0;
+    size_t heldPairs_ = 0;
     std::vector<std::vector<GSlotMapKey>> spareLists_;
 };
 

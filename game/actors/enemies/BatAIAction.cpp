@@ -84,9 +84,8 @@ void BatAIAction::Rest(float dt)
         return;
     }
     const Vector3& p = transform_->GetPosition();
-    const std::vector<Vector3> corners = {Vector3(p.x - kSearchReach, p.y + kSearchDepth, p.z),
-                                          Vector3(p.x + kSearchReach, p.y + kSearchDepth, p.z)};
-    const TileCollider* player = FindPlayerToward(collider_, corners);
+    const TileCollider* player = FindPlayerToward(collider_, {Vector3(p.x - kSearchReach, p.y + kSearchDepth, p.z),
+                                                              Vector3(p.x + kSearchReach, p.y + kSearchDepth, p.z)});
     const Transform* playerTransform = player ? player->GetTransform() : nullptr;
     if (!playerTransform)
     {

@@ -6,6 +6,7 @@
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Transform.h"
 #include "game/actors/GameComponentSupport.h"
+#include "game/actors/enemies/EnemySupport.h"
 #include "game/actors/enemies/DogController.h"
 #include "game/actors/enemies/GuardController.h"
 
@@ -168,7 +169,8 @@ int DogAIAction::Update(float dt)
     GSlotMapKey seenGuard;
     if (state_ != kBark && collider)
     {
-        std::vector<TileCollider*> found;
+        ColliderScratch scratch;
+        std::vector<TileCollider*>& found = scratch.list;
         TileCollision::QueryColliders(collider, Vector3(p.x + c->facing * sight_, p.y, p.z), found);
         bool playerTried = false;
         bool guardTried = false;

@@ -32,25 +32,51 @@ bool AttemptCatchOnContact(const Manifold* manifold)
     return true;
 }
 
-TileCollider* FindPlayerToward(const TileCollider* collider, const std::vector<Vector3>& points)
+namespace
+{
+
+std::vector<TileCollider*>& SpareColliderList()
+{
+    static std::vector<TileCollider*> spare;
+    return spare;
+}
+
+} // namespace
+
+ColliderScratch::ColliderScratch()
+{
+    list.swap(SpareColliderList());
+    list.clear();
+}
+
+ColliderScratch::~ColliderScratch()
+{
+    list.clear();
+    SpareColliderList().swap(list);
+}
+
+TileCollider* FindPlayerToward(const TileCollider* collider, std::initializer_list<Vector3> points)
 {
     if (!collider)
     {
         return nullptr;
     }
-    std::vector<TileCollider*> found;
+    ColliderScratch scratch;
+    std::vector<TileCollider*>& found = scratch.list;
     for (const Vector3& point : points)
     {
         TileCollision::QueryColliders(collider, point, found);
     }
+    TileCollider* player = nullptr;
     for (TileCollider* other : found)
     {
         if (PlayerOwnerOf(other))
         {
-            return other;
+            player = other;
+            break;
         }
     }
-    return nullptr;
+    return player;
 }
 
 bool AddToBrain(GameObject* object, GameAction* action)

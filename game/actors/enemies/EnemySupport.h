@@ -2,6 +2,7 @@
 
 #include "engine/core/Vector3.h"
 
+#include <initializer_list>
 #include <vector>
 
 namespace Tamrik
@@ -23,10 +24,23 @@ Tamrik::GameObject* PlayerOwnerOf(const Tamrik::TileCollider* collider);
 // caught. Answers whether it asked.
 bool AttemptCatchOnContact(const Tamrik::Manifold* manifold);
 
+// A list for collider searches that keeps its room from one use to the next, so the
+// enemies' searches allocate nothing once warm. Nested uses each get a list of their own.
+class ColliderScratch
+{
+public:
+    ColliderScratch();
+    ~ColliderScratch();
+    ColliderScratch(const ColliderScratch&) = delete;
+    ColliderScratch& operator=(const ColliderScratch&) = delete;
+
+    std::vector<Tamrik::TileCollider*> list;
+};
+
 // The first collider owned by the player among those met from the collider's position
 // toward each of the points, searched in order; null when none.
 Tamrik::TileCollider* FindPlayerToward(const Tamrik::TileCollider* collider,
-                                       const std::vector<Tamrik::Vector3>& points);
+                                       std::initializer_list<Tamrik::Vector3> points);
 
 // Hands the action to the brain of the object, or deletes it when the object has none.
 // Answers whether the brain took it.

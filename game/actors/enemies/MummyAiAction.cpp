@@ -7,6 +7,7 @@
 #include "engine/world/render/DebugDraw.h"
 #include "engine/world/render/Transform.h"
 #include "game/actors/GameComponentSupport.h"
+#include "game/actors/enemies/EnemySupport.h"
 #include "game/actors/enemies/MummyController.h"
 
 #include <cmath>
@@ -154,7 +155,8 @@ int MummyAiAction::Update(float dt)
         const Vector3 bottom(farX, p.y + kSightBelow, p.z);
         DebugDraw::DrawLine(Vector3(p.x, top.y, p.z), top, kDebugDepth, 0.0f);
         DebugDraw::DrawLine(Vector3(p.x, bottom.y, p.z), bottom, kDebugDepth, 0.0f);
-        std::vector<TileCollider*> found;
+        ColliderScratch scratch;
+        std::vector<TileCollider*>& found = scratch.list;
         TileCollision::QueryColliders(collider, top, found);
         TileCollision::QueryColliders(collider, bottom, found);
         for (TileCollider* other : found)

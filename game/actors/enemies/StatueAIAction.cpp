@@ -51,9 +51,8 @@ int StatueAIAction::Update(float dt)
         if (transform_ && collider_)
         {
             const Vector3& p = transform_->GetPosition();
-            const std::vector<Vector3> corners = {Vector3(p.x - kWatchReach, p.y + kWatchReach, p.z),
-                                                  Vector3(p.x + kWatchReach, p.y + kWatchReach, p.z)};
-            if (FindPlayerToward(collider_, corners))
+            if (FindPlayerToward(collider_, {Vector3(p.x - kWatchReach, p.y + kWatchReach, p.z),
+                                             Vector3(p.x + kWatchReach, p.y + kWatchReach, p.z)}))
             {
                 ShowFrame(kNoticedFrame);
                 state_ = kWaking;

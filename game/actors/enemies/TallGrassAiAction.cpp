@@ -9,6 +9,7 @@
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Transform.h"
 #include "game/actors/GameComponentSupport.h"
+#include "game/actors/enemies/EnemySupport.h"
 #include "game/actors/enemies/TallGrassController.h"
 
 #include <vector>
@@ -62,7 +63,8 @@ int TallGrassAiAction::Update(float dt)
         return kContinue;
     }
     const Vector3 at = transform->GetPosition();
-    std::vector<TileCollider*> found;
+    ColliderScratch scratch;
+    std::vector<TileCollider*>& found = scratch.list;
     if (checkRight)
     {
         TileCollision::QueryColliders(collider, Vector3(at.x + range, at.y, at.z), found);

@@ -582,10 +582,12 @@ TEST_F(LevelData, FromTheTopOfEveryLadderThePlayerWalksOrJumpsOntoTheLedge)
     {
         SCOPED_TRACE(id);
         PlayLevel(id);
-        const TileLayer& layer = CollisionLayer();
-        for (int column = 0; column < layer.width; ++column)
+        // Sizes, not the layer: every walk below loads the level again, and the layer with it.
+        const int width = CollisionLayer().width;
+        const int height = CollisionLayer().height;
+        for (int column = 0; column < width; ++column)
         {
-            for (int top = 1; top < layer.height; ++top)
+            for (int top = 1; top < height; ++top)
             {
                 if (CellValue(column, top) != 96 || CellValue(column, top - 1) == 96)
                 {
