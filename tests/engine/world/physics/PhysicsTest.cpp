@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -374,4 +376,30 @@ TEST(PhysicsComponentsTest, SerializedFieldsAndConfiguration)
     std::remove(path.c_str());
     std::remove(cfg.c_str());
     rmdir(dir);
+}
+
+TEST_F(PhysicsTest, BodiesOfOddSizesAndPositionsNeitherStopNorInventContacts)
+{
+    // Pairs come from a sweep over boxes around the bodies; a body far too large for one
+    // must still meet the bodies it covers, and bodies at no number or of infinite size
+    // must neither stop the step nor take part.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Body& lost = Add(nan, 0.0f, 1.0f);
+    Body& floor = Add(0.0f, 0.0f, 0.0f); // immovable, made enormous below
+    floor.object.transform->SetScale(Vector3(1e16f, 1e16f, 1.0f, 0.0f));
+    floor.object.Place(0.0f, 5e15f); // its top edge at y = 0
+    Body& resting = Add(0.0f, -7.0f, 1.0f); // 1 into the floor's top
+    Body& endless = Add(500.0f, -500.0f, 1.0f);
+    endless.object.transform->SetScale(Vector3(inf, inf, 1.0f, 0.0f));
+    Body& left = Add(1000.0f, -1000.0f, 1.0f);
+    Body& right = Add(1015.9f, -1000.0f, 1.0f); // 0.1 into each other along x
+
+    physics.Step(0.016f);
+    EXPECT_NEAR(-8.0f, resting.Position().y, 1e-4f) << "the enormous floor was not met";
+    EXPECT_NEAR(0.0f, resting.Position().x, 1e-4f);
+    EXPECT_NEAR(999.95f, left.Position().x, 1e-3f);
+    EXPECT_NEAR(1015.95f, right.Position().x, 1e-3f);
+    EXPECT_TRUE(std::isnan(lost.Position().x));
+    EXPECT_FLOAT_EQ(500.0f, endless.Position().x);
 }

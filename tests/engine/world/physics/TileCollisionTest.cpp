@@ -1,6 +1,7 @@
 #include "engine/world/physics/TileCollision.h"
 
 #include "engine/world/physics/TileCollider.h"
+#include "engine/world/physics/TileCollisionGrid.h"
 #include "tests/engine/world/physics/CollisionTestSupport.h"
 
 #include "engine/core/XmlFile.h"
@@ -455,4 +456,50 @@ TEST(TileColliderTest, WidthIsTheWholeBox)
     std::remove(path.c_str());
     std::remove(out.c_str());
     rmdir(dir);
+}
+
+TEST(TileCollisionGridTest, KeepsTheFirstManifoldOfEachPairUntilTheListIsTaken)
+{
+    const TileLayer layer = MakeLayer(2, 2, {0, 0, 0, 0});
+    TileCollisionGrid grid(layer);
+    std::vector<TileCollider> colliders(60);
+    auto manifold = [&](int self, int other, float penetration)
+    {
+        Manifold m;
+        m.self = &colliders[static_cast<size_t>(self)];
+        m.other = other < 0 ? nullptr : &colliders[static_cast<size_t>(other)];
+        m.penetration = penetration;
+        return m;
+    };
+    // Far more pairs than the table first has room for, each offered twice; the two
+    // directions of a pair are different pairs, and a tile contact (no other) counts once
+    // for each receiver.
+    int added = 0;
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int a = 0; a < 60; ++a)
+        {
+            for (int b = -1; b < 60; b += 7)
+            {
+                added += grid.AddManifold(manifold(a, b, static_cast<float>(round))) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(60 * 9, added);
+    ASSERT_EQ(static_cast<size_t>(added), grid.GetManifolds().size());
+    for (const Manifold& held : grid.GetManifolds())
+    {
+        EXPECT_EQ(0.0f, held.penetration); // the first offer of each pair
+    }
+
+    std::vector<Manifold> taken(3, manifold(1, 2, 9.0f));
+    grid.TakeManifolds(taken);
+    EXPECT_EQ(static_cast<size_t>(added), taken.size());
+    EXPECT_TRUE(grid.GetManifolds().empty());
+    EXPECT_FALSE(grid.HoldsPair(&colliders[0], nullptr));
+    EXPECT_TRUE(grid.AddManifold(manifold(0, -1, 5.0f)));
+    EXPECT_FALSE(grid.AddManifold(manifold(0, -1, 6.0f)));
+    EXPECT_TRUE(grid.AddManifold(manifold(6, 0, 5.0f)));
+    EXPECT_FALSE(grid.HoldsPair(&colliders[0], &colliders[6]));
+    EXPECT_EQ(2u, grid.GetManifolds().size());
 }
