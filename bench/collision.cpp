@@ -124,11 +124,14 @@ void Settle(Scene& scene)
 }
 
 // The work itself: contacts grow with the square of the crowd on a map of fixed size.
-void Report(benchmark::State& state, Scene& scene, unsigned bodies, unsigned colliders)
+void Report(benchmark::State& state, Scene& scene, unsigned bodies, unsigned colliders, bool contacts = true)
 {
     state.counters["bodies"] = bodies;
     state.counters["colliders"] = colliders;
-    state.counters["contacts"] = static_cast<double>(scene.GetCollision().GetManifoldsLastUpdate());
+    if (contacts)
+    {
+        state.counters["contacts"] = static_cast<double>(scene.GetCollision().GetManifoldsLastUpdate());
+    }
 }
 
 void BM_CollisionAndPhysicsFrame(benchmark::State& state)
@@ -171,7 +174,7 @@ void BM_PhysicsOnly(benchmark::State& state)
     {
         scene.GetPhysics().Update(0.016f);
     }
-    Report(state, scene, bodies, 3 * bodies);
+    Report(state, scene, bodies, 3 * bodies, false);
 }
 BENCHMARK(BM_PhysicsOnly)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
