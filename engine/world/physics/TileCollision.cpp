@@ -360,7 +360,11 @@ void TileCollision::RegisterInCells(TileCollisionGrid& grid, const GSlotMapKey& 
                 grid.Equip(cell);
                 cell.corner = grid.GridToWorld(Vector3(static_cast<float>(c), static_cast<float>(r), 1.0f, 0.0f));
             }
-            if (!Contains(cell.current, key))
+            // Colliders that stay register in the order they are listed, so the next one
+            // to come back is most often just after those already back.
+            const size_t next = cell.confirmed.size();
+            const bool listed = (next < cell.current.size() && cell.current[next] == key) || Contains(cell.current, key);
+            if (!listed)
             {
                 cell.current.push_back(key);
             }
