@@ -75,6 +75,7 @@ std::string GameView::TraceLine() const
                   double(y), grounded ? 1 : 0, climbing ? 1 : 0, jumping ? 1 : 0, swinging ? 1 : 0, hiding ? 1 : 0,
                   lit ? 1 : 0, caught ? 1 : 0, carrying ? 1 : 0);
     std::string line = buffer;
+    line += " " + (winKind.empty() ? std::string("-") : winKind);
     for (const std::string& scene : scenes)
     {
         line += " " + scene;

@@ -27,8 +27,11 @@ struct GameView
     bool perfect = false;
     float meter = 0.0f;
     bool fullAlert = false;
-    int wins = 0;         // win events seen in this run
+    int wins = 0;         // frames with a win event in this run
     int lastWinFrame = 0; // frame of the last of them
+    // How the last win came: "level", "boss", "no-alarm" or "epilogue" (the final
+    // dialogue's end, shown as the credits over the main menu); empty before a win.
+    std::string winKind;
 
     // The player, when one exists.
     bool player = false;

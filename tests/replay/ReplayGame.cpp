@@ -42,6 +42,9 @@ using namespace Tamrik;
 // The process's clock during a replay: 10 counts a frame at 600 counts a second.
 const uint64_t kCountsPerSecond = 600;
 const uint64_t kCountsPerFrame = 10;
+
+// The events that end a level with a win.
+const char* const kWinEvents[] = {"OnLevelWin", "OnBossWin", "OnNoAlarmWin", "OnMlgEpilogueWin"};
 uint64_t gCounts = 0;
 
 uint64_t FrameCounter()
@@ -68,9 +71,16 @@ int DropServerEvents(const SDL_Event*)
     return 0;
 }
 
-bool IsWinScene(const std::string& name)
+// The scenes a win of that kind shows.
+bool ShowsWin(const std::string& kind, const std::vector<std::string>& scenes)
 {
-    return name == "win" || name == "boss-win" || name == "no-alarm-win";
+    if (kind == "epilogue")
+    {
+        return scenes == std::vector<std::string>{"main-menu", "credits"};
+    }
+    const std::string top = scenes.empty() ? std::string() : scenes.back();
+    return (kind == "boss" && top == "boss-win") || (kind == "no-alarm" && top == "no-alarm-win") ||
+           (kind == "level" && top == "win");
 }
 
 uint64_t Fnv(uint64_t hash, const std::string& text)
@@ -100,14 +110,36 @@ public:
 private:
     bool Handle(const char* name)
     {
-        if (std::strcmp(name, "OnLevelWin") != 0 && std::strcmp(name, "OnBossWin") != 0 &&
-            std::strcmp(name, "OnNoAlarmWin") != 0)
+        const char* kind = std::strcmp(name, "OnLevelWin") == 0        ? "level"
+                           : std::strcmp(name, "OnBossWin") == 0        ? "boss"
+                           : std::strcmp(name, "OnNoAlarmWin") == 0     ? "no-alarm"
+                           : std::strcmp(name, "OnMlgEpilogueWin") == 0 ? "epilogue"
+                                                                         : nullptr;
+        if (kind == nullptr)
         {
             return false;
         }
-        ++game_.view_.wins;
-        game_.view_.lastWinFrame = game_.view_.frame + 1;
+        GameView& v = game_.view_;
+        // A boss level reached with the idol sends the level win and then the boss win
+        // in one frame: one win, shown by the boss win scene.
+        if (!won)
+        {
+            ++v.wins;
+            v.lastWinFrame = v.frame + 1;
+            v.winKind = kind;
+        }
+        else if (v.winKind == "level")
+        {
+            v.winKind = kind;
+        }
         won = true;
+        if (v.winKind == "epilogue")
+        {
+            // The epilogue reloads the level before the frame ends: keep its counters now.
+            game_.atWin_ = v;
+            game_.atWin_.frame = v.frame + 1;
+            game_.ReadLevel(game_.atWin_);
+        }
         return true;
     }
 
@@ -195,7 +227,7 @@ bool ReplayGame::Start(const std::string& resRoot, int scale, std::string& error
     }
 
     winListener_ = new WinListener(*this);
-    for (const char* name : {"OnLevelWin", "OnBossWin", "OnNoAlarmWin"})
+    for (const char* name : kWinEvents)
     {
         systems_.core->GetEvents().Subscribe(name, winListener_);
     }
@@ -216,7 +248,7 @@ void ReplayGame::Finish()
         started_ = false;
         EngineCore* core = systems_.core;
         core->GetEvents().Unsubscribe("OnSceneComplete", &capture_);
-        for (const char* name : {"OnLevelWin", "OnBossWin", "OnNoAlarmWin"})
+        for (const char* name : kWinEvents)
         {
             core->GetEvents().Unsubscribe(name, winListener_);
         }
@@ -348,7 +380,7 @@ bool ReplayGame::Frame()
     systems_.core->RunFrame();
     ++view_.frame;
     Observe();
-    if (winListener_->won)
+    if (winListener_->won && view_.winKind != "epilogue")
     {
         atWin_ = view_;
     }
@@ -377,23 +409,12 @@ void ReplayGame::Observe()
     UiElement* top = systems_.ui->GetTopScene();
     UiElement* focus = top != nullptr && top->GetNavigation() != nullptr ? top->GetNavigation()->GetFocus() : nullptr;
     v.focus = focus != nullptr ? focus->GetName() : std::string();
-    if (winSceneFrame_ == 0 && v.wins > 0 && IsWinScene(v.TopScene()))
+    if (winSceneFrame_ == 0 && v.wins > 0 && ShowsWin(v.winKind, v.scenes))
     {
         winSceneFrame_ = v.frame;
     }
 
-    const Morv::GameSystem& game = *systems_.game;
-    const Morv::LevelState& state = game.GetLevelState();
-    v.levelLoaded = !game.IsFirstLoad();
-    v.level = state.currentLevel < game.GetLevelList().size() ? game.GetLevelList()[state.currentLevel] : "";
-    v.coins = state.coins;
-    v.coinTotal = state.coinTotal;
-    v.facts = state.artifacts;
-    v.factTotal = state.artifactTotal;
-    v.captures = state.timesCaught;
-    v.perfect = state.perfect;
-    v.meter = state.meter;
-    v.fullAlert = state.fullAlert;
+    ReadLevel(v);
 
     v.player = false;
     std::vector<GSlotMapKey> keys;
@@ -434,6 +455,22 @@ void ReplayGame::Observe()
     {
         std::fprintf(trace_, "%s\n", line.c_str());
     }
+}
+
+void ReplayGame::ReadLevel(GameView& v) const
+{
+    const Morv::GameSystem& game = *systems_.game;
+    const Morv::LevelState& state = game.GetLevelState();
+    v.levelLoaded = !game.IsFirstLoad();
+    v.level = state.currentLevel < game.GetLevelList().size() ? game.GetLevelList()[state.currentLevel] : "";
+    v.coins = state.coins;
+    v.coinTotal = state.coinTotal;
+    v.facts = state.artifacts;
+    v.factTotal = state.artifactTotal;
+    v.captures = state.timesCaught;
+    v.perfect = state.perfect;
+    v.meter = state.meter;
+    v.fullAlert = state.fullAlert;
 }
 
 bool ReplayGame::TraceTo(const std::string& path)

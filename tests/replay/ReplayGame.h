@@ -68,7 +68,8 @@ public:
     bool LevelCounts(const std::string& level, int& coins, int& facts) const;
     // The win scene has been on top of the stack since this frame (0: never).
     int WinSceneFrame() const { return winSceneFrame_; }
-    // The state of the level as it stood at the end of the frame of the last win.
+    // The state of the level as it stood at the end of the frame of the last win (for the
+    // epilogue, which reloads the level within that frame: as it stood at the win).
     const GameView& ViewAtWin() const { return atWin_; }
 
     // A hash over every frame's state so far, and a file that gets every frame's line.
@@ -79,6 +80,8 @@ private:
     class WinListener;
 
     void Observe();
+    // The level's counters as the game holds them now.
+    void ReadLevel(GameView& v) const;
     bool Rescale(int scale, std::string& error);
     static void ClipPictures(bool clip);
 

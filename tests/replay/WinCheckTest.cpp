@@ -1,5 +1,6 @@
 // The checks of a won level, on a real win: the first level started from the menu, then
 // the player put on the goal with the idol, so the game itself announces and records it.
+#include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/physics/TileCollision.h"
@@ -8,6 +9,7 @@
 #include "engine/world/tiles/TileSystem.h"
 #include "game/actors/player/CharacterController.h"
 #include "game/flow/GameSystem.h"
+#include "game/flow/LevelInfo.h"
 #include "tests/replay/Playback.h"
 #include "tests/replay/ReplayGame.h"
 #include "tests/support/Display.h"
@@ -177,6 +179,62 @@ TEST_F(WinCheck, AWinWithoutTheCoinsIsRecordedButFails)
     EXPECT_TRUE(Has(failures, "the win was not perfect")) << failures[0];
     EXPECT_TRUE(Has(failures, "the save file holds level-1.map with 0 coins, 0 arti-facts, not perfect, complete"))
         << failures[1];
+}
+
+TEST_F(WinCheck, ABossLevelReachedWithTheIdolIsOneWinShownByTheBossScene)
+{
+    std::string boss;
+    for (const std::string& id : game_.Systems().game->GetLevelList())
+    {
+        const Morv::ILevelInfo* info = game_.Systems().game->GetLevelInfoProvider().GetLevelInfo(id);
+        if (boss.empty() && info != nullptr && info->IsBoss())
+        {
+            boss = id;
+        }
+    }
+    ASSERT_FALSE(boss.empty()) << "the level list has no boss level";
+    std::string error;
+    ASSERT_TRUE(game_.StartAtLevel(boss, error)) << error;
+    for (int i = 0; i < 600 && !(game_.View().level == boss && game_.View().TopScene() == "hud"); ++i)
+    {
+        game_.Frame();
+    }
+    ASSERT_EQ("hud", game_.View().TopScene()) << game_.View().Describe();
+    Morv::LevelState& state = game_.Systems().game->GetLevelState();
+    state.coins = state.coinTotal;
+    state.artifacts = state.artifactTotal;
+
+    // With the idol carried the goal sends the level win and the boss win in one frame.
+    OnTheGoal();
+    PlayUntilTheWinScene();
+    EXPECT_EQ(1, game_.View().wins);
+    EXPECT_EQ("boss", game_.View().winKind);
+    EXPECT_EQ("boss-win", game_.View().TopScene());
+    std::vector<std::string> failures;
+    CheckWin(game_, boss, game_.ViewAtWin().lastWinFrame, failures);
+    EXPECT_TRUE(failures.empty()) << (failures.empty() ? "" : failures.front());
+}
+
+TEST_F(WinCheck, TheEpilogueIsAWinShownByTheCreditsOverTheMenu)
+{
+    Morv::LevelState& state = game_.Systems().game->GetLevelState();
+    state.coins = state.coinTotal;
+    state.artifacts = state.artifactTotal;
+    // What the last line of the final dialogue sends.
+    game_.Systems().core->GetEvents().Send("OnMlgEpilogueWin");
+    for (int i = 0; i < 120 && game_.WinSceneFrame() == 0; ++i)
+    {
+        game_.Frame();
+    }
+    EXPECT_EQ(1, game_.View().wins);
+    EXPECT_EQ("epilogue", game_.View().winKind);
+    EXPECT_EQ((std::vector<std::string>{"main-menu", "credits"}), game_.View().scenes);
+    // The epilogue reloads the level behind the menus: the counts are the ones of the win.
+    EXPECT_EQ(0, game_.View().coins);
+    EXPECT_EQ(state.coinTotal, game_.ViewAtWin().coins);
+    std::vector<std::string> failures;
+    CheckWin(game_, "level-1.map", game_.ViewAtWin().lastWinFrame, failures);
+    EXPECT_TRUE(failures.empty()) << (failures.empty() ? "" : failures.front());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "game/actors/enemies/GuardController.h"
 #include "game/actors/objects/CheckpointComponent.h"
 #include "game/actors/objects/CollisionTriggerComponent.h"
+#include "game/actors/objects/MonologueActivatorComponent.h"
 #include "game/actors/objects/MovableWallComponent.h"
 #include "game/actors/objects/SwitchSourceComponent.h"
 #include "game/actors/player/CharacterController.h"
@@ -378,9 +379,23 @@ protected:
         const GSlotMapKey key = object->GetId();
         const bool checkpoint = object->GetComponent(CheckpointComponent::kTypeId) != nullptr;
         const LevelState before = game_->GetLevelState();
+        const auto* activator = object->GetComponent<MonologueActivatorComponent>(MonologueActivatorComponent::kTypeId);
+        const bool dialogue = activator != nullptr && !activator->script.empty();
         ExpectTouchFelt(object);
-        CloseWhatTheTouchOpened();
+        if (!dialogue)
+        {
+            CloseWhatTheTouchOpened();
+        }
         ExpectTouchTookEffect(name, key, checkpoint, before);
+        if (dialogue)
+        {
+            // Its dialogue stops the world; skipped with Escape, play goes on.
+            ASSERT_TRUE(FramesUntil(10, [&] { return core_->IsPaused(); })) << "the dialogue never opened";
+            Key(SDLK_ESCAPE, true);
+            Frames(2);
+            Key(SDLK_ESCAPE, false);
+            ASSERT_TRUE(FramesUntil(10, [&] { return !core_->IsPaused(); })) << "play never went on after the dialogue";
+        }
     }
 
     // A notice or a dialogue that a touch opens pauses the world, and every later touch
@@ -489,13 +504,27 @@ TEST_F(LevelData, EveryListedLevelIsPlayable)
         EXPECT_EQ(info->GetArtifactCount(), static_cast<int>(Named("arti-fact").size()));
         EXPECT_EQ(info->GetCoinCount(), state.coinTotal);
         EXPECT_EQ(info->GetArtifactCount(), state.artifactTotal);
-        EXPECT_FALSE(info->IsBoss());
-        EXPECT_FALSE(info->IsNoAlarm());
+        EXPECT_FALSE(info->IsBoss() && info->IsNoAlarm()) << "a boss level and a no-alarm level at once";
 
         const TileLayer* collision = TileSystem::FindLayerByName("collision");
         ASSERT_NE(nullptr, collision);
         EXPECT_GE(CountCells(*collision, 101), 1) << "no goal tile";
         EXPECT_GE(CountCells(*collision, 99), 1) << "no hide spot";
+        if (info->IsBoss())
+        {
+            // The player starts outside the boss zone (x below 750) and wins inside it.
+            EXPECT_GE(PositionOf(Named("player")[0]).x, 750.0f) << "the boss level starts inside its zone";
+            bool goalInZone = false;
+            for (int row = 0; row < collision->height; ++row)
+            {
+                for (int column = 0; column < collision->width; ++column)
+                {
+                    const float x = collision->TileToWorld(column, row).x + 0.5f * float(collision->tileWidth);
+                    goalInZone = goalInZone || (collision->GetTile(column, row) == 101 && x < 750.0f);
+                }
+            }
+            EXPECT_TRUE(goalInZone) << "no goal tile inside the boss zone";
+        }
 
         // A second of play: the guard walks his beat, the player stays inside the hall.
         GameObject* guard = Named("guard")[0];

@@ -1,0 +1,317 @@
+#include "tools/make_levels/LevelKit.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Tools
+{
+
+namespace
+{
+
+// One stretch of the level: its ground and object rows, side by side with the next.
+struct Stretch
+{
+    std::vector<std::string> ground;
+    std::vector<std::string> objects;
+};
+
+// Lays the stretches out left to right; every row of a stretch must be as wide as its first.
+void Join(const std::vector<Stretch>& stretches, std::vector<std::string>& ground, std::vector<std::string>& objects)
+{
+    for (const Stretch& s : stretches)
+    {
+        if (s.ground.size() != s.objects.size())
+        {
+            throw std::invalid_argument("a stretch's maps differ in height");
+        }
+        ground.resize(s.ground.size());
+        objects.resize(s.objects.size());
+        for (size_t row = 0; row < s.ground.size(); ++row)
+        {
+            if (s.ground[row].size() != s.ground[0].size() || s.objects[row].size() != s.ground[0].size())
+            {
+                throw std::invalid_argument("row " + std::to_string(row) + " of a stretch is not its width");
+            }
+            ground[row] += s.ground[row];
+            objects[row] += s.objects[row];
+        }
+    }
+}
+
+// The keeper's furnace, the boss level: the player enters at the right end and makes for
+// the exit at the far left. The first half is the keeper's outer works: a lava pit with its
+// vent and a bat to learn on, an eye gallery whose carved eyes send eyeballs at anyone who
+// steps before them (hide in the alcove under each until the eye has flown by), and a low
+// roost of bats (step in until one drops, back off, and run under it while it rests). At
+// the roost's far end the keeper speaks, and past that stone lies his zone (the map is
+// placed so that the zone's edge falls there), where his alarm robots hunt the player
+// whatever the light: a guard's hall crossed on a plank walk over his head, a lava bridge
+// of stepping stones with two vents, and the shrine with the idol by the exit. Hiding does
+// not shake the robots off; only running does.
+// Route: right to left; the gallery's scarab waits on the ledge up its ladder, the roost's
+// under its first bat.
+LevelSpec MakeKeepersFurnace()
+{
+    // The shrine with the exit, and the idol on its altar up a ladder (columns 0-17).
+    const Stretch shrine{{
+                             "##################",
+                             "#.................",
+                             "#......B.......B..",
+                             "#.................",
+                             "#....i.....i......",
+                             "#....I.....I......",
+                             "#....I-----T......",
+                             "#....I.....HI.....",
+                             "#....I.....HI.....",
+                             "#.g..I.....HI..k..",
+                             "#.G..I.....HI.u...",
+                             "#=================",
+                             "##################",
+                             "##################",
+                         },
+                         {
+                             "..................",
+                             "..................",
+                             "..................",
+                             "..................",
+                             "..................",
+                             "........A.........",
+                             "..................",
+                             "...t..........t...",
+                             "..................",
+                             "..................",
+                             "...............o..",
+                             "..................",
+                             "..................",
+                             "..................",
+                         }};
+    // The lava bridge: stepping stones two wide between pits two wide (18-47).
+    const Stretch bridge{{
+                             "..............................",
+                             "..............................",
+                             "...c.......c........c.......c.",
+                             "...c.......c........c.......c.",
+                             "...c.......c........c.......c.",
+                             "..............................",
+                             "......B..............B........",
+                             "..............................",
+                             "..............................",
+                             "..............................",
+                             "..............................",
+                             "===~~==~~==~~==~~==~~=========",
+                             "..............................",
+                             "..............................",
+                         },
+                         {
+                             "..............................",
+                             "..............................",
+                             "..............................",
+                             "..............................",
+                             "..............................",
+                             "..............................",
+                             "..............................",
+                             ".........t.......t............",
+                             ".t.......................t....",
+                             "..............................",
+                             ".........o.......o............",
+                             ".......v.......v..............",
+                             "..............................",
+                             "..............................",
+                         }};
+    // The guard's hall: he walks between two stone blocks; the planks run over his head
+    // from the ladder to a drop beyond his beat (48-71).
+    const Stretch hall{{
+                           "########################",
+                           "########################",
+                           "........................",
+                           "....B..........B........",
+                           "........................",
+                           "........................",
+                           "........................",
+                           "...------------------T..",
+                           ".....................H..",
+                           "....##............##.H..",
+                           "....##............##.H..",
+                           "========================",
+                           "########################",
+                           "########################",
+                       },
+                       {
+                           "........................",
+                           "........................",
+                           "........................",
+                           "........................",
+                           "............t...........",
+                           "........................",
+                           "........o.....o.........",
+                           "........................",
+                           "........................",
+                           "........................",
+                           ".K........x.............",
+                           "........................",
+                           "........................",
+                           "........................",
+                       }};
+    // The whip pit: too wide to jump; the ring over it takes the whip (72-81).
+    const Stretch pit{{
+                          "##########",
+                          "##########",
+                          "..........",
+                          "......B...",
+                          "..........",
+                          "..........",
+                          "..........",
+                          "..........",
+                          "..........",
+                          "..........",
+                          "..........",
+                          "==~~~~====",
+                          "##%%%%####",
+                          "##########",
+                      },
+                      {
+                          "..........",
+                          "..........",
+                          "..........",
+                          "..........",
+                          "..........",
+                          "..........",
+                          "..........",
+                          "...w......",
+                          ".t......t.",
+                          "..........",
+                          "........o.",
+                          "..........",
+                          "..........",
+                          "..........",
+                      }};
+    // The bat roost: a low passage with two bats under its ceiling (82-105).
+    const Stretch roost{{
+                            "########################",
+                            "########################",
+                            "########################",
+                            "########################",
+                            "########################",
+                            "########################",
+                            "########################",
+                            "..w.........w...........",
+                            "........................",
+                            "........................",
+                            "........................",
+                            "========================",
+                            "########################",
+                            "########################",
+                        },
+                        {
+                            "........................",
+                            "........................",
+                            "........................",
+                            "........................",
+                            "........................",
+                            "........................",
+                            "........................",
+                            ".......V........V.......",
+                            "..t.........t.........t.",
+                            "........................",
+                            ".......f........o.......",
+                            "........................",
+                            "........................",
+                            "........................",
+                        }};
+    // The antechamber: a pit with a vent, and a ladder to the scarab's ledge (106-126).
+    const Stretch antechamber{{
+                                  "#####################",
+                                  "#####################",
+                                  ".....................",
+                                  "...B..........B......",
+                                  ".....................",
+                                  ".....................",
+                                  "===T.................",
+                                  "...H.................",
+                                  "...H.................",
+                                  "...H.................",
+                                  "...H.................",
+                                  "==========~~=========",
+                                  "##########%%#########",
+                                  "#####################",
+                              },
+                              {
+                                  ".....................",
+                                  ".....................",
+                                  ".....................",
+                                  ".....................",
+                                  ".....................",
+                                  ".f...................",
+                                  ".....................",
+                                  ".....................",
+                                  "......t..........t...",
+                                  ".....................",
+                                  "......o.........o....",
+                                  "..........v..........",
+                                  ".....................",
+                                  ".....................",
+                              }};
+    // The outer vault, outside the keeper's zone: the start, a lava pit with its vent, a
+    // bat to learn on, two carved eyes over alcoves, the keeper's warning and the
+    // checkpoint at the zone's edge (127-159).
+    const Stretch vault{{
+                            "#################################",
+                            "#################################",
+                            "..................########......#",
+                            "...B.........B....########..B...#",
+                            "..................########......#",
+                            "..................########......#",
+                            "..................########......#",
+                            "................................#",
+                            "................................#",
+                            "......a....a....................#",
+                            "......h....h....................#",
+                            "==========================~~====#",
+                            "##########################%%#####",
+                            "#################################",
+                        },
+                        {
+                            ".................................",
+                            ".................................",
+                            ".................................",
+                            ".................................",
+                            ".................................",
+                            ".................................",
+                            ".............................C...",
+                            "....................V............",
+                            "...t.e....e....t........t...t....",
+                            ".................................",
+                            "Q.K.............o...o.........P..",
+                            "..........................v......",
+                            ".................................",
+                            ".................................",
+                        }};
+
+    std::vector<std::string> ground;
+    std::vector<std::string> objects;
+    Join({shrine, bridge, hall, pit, roost, antechamber, vault}, ground, objects);
+    const int vault0 = 127; // the vault's first column; the zone begins left of it
+    return LevelMaker("level-9.map", "The Keeper's Furnace",
+                      "Past his warning stone his robots\nhunt you. Run for the exit!", CharMap(ground),
+                      CharMap(objects))
+        .Boss()
+        .Set('v', 0, "lavaspawn-spawn-delay", "3")
+        .Set('v', 1, "lavaspawn-spawn-delay", "3")
+        .Set('v', 1, "lavaspawn-start-delay", "1.5")
+        .SetAt(vault0 + 5, 8, "collision-trigger-width", "3")
+        .SetAt(vault0 + 5, 8, "collision-trigger-height", "3")
+        .SetAt(vault0 + 10, 8, "collision-trigger-width", "4")
+        .SetAt(vault0 + 10, 8, "collision-trigger-height", "3")
+        .Set('K', 0, "checkpoint-number", "2")
+        .Set('K', 1, "checkpoint-number", "1")
+        .Set('Q', 0, "mlg-activator-script", "level-9-keeper.mlg")
+        .Make();
+}
+
+const RegisterLevel kLevel(9, &MakeKeepersFurnace);
+
+} // namespace
+
+} // namespace Tools
