@@ -41,17 +41,18 @@ void Join(const std::vector<Stretch>& stretches, std::vector<std::string>& groun
 }
 
 // The keeper's furnace, the boss level: the player enters at the right end and makes for
-// the exit at the far left. The first half is the keeper's outer works: a lava pit with its
-// vent and a bat to learn on, an eye gallery whose carved eyes send eyeballs at anyone who
-// steps before them (hide in the alcove under each until the eye has flown by), and a low
-// roost of bats (step in until one drops, back off, and run under it while it rests). At
-// the roost's far end the keeper speaks, and past that stone lies his zone (the map is
-// placed so that the zone's edge falls there), where his alarm robots hunt the player
-// whatever the light: a guard's hall crossed on a plank walk over his head, a lava bridge
-// of stepping stones with two vents, and the shrine with the idol by the exit. Hiding does
-// not shake the robots off; only running does.
-// Route: right to left; the gallery's scarab waits on the ledge up its ladder, the roost's
-// under its first bat.
+// the exit at the far left. The outer vault lies outside the keeper's zone: a lava pit
+// with its vent, a bat to learn on (step in until it drops, back off, run under it while
+// it rests) and two carved eyes that send eyeballs at anyone who steps before them (hide
+// in the alcove under each until the eye has flown by). At the keeper's warning stone his
+// zone begins (the game's zone edge, x 750, falls there), where his alarm robots hunt the
+// player whatever the light, and hiding does not shake them off: only moving does. In the
+// zone: an antechamber with a vent and a ladder to a scarab, a low roost of two bats, a
+// pit too wide to jump with a whip ring over it, a guard's hall crossed on a plank walk
+// over his head, a lava bridge of stepping stones with two vents, and the shrine with the
+// idol on its altar above the exit.
+// Route: right to left; up the antechamber's ladder for its scarab, the roost's scarab
+// under its first bat, up the altar's ladder for the idol and off its far end to the exit.
 LevelSpec MakeKeepersFurnace()
 {
     // The shrine with the exit, and the idol on its altar up a ladder (columns 0-17).
