@@ -7,7 +7,9 @@
 #include "engine/core/HiResTimer.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Window.h"
+#include "engine/ui/UiElement.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
@@ -25,6 +27,8 @@
 #include "game/actors/player/CharacterController.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/LevelInfo.h"
+#include "game/flow/Monologue.h"
+#include "game/flow/MonologueRegistry.h"
 #include "game/flow/Options.h"
 #include "game/program/Program.h"
 #include "tests/support/Display.h"
@@ -139,6 +143,7 @@ protected:
         resources_ = systems.resources;
         tiles_ = systems.tiles;
         game_ = systems.game;
+        ui_ = systems.ui;
 
         core_->Initialize();
         ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
@@ -381,6 +386,7 @@ protected:
         const LevelState before = game_->GetLevelState();
         const auto* activator = object->GetComponent<MonologueActivatorComponent>(MonologueActivatorComponent::kTypeId);
         const bool dialogue = activator != nullptr && !activator->script.empty();
+        const bool ending = dialogue && EndsTheGame(*object);
         ExpectTouchFelt(object);
         if (!dialogue)
         {
@@ -389,12 +395,22 @@ protected:
         ExpectTouchTookEffect(name, key, checkpoint, before);
         if (dialogue)
         {
-            // Its dialogue stops the world; skipped with Escape, play goes on.
+            // Its dialogue stops the world; skipped with Escape, play goes on, or, after the
+            // last one, the credits come up over the menu.
             ASSERT_TRUE(FramesUntil(10, [&] { return core_->IsPaused(); })) << "the dialogue never opened";
             Key(SDLK_ESCAPE, true);
             Frames(2);
             Key(SDLK_ESCAPE, false);
-            ASSERT_TRUE(FramesUntil(10, [&] { return !core_->IsPaused(); })) << "play never went on after the dialogue";
+            if (ending)
+            {
+                ASSERT_TRUE(FramesUntil(10, [&] { return SceneNames() == "main-menu credits"; }))
+                    << "no credits after the last dialogue: " << SceneNames();
+            }
+            else
+            {
+                ASSERT_TRUE(FramesUntil(10, [&] { return !core_->IsPaused(); }))
+                    << "play never went on after the dialogue";
+            }
         }
     }
 
@@ -420,12 +436,32 @@ protected:
         EXPECT_FALSE(Controller()->paused) << "what the touch opened never closed";
     }
 
+    // A dialogue whose end ends the game.
+    static bool EndsTheGame(const GameObject& object)
+    {
+        const auto* activator = object.GetComponent<MonologueActivatorComponent>(MonologueActivatorComponent::kTypeId);
+        const Monologue* script =
+            activator != nullptr && GetMonologueRegistry() ? GetMonologueRegistry()->Find(activator->script) : nullptr;
+        return script != nullptr && script->GetAtEnd() == "OnMlgEpilogueWin";
+    }
+
+    std::string SceneNames() const
+    {
+        std::string names;
+        for (UiElement* scene : ui_->GetScenes())
+        {
+            names += (names.empty() ? "" : " ") + (scene != nullptr ? scene->GetName() : std::string());
+        }
+        return names;
+    }
+
     EngineCore* core_ = nullptr;
     GameObjectManager* objects_ = nullptr;
     Window* window_ = nullptr;
     ResourceManager* resources_ = nullptr;
     TileSystem* tiles_ = nullptr;
     GameSystem* game_ = nullptr;
+    UiSystem* ui_ = nullptr;
     uint64_t counter_ = 0;
 };
 
@@ -565,6 +601,9 @@ TEST_F(LevelData, EveryObjectToTouchInEveryLevelFeelsThePlayerAndLetsHimThrough)
         std::stable_partition(keys.begin(), keys.end(), [&](const GSlotMapKey& key) {
             return objects_->GetObject(key)->GetName() != "artifact";
         });
+        // The dialogue that ends the game after everything: it takes the level away.
+        std::stable_partition(keys.begin(), keys.end(),
+                              [&](const GSlotMapKey& key) { return !EndsTheGame(*objects_->GetObject(key)); });
         EXPECT_GE(keys.size(), 3u) << "no coins, idol or checkpoint found";
         for (const GSlotMapKey& key : keys)
         {

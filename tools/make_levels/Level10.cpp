@@ -1,0 +1,278 @@
+#include "tools/make_levels/LevelKit.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Tools
+{
+
+namespace
+{
+
+// One stretch of the level: its ground and object rows, side by side with the next.
+struct Stretch
+{
+    std::vector<std::string> ground;
+    std::vector<std::string> objects;
+};
+
+// Lays the stretches out left to right; every row of a stretch must be as wide as its first.
+void Join(const std::vector<Stretch>& stretches, std::vector<std::string>& ground, std::vector<std::string>& objects)
+{
+    for (const Stretch& s : stretches)
+    {
+        if (s.ground.size() != s.objects.size())
+        {
+            throw std::invalid_argument("a stretch's maps differ in height");
+        }
+        ground.resize(s.ground.size());
+        objects.resize(s.objects.size());
+        for (size_t row = 0; row < s.ground.size(); ++row)
+        {
+            if (s.ground[row].size() != s.ground[0].size() || s.objects[row].size() != s.ground[0].size())
+            {
+                throw std::invalid_argument("row " + std::to_string(row) + " of a stretch is not its width");
+            }
+            ground[row] += s.ground[row];
+            objects[row] += s.objects[row];
+        }
+    }
+}
+
+// The heart of the temple, the final level: left to right through a low gate held by a
+// statue (walk up beside it and let it wake harmless), a guard's hall (hide in the alcove
+// while he passes, then make for the ladder behind his back), a ledge over a dog's kennel,
+// a crypt where a mummy walks under a beam: drop through the beam's gap, throw the lever
+// that opens the wall across the beam and climb back before the mummy comes round, then
+// the throne room with the idol between two more statues. Taking the idol wakes the
+// temple; past the stone beyond the throne the alarm is off, and at the exit the professor
+// waits: the last dialogue ends the game with the credits. The torches hang high, so the
+// floors stay dark.
+LevelSpec MakeHeartOfTheTemple()
+{
+    // The gate: the start and a passage two cells high held by a statue (columns 0-13).
+    const Stretch gate{{
+                           "##############",
+                           "#.......######",
+                           "#.......######",
+                           "#..B....######",
+                           "#.......######",
+                           "#.......######",
+                           "#.......######",
+                           "#.......######",
+                           "#.......######",
+                           "#.............",
+                           "#.............",
+                           "#=============",
+                           "##############",
+                           "##############",
+                       },
+                       {
+                           "..............",
+                           "..............",
+                           "..............",
+                           "..............",
+                           "..............",
+                           "....t.........",
+                           ".....C........",
+                           "..............",
+                           "..............",
+                           "..............",
+                           "..P...o....S..",
+                           "..............",
+                           "..............",
+                           "..............",
+                       }};
+    // The guard's hall: he walks from a knee-high stone to the wall under the ledge; the
+    // alcove and the ladder up to the ledge are by the wall (14-33).
+    const Stretch hall{{
+                           "####################",
+                           "....................",
+                           "....B.........B.....",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "...............T====",
+                           "...............H.#..",
+                           "...............H.#..",
+                           ".............a.H.#..",
+                           "..#..........h.H.#..",
+                           "====================",
+                           "####################",
+                           "####################",
+                       },
+                       {
+                           "....................",
+                           "....................",
+                           "......t.....t.......",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           ".......o..x.........",
+                           "....................",
+                           "....................",
+                           "....................",
+                       }};
+    // The kennel: a dog walks its floor under the ledge, which holds a coin and the scarab;
+    // past the ledge's end a checkpoint and the ladder up to the crypt's beam (34-55).
+    const Stretch kennel{{
+                             "######################",
+                             "......................",
+                             "...B.........B........",
+                             "......................",
+                             "......................",
+                             "......................",
+                             "==================...T",
+                             ".................#...H",
+                             ".................#...H",
+                             ".................#...H",
+                             ".................#...H",
+                             "======================",
+                             "######################",
+                             "######################",
+                         },
+                         {
+                             "......................",
+                             "......................",
+                             "......................",
+                             "......................",
+                             "......................",
+                             "......o......f........",
+                             "......................",
+                             "......................",
+                             "......................",
+                             "..........t...........",
+                             "......d.............K.",
+                             "......................",
+                             "......................",
+                             "......................",
+                         }};
+    // The crypt: a mummy walks between its walls under the beam; the lever on its floor
+    // opens the wall across the beam (56-79).
+    const Stretch crypt{{
+                            "########################",
+                            "..............#.........",
+                            "..............#.........",
+                            "..............#.........",
+                            "..............#.........",
+                            "..............#.........",
+                            "----..-----T-----------.",
+                            "#..........H..........#.",
+                            "#..........H..........#.",
+                            "#...k......H.....u....#.",
+                            "#..........H..........#.",
+                            "========================",
+                            "########################",
+                            "########################",
+                        },
+                        {
+                            "........................",
+                            "..............M.....t...",
+                            "........................",
+                            "........................",
+                            "........................",
+                            "..o...............o.....",
+                            "........................",
+                            "........................",
+                            "........................",
+                            "........................",
+                            ".......fL........m......",
+                            "........................",
+                            "........................",
+                            "........................",
+                        }};
+    // The throne room: the idol on its dais behind two statues and before a third; past
+    // the stone beyond them the alarm is off (80-107).
+    const Stretch throne{{
+                             "############################",
+                             "............................",
+                             "......B..............B......",
+                             "....i...........i...........",
+                             "....I...........I...........",
+                             "....I...........I...........",
+                             "....I...........I...........",
+                             "....I...........I...........",
+                             "....I...........I...........",
+                             "....I...........I...........",
+                             "....I.......#####I..........",
+                             "============================",
+                             "############################",
+                             "############################",
+                         },
+                         {
+                             "............................",
+                             "............................",
+                             "..........t.......t.........",
+                             "............................",
+                             "............................",
+                             "............................",
+                             "............................",
+                             "............................",
+                             "............................",
+                             "..............A.............",
+                             ".K..o.S.S.........o.S...]...",
+                             "............................",
+                             "............................",
+                             "............................",
+                         }};
+    // The exit, held by a last statue, where the professor waits (108-119).
+    const Stretch exit{{
+                           "############",
+                           "...........#",
+                           "...........#",
+                           "...B.......#",
+                           "...........#",
+                           "...........#",
+                           "...........#",
+                           "...........#",
+                           "...........#",
+                           "........g..#",
+                           "........G..#",
+                           "===========#",
+                           "############",
+                           "############",
+                       },
+                       {
+                           "............",
+                           "............",
+                           "............",
+                           "............",
+                           "............",
+                           "...t........",
+                           "............",
+                           "............",
+                           "............",
+                           "............",
+                           "..S..Q......",
+                           "............",
+                           "............",
+                           "............",
+                       }};
+
+    std::vector<std::string> ground;
+    std::vector<std::string> objects;
+    Join({gate, hall, kennel, crypt, throne, exit}, ground, objects);
+    return LevelMaker("level-10.map", "Heart of the Temple",
+                      "The idol's own chamber. Take it\nand bring it out to the professor.", CharMap(ground),
+                      CharMap(objects))
+        .Set('L', 0, "switch-source-id", "1")
+        .Set('M', 0, "switch-sink-id", "1")
+        .Set('M', 0, "movable-wall-height", "5")
+        .Set(']', 0, "collision-trigger-height", "3")
+        .Set(']', 0, "collision-trigger-width", "1")
+        .Set('K', 0, "checkpoint-number", "1")
+        .Set('K', 1, "checkpoint-number", "2")
+        .Set('Q', 0, "mlg-activator-script", "level-10-epilogue.mlg")
+        .Make();
+}
+
+const RegisterLevel kLevel(10, &MakeHeartOfTheTemple);
+
+} // namespace
+
+} // namespace Tools
