@@ -45,6 +45,7 @@ const uint64_t kCountsPerFrame = 10;
 
 // The events that end a level with a win.
 const char* const kWinEvents[] = {"OnLevelWin", "OnBossWin", "OnNoAlarmWin", "OnMlgEpilogueWin"};
+
 uint64_t gCounts = 0;
 
 uint64_t FrameCounter()
