@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tools
@@ -38,6 +39,22 @@ void Join(const std::vector<Stretch>& stretches, std::vector<std::string>& groun
             objects[row] += s.objects[row];
         }
     }
+}
+
+// The back wall: plain bricks with the carvings and openings given as (column, row, char).
+CharMap Carvings(int width, int height, const std::vector<std::pair<std::pair<int, int>, char>>& marks)
+{
+    std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+    for (const auto& mark : marks)
+    {
+        const int x = mark.first.first;
+        const int y = mark.first.second;
+        if (x >= 0 && x < width && y >= 0 && y < height)
+        {
+            rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = mark.second;
+        }
+    }
+    return CharMap(rows);
 }
 
 // The keeper's furnace, the boss level: the player enters at the right end and makes for
@@ -297,6 +314,11 @@ LevelSpec MakeKeepersFurnace()
     return LevelMaker("level-9.map", "The Keeper's Furnace",
                       "Past his warning stone his robots\nhunt you. Run for the exit!", CharMap(ground),
                       CharMap(objects))
+        .BackWall(Carvings(CharMap(ground).Width(), CharMap(ground).Height(),
+                           {
+                               {{8, 3}, '3'}, {{3, 7}, '2'}, {{15, 7}, '2'}, {{24, 4}, 'O'}, {{40, 4}, 'O'},
+                               {{60, 3}, '1'}, {{112, 3}, '2'}, {{140, 8}, 'O'}, {{150, 4}, '3'}
+                           }))
         .Boss()
         .Set('v', 0, "lavaspawn-spawn-delay", "3")
         .Set('v', 1, "lavaspawn-spawn-delay", "3")

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tools
@@ -38,6 +39,22 @@ void Join(const std::vector<Stretch>& stretches, std::vector<std::string>& groun
             objects[row] += s.objects[row];
         }
     }
+}
+
+// The back wall: plain bricks with the carvings and openings given as (column, row, char).
+CharMap Carvings(int width, int height, const std::vector<std::pair<std::pair<int, int>, char>>& marks)
+{
+    std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+    for (const auto& mark : marks)
+    {
+        const int x = mark.first.first;
+        const int y = mark.first.second;
+        if (x >= 0 && x < width && y >= 0 && y < height)
+        {
+            rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = mark.second;
+        }
+    }
+    return CharMap(rows);
 }
 
 // The heart of the temple, the final level: left to right through a low gate held by a
@@ -260,6 +277,11 @@ LevelSpec MakeHeartOfTheTemple()
     return LevelMaker("level-10.map", "Heart of the Temple",
                       "The idol's own chamber. Take it\nand bring it out to the professor.", CharMap(ground),
                       CharMap(objects))
+        .BackWall(Carvings(CharMap(ground).Width(), CharMap(ground).Height(),
+                           {
+                               {{20, 4}, '1'}, {{27, 4}, '1'}, {{42, 3}, 'O'}, {{61, 8}, 'O'}, {{75, 8}, 'O'},
+                               {{84, 4}, '1'}, {{94, 5}, '3'}, {{104, 4}, '1'}, {{114, 4}, '3'}
+                           }))
         .Set('L', 0, "switch-source-id", "1")
         .Set('M', 0, "switch-sink-id", "1")
         .Set('M', 0, "movable-wall-height", "5")
