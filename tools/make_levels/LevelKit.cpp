@@ -21,6 +21,7 @@ bool IsSolidGround(char c)
     case '%':
     case 's':
     case 'S':
+    case 'E':
     case ' ': // outside the map
         return true;
     default:
@@ -121,6 +122,8 @@ int GroundFrame(const CharMap& map, int x, int y)
         return 39;
     case 'G':
         return 32;
+    case 'E':
+        return 40;
     case 'g':
         return 33;
     case 'c':
@@ -155,6 +158,7 @@ int CollisionValue(const CharMap& map, int x, int y)
     case '%':
     case 's':
     case 'S':
+    case 'E':
         return 1;
     case '/':
         return 2;

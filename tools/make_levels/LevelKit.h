@@ -18,6 +18,7 @@ namespace Tools
 //   ~  lava surface (25; 100)   %  lava body (29; 1)   ^  spikes (24; 100)
 //   s  sand (38; 1)   S  sand top (39; 1)
 //   G  exit doorway (32; 101)   g  its arch (33; 0)
+//   E  iron gate (40; 1): the closed state of a movable wall that opens onto a passage
 //   decoration without collision: c chain (34), w cobweb (35), k skulls (36), u urn (47),
 //   B banner (22), v vines (23), I pillar (14), i pillar capital (15); . nothing.
 //

@@ -330,6 +330,9 @@ protected:
         ASSERT_NE(nullptr, body);
         body->SetVelocity(Vector3());
         body->SetGravity(Vector3());
+        ASSERT_NE(nullptr, Controller());
+        ASSERT_FALSE(Controller()->caught) << "caught before the touch";
+        ASSERT_FALSE(game_->IsSuspended()) << "the game is held before the touch";
         const Vector3 at = PositionOf(object);
         Place(player, at.x, at.y);
         const GSlotMapKey objectKey = object->GetId();
@@ -412,6 +415,8 @@ protected:
                     << "play never went on after the dialogue";
             }
         }
+        // A lever may have started a wall that holds the game while the camera shows it.
+        EXPECT_TRUE(FramesUntil(600, [&] { return !game_->IsSuspended(); })) << "the game stayed suspended";
     }
 
     // A notice or a dialogue that a touch opens pauses the world, and every later touch
@@ -589,6 +594,8 @@ TEST_F(LevelData, EveryObjectToTouchInEveryLevelFeelsThePlayerAndLetsHimThrough)
     {
         SCOPED_TRACE(id);
         PlayLevel(id);
+        // Put on an object beside a guard, the player must not be caught before the next.
+        MakePlayerUntouchable();
         // The idol last: taking it raises the alarm, which could spoil the other touches.
         std::vector<GSlotMapKey> keys;
         for (GameObject* object : objects_->GetObjects())
