@@ -108,7 +108,7 @@ void UiImage::Draw()
             x -= w;
         }
         Graphics::DrawTileFrame(tileSet, animation_->GetFrame(time_),
-                                Vector3(static_cast<float>(x), static_cast<float>(y)));
+                                Vector3(static_cast<float>(x), static_cast<float>(y)), mirrored_);
     }
     else if (skin_ != nullptr)
     {
@@ -150,6 +150,7 @@ UiElement* UiImage::Clone() const
     UiImage* clone = CreateElement<UiImage>(kTypeName, false);
     CopyTo(clone);
     clone->alignment_ = alignment_;
+    clone->mirrored_ = mirrored_;
     clone->animation_ = animation_;
     clone->TakeAnimationSize();
     // A clone is a new element on screen: it joins the updates at its own first activation.

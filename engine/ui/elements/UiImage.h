@@ -47,6 +47,9 @@ public:
     void SetAnimation(Animation* animation);
     float GetTime() const { return time_; }
     void SetTime(float time) { time_ = time; }
+    // Drawn left for right: a portrait that looks right looks left.
+    bool IsMirrored() const { return mirrored_; }
+    void SetMirrored(bool mirrored) { mirrored_ = mirrored; }
     int GetAlignment() const { return alignment_; }
     void SetAlignment(int alignment) { alignment_ = alignment; }
     bool IsRegisterPending() const { return registerPending_; }
@@ -59,6 +62,7 @@ private:
     Animation* animation_ = nullptr;
     float time_ = 0.0f;
     int alignment_ = UiAlign::Left;
+    bool mirrored_ = false;
     bool registerPending_ = true;
     Skin* skin_ = nullptr;
     std::string tileName_;

@@ -825,7 +825,7 @@ void Graphics::DrawQuadUV(const UvQuad& uv, const Vector3 (&quad)[4])
     device.End();
 }
 
-void Graphics::DrawTileFrame(TileSet* tileSet, int frame, const Vector3& position)
+void Graphics::DrawTileFrame(TileSet* tileSet, int frame, const Vector3& position, bool mirrored)
 {
     Graphics* graphics = g_instance;
     if (graphics == nullptr || tileSet == nullptr || !tileSet->HasFrame(frame))
@@ -839,17 +839,20 @@ void Graphics::DrawTileFrame(TileSet* tileSet, int frame, const Vector3& positio
     const float th = static_cast<float>(tileSet->GetFrameHeight());
     const float x = position.x;
     const float y = position.y;
+    // Corners 0 and 3 are the frame's left edge, 1 and 2 its right.
+    const int left[2] = {mirrored ? 1 : 0, mirrored ? 2 : 3};
+    const int right[2] = {mirrored ? 0 : 1, mirrored ? 3 : 2};
     GlDevice& device = GlDevice::Current();
     const float* c = graphics->drawColor_;
     device.Begin(GlDevice::Primitive::Quads);
     device.Color(c[0], c[1], c[2], c[3]);
-    device.TexCoord(uv.corners[3].x, uv.corners[3].y);
+    device.TexCoord(uv.corners[left[1]].x, uv.corners[left[1]].y);
     device.Vertex(x, y + th);
-    device.TexCoord(uv.corners[2].x, uv.corners[2].y);
+    device.TexCoord(uv.corners[right[1]].x, uv.corners[right[1]].y);
     device.Vertex(x + tw, y + th);
-    device.TexCoord(uv.corners[1].x, uv.corners[1].y);
+    device.TexCoord(uv.corners[right[0]].x, uv.corners[right[0]].y);
     device.Vertex(x + tw, y);
-    device.TexCoord(uv.corners[0].x, uv.corners[0].y);
+    device.TexCoord(uv.corners[left[0]].x, uv.corners[left[0]].y);
     device.Vertex(x, y);
     device.End();
 }

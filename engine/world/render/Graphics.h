@@ -100,7 +100,8 @@ public:
     void DrawText(const Vector3& position, const std::string& text);
     // Position corner i gets texture corner 3 - i.
     void DrawQuadUV(const UvQuad& uv, const Vector3 (&quad)[4]);
-    static void DrawTileFrame(TileSet* tileSet, int frame, const Vector3& position);
+    // Mirrored swaps the frame's left and right edges, so a picture facing right faces left.
+    static void DrawTileFrame(TileSet* tileSet, int frame, const Vector3& position, bool mirrored = false);
     void DrawSpriteFrame(int frame, const Matrix3& matrix, Animation* animation);
 
     Camera* GetCamera() const { return camera_; }

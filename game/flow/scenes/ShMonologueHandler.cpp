@@ -152,6 +152,12 @@ void ShMonologueHandler::ShowLine()
         }
     }
     alignment_ = line->alignment;
+    // The portraits look to the right: one at the box's right edge is mirrored, so that
+    // it faces the text and the other speaker rather than out of the box.
+    if (Tamrik::UiImage* image = dynamic_cast<Tamrik::UiImage*>(portrait_))
+    {
+        image->SetMirrored(hasPortrait_ && alignment_ != Tamrik::UiAlign::Left);
+    }
     if (text_ != nullptr)
     {
         text_->SetText(line->text);

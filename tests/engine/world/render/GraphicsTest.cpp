@@ -290,6 +290,34 @@ TEST_F(GraphicsTest, DebugTextUsesFont3AndSkipsCodesWithoutAFrame)
     EXPECT_EQ(device.Named("Color")[0].args, (std::vector<float>{1.0f, 0.5f, 0.25f, 1.0f}));
 }
 
+TEST_F(GraphicsTest, AMirroredTileFrameSwapsItsLeftAndRightEdges)
+{
+    // Frame 5 of a 4 by 2 set: column 1, row 1.
+    TileSet tiles(8, 8, 4, 2);
+    for (bool mirrored : {false, true})
+    {
+        SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+        device.Reset();
+        Graphics::DrawTileFrame(&tiles, 5, Vector3(10.0f, 20.0f), mirrored);
+        const std::vector<Call> vertices = device.Named("Vertex");
+        const std::vector<Call> uvs = device.Named("TexCoord");
+        ASSERT_EQ(vertices.size(), 4u);
+        ASSERT_EQ(uvs.size(), 4u);
+        const float u0 = 1.0f / 4.0f;
+        const float u1 = 2.0f / 4.0f;
+        for (size_t i = 0; i < 4; ++i)
+        {
+            const bool leftVertex = vertices[i].args[0] == 10.0f;
+            const float expectedU = leftVertex == mirrored ? u1 : u0;
+            EXPECT_FLOAT_EQ(uvs[i].args[0], expectedU) << "vertex " << i;
+        }
+        // The rows stay as they are.
+        EXPECT_EQ(uvs[0].args[1], uvs[1].args[1]);
+        EXPECT_EQ(uvs[2].args[1], uvs[3].args[1]);
+        EXPECT_NE(uvs[0].args[1], uvs[2].args[1]);
+    }
+}
+
 class GraphicsObjectTest : public GraphicsTest
 {
 protected:

@@ -2,6 +2,7 @@
 
 #include "engine/core/ResourceManager.h"
 #include "engine/ui/UiFactory.h"
+#include "engine/ui/elements/UiImage.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/TileSet.h"
@@ -162,12 +163,15 @@ TEST_F(ShMonologueTest, ThePopUpIsFittedAroundThePortraitAndTheText)
         int textLeft;
         int textWidth;
         int height;
+        bool mirrored; // the portraits look right: one on the right must face the text
     };
     const Case cases[] = {
-        {"face", "left", true, 10, 52, 138, 52},
-        {"face", "right", true, 158, 10, 138, 52},
-        {"none", "left", false, 0, 10, 180, 20},
-        {"none", "center", false, 0, 0, 180, 20},
+        {"face", "left", true, 10, 52, 138, 52, false},
+        {"face", "right", true, 158, 10, 138, 52, true},
+        {"face", "center", true, 158, 10, 138, 52, true},
+        {"face", "left", true, 10, 52, 138, 52, false},
+        {"none", "left", false, 0, 10, 180, 20, false},
+        {"none", "center", false, 0, 0, 180, 20, false},
     };
     AddPortrait("face", 32);
     std::string lines;
@@ -195,6 +199,7 @@ TEST_F(ShMonologueTest, ThePopUpIsFittedAroundThePortraitAndTheText)
         EXPECT_EQ(text->GetWidth(), c.textWidth);
         EXPECT_EQ(popup->GetHeight(), c.height);
         EXPECT_EQ(popup->GetTop(), (224 - c.height) / 2);
+        EXPECT_EQ(static_cast<Tamrik::UiImage*>(portrait)->IsMirrored(), c.mirrored);
         Key(13);
     }
     EXPECT_TRUE(talk->IsDone());
