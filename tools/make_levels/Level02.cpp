@@ -7,14 +7,15 @@ namespace
 {
 
 // Scarab Stair: from the sand floor up to the idol's vault and out beneath it. The route:
-// the professor's briefing at the start; the ladder up to the plank walk over the
-// kennel, where a guard and his dog patrol (jump the two gaps, hop for the scarab; a fall
-// brings the dog barking and the guard round); past the second checkpoint, hide in the
-// alcove while the hall guard walks over it, then jump the step behind his back to the
-// lever. The lever swings the vault gate open (the camera shows it) and, at the same
-// time, the hatch in the vault floor. The vault is an armed area: lifting the idol from
-// its dais raises the full alert at once, so take the second scarab past the hatch,
-// drop through the hatch into the passage below and run out of the armed area to the
+// the professor's briefing at the start, where a boundary turns the alarm off for the
+// outer halls; the ladder up to the plank walk over the kennel, where a guard and his dog
+// patrol (jump the two gaps, hop for the scarab; a fall brings the dog barking and the
+// guard round); past the first checkpoint, hide in the alcove while the hall guard walks
+// over it, then jump the step behind his back to the lever. The lever swings the vault
+// gate open (the camera shows it) and, at the same time, the hatch in the vault floor.
+// Inside the gate the alarm counts again: lifting the idol from its dais raises the full
+// alert at once, so take the second scarab past the hatch, drop through the hatch into
+// the passage below and run out of the armed area, past the second checkpoint, to the
 // exit.
 LevelSpec MakeScarabStair()
 {
