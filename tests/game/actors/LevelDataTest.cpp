@@ -590,7 +590,8 @@ TEST_F(LevelData, EveryListedLevelIsPlayable)
 
 TEST_F(LevelData, EveryObjectToTouchInEveryLevelFeelsThePlayerAndLetsHimThrough)
 {
-    for (const std::string& id : game_->GetLevelList())
+    // Every level in the normal build; the sanitizer build, many times slower, the first.
+    for (const std::string& id : LevelsToWalk())
     {
         SCOPED_TRACE(id);
         PlayLevel(id);
