@@ -51,6 +51,16 @@ TileCollisionGrid::TileCollisionGrid(const TileLayer& layer)
             cell.grid = this;
         }
     }
+
+    // Room made at load for the key lists of cells that colliders enter for the first
+    // time, so that play reaching new cells does not allocate.
+    const size_t spares = static_cast<size_t>(std::min(cellCount_, kSpareCells)) * 3;
+    spareLists_.reserve(spares * 2);
+    spareLists_.resize(spares);
+    for (std::vector<GSlotMapKey>& list : spareLists_)
+    {
+        list.reserve(kSpareListRoom);
+    }
 }
 
 Vector3 TileCollisionGrid::WorldToGrid(const Vector3& world) const

@@ -116,6 +116,8 @@ private:
     unsigned stamp_ = 0;
     size_t heldPairs_ = 0;
     std::vector<std::vector<GSlotMapKey>> spareLists_;
+    static constexpr int kSpareCells = 256;
+    static constexpr size_t kSpareListRoom = 8;
 };
 
 } // namespace Tamrik
