@@ -534,7 +534,7 @@ TEST_F(LevelData, EveryListedLevelIsPlayable)
         EXPECT_NE(nullptr, Named("player")[0]->GetComponent(CharacterController::kTypeId));
         EXPECT_EQ(1u, Named("camera").size());
         EXPECT_EQ(1u, Named("artifact").size()) << "the goal idol";
-        EXPECT_FALSE(Named("guard").empty());
+        ASSERT_FALSE(Named("guard").empty());
         EXPECT_FALSE(Named("checkpoint").empty());
         EXPECT_FALSE(Named("torch").empty());
 
@@ -726,6 +726,7 @@ TEST_F(LevelData, WalkingOrJumpingIntoAGuardLeavesHimOnHisFloor)
             PlayLevel(id);
             MakePlayerUntouchable();
             Frames(20); // the guard lands on his floor
+            ASSERT_FALSE(Named("guard").empty());
             GameObject* guard = Named("guard")[0];
             const Vector3 start = PositionOf(guard);
             Place(Player(), start.x - 24.0f, start.y);
