@@ -32,7 +32,8 @@ function(brellomar_test name folder)
 endfunction()
 
 # brellomar_fuzzer(name source seedGlobs deps...): a libFuzzer program (fuzz builds only),
-# seeded with the res/ files its globs (relative to res/, separated by ';') match.
+# seeded with the res/ files its globs (relative to res/, separated by ';') match and with
+# every file in seeds/<name>/ beside the harness (hand-written seeds and kept crash inputs).
 function(brellomar_fuzzer name source seeds)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/${source})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -46,5 +47,10 @@ function(brellomar_fuzzer name source seeds)
     list(SORT seedFiles)
     file(COPY ${seedFiles} DESTINATION ${seedDir})
   endforeach()
+  file(GLOB keptSeeds CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name}/*)
+  if(keptSeeds)
+    list(SORT keptSeeds)
+    file(COPY ${keptSeeds} DESTINATION ${seedDir})
+  endif()
   add_test(NAME ${name}_seeds COMMAND ${name} -runs=0 ${seedDir})
 endfunction()

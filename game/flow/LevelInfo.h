@@ -31,7 +31,7 @@ protected:
 
 // One level: its file header, its neighbours in the level list and the player's best
 // results.
-class LevelInfo : public ILevelInfo
+class LevelInfo final : public ILevelInfo
 {
 public:
     std::string GetName() const override { return name; }
