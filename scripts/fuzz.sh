@@ -3,12 +3,15 @@
 # FUZZ_JOBS (default 6) at once, each with its corpus and seeds. Fails when any harness
 # reports a fault (crash, sanitizer report, leak, time-out or memory limit); the input is
 # left in build-fuzz/fuzz/<name>/ as crash-*, leak-*, timeout-* or oom-*.
+# FUZZ_FORK=N runs every harness as N processes sharing one corpus (libFuzzer's fork mode);
+# count N per harness in FUZZ_JOBS then.
 # Usage: scripts/fuzz.sh SECONDS [harness...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 shift || true
 jobs="${FUZZ_JOBS:-6}"
+fork="${FUZZ_FORK:-1}"
 build="$root/build-fuzz"
 
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -31,8 +34,11 @@ if [ ${#harnesses[@]} -eq 0 ]; then
   done
 fi
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# The harnesses open no window, so the unit tests' leak suppressions and slow unwinder
+# are not wanted here.
+export ASAN_OPTIONS="detect_leaks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+unset LSAN_OPTIONS
 export SDL_AUDIODRIVER=dummy
 
 run_one() {
@@ -40,9 +46,20 @@ run_one() {
   mkdir -p "$dir/corpus"
   # Earlier faults must not be taken for this run's.
   rm -f "$dir"/crash-* "$dir"/leak-* "$dir"/timeout-* "$dir"/oom-*
-  if "$build/tests/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$dir/" "$dir/corpus" "$dir/seeds" >"$dir/log" 2>&1; then
-    echo "ok   $name: $(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log") runs"
+  local mode=(-print_final_stats=1)
+  if [ "$fork" -gt 1 ]; then
+    mode=(-fork="$fork")
+  fi
+  if (cd "$dir" && "$build/tests/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      "${mode[@]}" -artifact_prefix="$dir/" "$dir/corpus" "$dir/seeds" >"$dir/log" 2>&1); then
+    local runs
+    if [ "$fork" -gt 1 ]; then
+      # The fork mode's progress lines begin with the runs of every process together.
+      runs="$(sed -n 's/^#\([0-9][0-9]*\):.*/\1/p' "$dir/log" | tail -1)"
+    else
+      runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$dir/log")"
+    fi
+    echo "ok   $name: ${runs:-?} runs"
   else
     echo "FAIL $name (log: $dir/log)"
     grep -E "^==[0-9]+==ERROR|runtime error|SUMMARY|Test unit written" "$dir/log" | head -5

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build with its benchmarks,
-# then the address and undefined-behaviour sanitizer build of the unit tests.
+# then the address and undefined-behaviour sanitizer build of the unit tests, then a
+# short pass of every fuzz harness when clang is there.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -50,3 +51,10 @@ export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # unwinder lets the suppressions see the SDL frames under Mesa's.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0}"
 (cd "$root/build-asan" && ctest --output-on-failure -j"$jobs" --timeout 600)
+
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== fuzz harnesses (a short pass each)"
+  FUZZ_JOBS="${FUZZ_JOBS:-6}" bash "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-10}"
+else
+  echo "== fuzz harnesses skipped: clang++ is not installed"
+fi

@@ -13,7 +13,7 @@ namespace Tamrik
 TileCollisionGrid::TileCollisionGrid(const TileLayer& layer)
     : columns_(std::max(layer.width, 0)), rows_(std::max(layer.height, 0)), origin_(layer.origin)
 {
-    if (layer.tiles.empty())
+    if (layer.tiles.empty() || static_cast<long long>(columns_) * rows_ > kMaxCells)
     {
         columns_ = 0;
         rows_ = 0;

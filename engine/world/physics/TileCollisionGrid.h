@@ -37,6 +37,10 @@ class TileCollisionGrid
 {
 public:
     static const int kCellSize = 16;
+    // A cell costs far more than a layer's tile value, so a layer the tile loader takes
+    // (up to TileLayer::kMaxCells) could ask for gigabytes here. A bigger layer gets a
+    // grid without cells, as a layer too big to load reads as empty.
+    static const long long kMaxCells = 1LL << 20;
 
     explicit TileCollisionGrid(const TileLayer& layer);
     TileCollisionGrid(const TileCollisionGrid&) = delete;
