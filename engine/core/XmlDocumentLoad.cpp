@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <vector>
@@ -16,6 +17,84 @@ namespace
 
 // More than the longest character TinyXML reads at once (four bytes of UTF-8).
 constexpr std::size_t TerminatorBytes = 16;
+
+// Whether elements nest deeper than MaxXmlDepth anywhere in the text. It errs towards
+// deeper: every '<' that starts no end tag, comment, declaration or CDATA counts as an
+// element, so text that TinyXML could only reject anyway may be refused here first.
+bool NestsTooDeep(const std::vector<char>& text, std::size_t size)
+{
+    const auto skipPast = [&text, size](std::size_t from, const char* end) -> std::size_t
+    {
+        const std::size_t length = std::strlen(end);
+        for (std::size_t i = from; i + length <= size; ++i)
+        {
+            if (std::memcmp(&text[i], end, length) == 0)
+            {
+                return i + length;
+            }
+        }
+        return size;
+    };
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < size)
+    {
+        if (text[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+        const char next = i + 1 < size ? text[i + 1] : '\0';
+        if (next == '/')
+        {
+            depth = depth > 0 ? depth - 1 : 0;
+            i = skipPast(i + 2, ">");
+        }
+        else if (next == '?')
+        {
+            i = skipPast(i + 2, "?>");
+        }
+        else if (next == '!')
+        {
+            const bool comment = i + 4 <= size && std::memcmp(&text[i], "<!--", 4) == 0;
+            const bool data = i + 9 <= size && std::memcmp(&text[i], "<![CDATA[", 9) == 0;
+            i = comment ? skipPast(i + 4, "-->") : data ? skipPast(i + 9, "]]>") : skipPast(i + 2, ">");
+        }
+        else
+        {
+            if (++depth > MaxXmlDepth)
+            {
+                return true;
+            }
+            // The tag runs to the first '>' outside quotes; "/>" closes it at once.
+            char quote = '\0';
+            char last = '\0';
+            for (++i; i < size; ++i)
+            {
+                const char c = text[i];
+                if (quote != '\0')
+                {
+                    quote = c == quote ? '\0' : quote;
+                }
+                else if (c == '"' || c == '\'')
+                {
+                    quote = c;
+                }
+                else if (c == '>')
+                {
+                    break;
+                }
+                last = c;
+            }
+            if (last == '/' && i < size)
+            {
+                --depth;
+            }
+            ++i;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -44,6 +123,11 @@ bool ParseXmlDocument(TiXmlDocument& document, const char* data, std::size_t siz
             {
                 text.push_back(data[i]);
             }
+        }
+        const std::size_t length = text.size();
+        if (NestsTooDeep(text, length))
+        {
+            return false;
         }
         text.insert(text.end(), TerminatorBytes, '\0');
         document.Parse(text.data(), nullptr, TIXML_DEFAULT_ENCODING);

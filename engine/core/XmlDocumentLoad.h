@@ -11,10 +11,15 @@ namespace Tamrik
 // Far beyond any XML file the game reads; larger files are refused unread.
 constexpr std::size_t MaxXmlFileBytes = 16u * 1024u * 1024u;
 
+// Far deeper than any XML file the game reads. TinyXML parses (and deletes) nested
+// elements by recursion, so a deeper document would overflow the stack; it is refused.
+constexpr int MaxXmlDepth = 256;
+
 // Parses size bytes of XML text (no terminator needed). TinyXML can step a few bytes past
 // the end of its text (inside a multi-byte character cut off by the end), so the text is
 // copied with a run of NUL bytes behind it. Line ends are normalised to '\n' as TinyXML's
-// own file loading does. A document that fails to parse is left empty.
+// own file loading does. A document that fails to parse, or nests elements deeper than
+// MaxXmlDepth, is left empty.
 bool ParseXmlDocument(TiXmlDocument& document, const char* data, std::size_t size);
 
 // Loads an XML document from a regular file of at most MaxXmlFileBytes. Folders, devices

@@ -174,4 +174,57 @@ TEST_F(XmlLoadTest, FilesBeyondTheSizeCapAreNotRead)
     EXPECT_TRUE(Tamrik::LoadXmlDocument(document, path));
 }
 
+std::string Nested(int depth, const std::string& inner = "")
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+    {
+        text += "<e>";
+    }
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+    {
+        text += "</e>";
+    }
+    return text;
+}
+
+// TinyXML parses nested elements by recursion: a file of deep nesting (well inside the
+// size cap) overflowed the stack in every XML loader. Only the depth counts; siblings,
+// self-closed elements and markup inside comments, CDATA and quotes do not nest.
+TEST_F(XmlLoadTest, DocumentsNestedTooDeeplyAreRefusedOthersParse)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool parses;
+    };
+    std::string siblings = "<r>";
+    for (int i = 0; i < 20000; ++i)
+    {
+        siblings += "<s a='1'/><t>x</t>";
+    }
+    siblings += "</r>";
+    const int max = Tamrik::MaxXmlDepth;
+    const std::vector<Case> cases{
+        {"at the limit", Nested(max), true},
+        {"one deeper", Nested(max + 1), false},
+        {"deep enough to overflow the stack", Nested(400000), false},
+        {"many siblings", siblings, true},
+        {"self-closed children at the limit", Nested(max - 1, "<a/><b x='/'/><c />"), true},
+        {"markup in comments, CDATA and quotes",
+         Nested(max - 1, "<!-- <x><x><x> --><![CDATA[<y><y>]]><q v='<z>' w=\"<z>\">t</q>"), true},
+        {"an open tag that never ends", Nested(3) + "<e", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TiXmlDocument document;
+        EXPECT_EQ(c.parses, Tamrik::ParseXmlDocument(document, c.text.data(), c.text.size()));
+        EXPECT_EQ(c.parses, document.RootElement() != nullptr);
+        EXPECT_EQ(c.parses, Tamrik::LoadXmlDocument(document, Write("nested.xml", c.text)));
+    }
+}
+
 } // namespace
