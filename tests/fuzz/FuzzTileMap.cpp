@@ -13,6 +13,7 @@
 #include "engine/world/tiles/TileSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -31,10 +33,17 @@ void ReadShippedTileSets()
 {
     namespace fs = std::filesystem;
     const fs::path res = fs::path(BRELLOMAR_SOURCE_DIR) / "res";
-    std::map<std::string, fs::path> images;
+    // Sorted, so that of two images of one name the same is taken on every machine.
+    std::vector<fs::path> found;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(res / "images"))
     {
-        images.emplace(entry.path().filename().string(), entry.path());
+        found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    std::map<std::string, fs::path> images;
+    for (const fs::path& path : found)
+    {
+        images.emplace(path.filename().string(), path);
     }
     for (const fs::directory_entry& entry : fs::directory_iterator(res / "tilesets"))
     {
