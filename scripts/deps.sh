@@ -8,7 +8,7 @@ packages=(
   libboost-filesystem-dev libboost-system-dev libsoil-dev libxmp-dev libpng-dev
   libgl1-mesa-dri xvfb xauth xdotool imagemagick desktop-file-utils
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang
+  clang libclang-rt-dev
 )
 
 missing=()
