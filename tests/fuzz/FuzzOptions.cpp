@@ -9,7 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
+    static const bool ready = []
+    {
         setenv("XDG_DATA_HOME", FuzzSupport::WorkFolder().c_str(), 1);
         return true;
     }();

@@ -20,7 +20,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
+    static const bool ready = []
+    {
         FuzzSupport::BuildBindingsOnce();
         FuzzSupport::WorkFolder();
         return true;

@@ -12,12 +12,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const std::vector<std::string> kList = {"level-1.map", "level-2.map", "demo.map"};
-    static const bool ready = [] {
+    static const bool ready = []
+    {
         setenv("XDG_DATA_HOME", FuzzSupport::WorkFolder().c_str(), 1);
         // The levels the save names, by their headers alone.
         FuzzSupport::WriteFile("res/scripts/levels/level-1.map",
                                "BEGIN\nlevel-name [[ One ]]\ncoin-count 3\narti-fact-count 1\nEND\n");
-        FuzzSupport::WriteFile("res/scripts/levels/level-2.map", "BEGIN\nlevel-name Two\nis-boss true\nEND\n");
+        FuzzSupport::WriteFile("res/scripts/levels/level-2.map",
+                               "BEGIN\nlevel-name Two\nis-boss true\nEND\n");
         FuzzSupport::WriteFile("res/scripts/levels/demo.map", "BEGIN\nEND\n");
         return true;
     }();

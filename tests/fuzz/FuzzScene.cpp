@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
+    static const bool ready = []
+    {
         FuzzSupport::BuildBindingsOnce();
         FuzzSupport::CopyFromRes("ui/ui-skin.skn", "res/ui/ui-skin.skn");
         FuzzSupport::CopyFromRes("fonts/brellomar.fnt", "res/fonts/brellomar.fnt");

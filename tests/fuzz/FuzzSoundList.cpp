@@ -17,7 +17,8 @@ namespace
 std::string ShortWav()
 {
     std::string wav;
-    auto put = [&wav](std::uint32_t value, int bytes) {
+    auto put = [&wav](std::uint32_t value, int bytes)
+    {
         for (int i = 0; i < bytes; ++i)
         {
             wav.push_back(static_cast<char>((value >> (8 * i)) & 0xffu));
@@ -43,17 +44,33 @@ std::string ShortWav()
     return wav;
 }
 
-const char* const kNames[] = {"alarm-bot-alarm.wav", "alarm.xm",      "bark.wav",        "batflap.wav",
-                              "checkpoint.wav",      "click.wav",     "coin.xm",         "grassrustle.wav",
-                              "hide.wav",            "hover.wav",     "jump.wav",        "lavaballpop.wav",
-                              "level-3.xm",          "mummy-moan.wav", "notice.wav",     "raptorcry.wav",
-                              "surprise.wav",        "switch-flip.wav", "uhoh.xm",       "wall-change.wav"};
+const char* const kNames[] = {"alarm-bot-alarm.wav",
+                              "alarm.xm",
+                              "bark.wav",
+                              "batflap.wav",
+                              "checkpoint.wav",
+                              "click.wav",
+                              "coin.xm",
+                              "grassrustle.wav",
+                              "hide.wav",
+                              "hover.wav",
+                              "jump.wav",
+                              "lavaballpop.wav",
+                              "level-3.xm",
+                              "mummy-moan.wav",
+                              "notice.wav",
+                              "raptorcry.wav",
+                              "surprise.wav",
+                              "switch-flip.wav",
+                              "uhoh.xm",
+                              "wall-change.wav"};
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool ready = [] {
+    static const bool ready = []
+    {
         const std::string wav = ShortWav();
         for (const char* name : kNames)
         {

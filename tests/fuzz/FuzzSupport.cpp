@@ -57,7 +57,8 @@ const std::string& WorkFolder()
         // Memory-backed when there is such a file system: a disk file rewritten for
         // every input would make the disk the bottleneck.
         struct stat shm;
-        const bool memory = stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) && access("/dev/shm", W_OK) == 0;
+        const bool memory =
+            stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) && access("/dev/shm", W_OK) == 0;
         char pattern[64];
         std::snprintf(pattern, sizeof pattern, "%s/brellomar-fuzz-XXXXXX", memory ? "/dev/shm" : "/tmp");
         if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0)

@@ -97,8 +97,9 @@ void WritePalette()
     FuzzSupport::WriteFile("res/prototypes/lamp.gobj",
                            "<Object><Name>lamp</Name><Transform/><LightEmitter><Radius>40</Radius>"
                            "<AngleSpread>360</AngleSpread></LightEmitter></Object>");
-    FuzzSupport::WriteFile("res/prototypes/crate.gobj",
-                           "<Object><Name>crate</Name><Transform/><PropertiesComponent/><TileCollider/></Object>");
+    FuzzSupport::WriteFile(
+        "res/prototypes/crate.gobj",
+        "<Object><Name>crate</Name><Transform/><PropertiesComponent/><TileCollider/></Object>");
 }
 
 struct World
@@ -126,7 +127,8 @@ struct World
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static World* world = [] {
+    static World* world = []
+    {
         FuzzSupport::WorkFolder();
         ReadShippedTileSets();
         WritePalette();

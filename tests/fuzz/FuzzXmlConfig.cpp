@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Tamrik::XmlConfig config;
     config.Open("res/config/Fuzz.cfg");
     // Keys of the shipped configuration files, and one that none has.
-    static const char* const kKeys[] = {"MaxChannels", "max-timestep", "timestep",      "Scale",
+    static const char* const kKeys[] = {"MaxChannels",      "max-timestep",  "timestep",           "Scale",
                                         "use-framebuffers", "initial-scene", "light-raycast-step", "missing"};
     for (const char* key : kKeys)
     {

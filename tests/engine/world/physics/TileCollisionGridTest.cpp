@@ -34,11 +34,8 @@ TEST(TileCollisionGridTest, LayersBeyondTheCellBudgetGetAnEmptyGrid)
         int cells;
     };
     const Case cases[] = {
-        {2, 2, 4},
-        {1024, 1, 1024},
-        {1025, 1024, 0},
-        {4096, 4095, 0}, // within TileLayer::kMaxCells
-        {INT_MAX, 2, 0}, // the product does not fit an int
+        {2, 2, 4},       {1024, 1, 1024}, {1025, 1024, 0}, {4096, 4095, 0}, // within TileLayer::kMaxCells
+        {INT_MAX, 2, 0},                                                    // the product does not fit an int
     };
     for (const Case& c : cases)
     {
