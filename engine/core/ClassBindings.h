@@ -45,8 +45,7 @@ public:
 private:
     std::string className_;
     std::map<std::string, std::unique_ptr<MethodBinding>, std::less<>> bindings_;
-    uint64_t nameBits_ = 0; // see NameBit
-
+    uint64_t nameBits_[4] = {0, 0, 0, 0}; // see FilterHolds
 };
 
 } // namespace Tamrik

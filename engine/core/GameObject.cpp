@@ -6,6 +6,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/SerializerBase.h"
 
+#include <iterator>
 #include <vector>
 
 namespace Tamrik
@@ -46,8 +47,11 @@ bool GameObject::Invoke(const char* name, const ArgList& args, Variant& result)
     for (auto it = components_.begin(); it != components_.end();)
     {
         const TypeId type = it->first;
+        const unsigned removals = removals_;
         found = it->second->Invoke(name, args, result) || found;
-        it = components_.upper_bound(type);
+        // Adding to a map moves no node, so without a removal the next node is the one
+        // after the key.
+        it = removals_ == removals ? std::next(it) : components_.upper_bound(type);
     }
     return found;
 }
@@ -62,8 +66,11 @@ bool GameObject::Invoke(const char* name, const ArgList& args)
     for (auto it = components_.begin(); it != components_.end();)
     {
         const TypeId type = it->first;
+        const unsigned removals = removals_;
         found = it->second->Invoke(name, args) || found;
-        it = components_.upper_bound(type);
+        // Adding to a map moves no node, so without a removal the next node is the one
+        // after the key.
+        it = removals_ == removals ? std::next(it) : components_.upper_bound(type);
     }
     return found;
 }
@@ -101,6 +108,7 @@ void GameObject::RemoveAllComponents()
     // Emptied first, so a component's destructor never finds itself or a dead sibling.
     ComponentMap dying;
     dying.swap(components_);
+    ++removals_;
     for (const ComponentMap::value_type& entry : dying)
     {
         delete entry.second;

@@ -82,6 +82,7 @@ private:
     std::string name_;
     std::string prototype_;
     ComponentMap components_;
+    unsigned removals_ = 0; // counts the times components were taken away
     unsigned flags_ = 0;
     EngineCore* core_ = nullptr;
 };

@@ -109,6 +109,19 @@ TEST(BindingsTest, CallsByNameFoundAndNotFound)
     ASSERT_TRUE(b.Invoke("Self", r));
     EXPECT_EQ(&b, r.ToPointer());
 
+    // Near misses of bound names (same length and letters at the ends or the middle)
+    // reach no method, and no bound name is turned away by the quick filter.
+    for (const char* miss : {"", "TakeKez", "TakeKeyX", "Pin", "Pingg", "Cod", "SELF"})
+    {
+        SCOPED_TRACE(miss);
+        EXPECT_FALSE(b.Invoke(miss, ArgList{Variant(1)}));
+    }
+    for (const char* bound : {"Ping", "Flag", "Code", "Kind", "Self"})
+    {
+        SCOPED_TRACE(bound);
+        EXPECT_TRUE(b.Invoke(bound, ArgList{Variant(1)}));
+    }
+
     // A void method called with a result leaves Int 0.
     r = Variant(std::string("x"));
     ASSERT_TRUE(b.Invoke("Ping", EmptyArgs(), r));

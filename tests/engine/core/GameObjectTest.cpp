@@ -276,6 +276,34 @@ TEST_F(GameObjectTest, AHandlerMayRemoveComponentsDuringTheFanOut)
     EXPECT_TRUE(object.GetComponents().empty());
 }
 
+TEST_F(GameObjectTest, AHandlerMayAddComponentsDuringTheFanOut)
+{
+    GameObject object;
+    // Called on the middle component, which adds one before it and one after it: the fan-out
+    // goes on in TypeId order and reaches the later one only.
+    struct Adder : public IComponent
+    {
+        void Initialize(EngineCore*) override {}
+        void Uninitialize() override {}
+        TypeId GetId() const override { return MakeTypeId("MMMM"); }
+        void Serialize(SerializerBase*) override {}
+        IComponent* Clone() const override { return nullptr; }
+        bool Invoke(const char*, const ArgList&) override
+        {
+            GetParent()->AddComponent(new TestComponent(MakeTypeId("ZZZZ")));
+            GetParent()->AddComponent(new TestComponent(MakeTypeId("BBBB")));
+            return true;
+        }
+    };
+    object.AddComponent(new TestComponent(MakeTypeId("AAAA")));
+    object.AddComponent(new Adder());
+    log.clear();
+    EXPECT_TRUE(object.Invoke("OnObjectTestPing", ArgList{Variant(1)}));
+    EXPECT_EQ((Log{"ping AAAA 1", "ping ZZZZ 1"}), log);
+    EXPECT_EQ(4u, object.GetComponents().size());
+    object.RemoveAllComponents();
+}
+
 TEST_F(GameObjectTest, SecondComponentOfATypeIsRefused)
 {
     GameObject object;
