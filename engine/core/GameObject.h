@@ -46,6 +46,9 @@ public:
     IComponent* GetComponent(TypeId type) const;
     template <class T> T* GetComponent(TypeId type) const { return dynamic_cast<T*>(GetComponent(type)); }
     const ComponentMap& GetComponents() const { return components_; }
+    // Grows each time components are taken away, so a component found once stays valid
+    // while it is unchanged.
+    unsigned GetRemovalCount() const { return removals_; }
 
     GSlotMapKey GetId() const { return key_; }
     void SetId(const GSlotMapKey& key) { key_ = key; }

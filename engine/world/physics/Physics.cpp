@@ -231,17 +231,43 @@ void Physics::Register(const GSlotMapKey& key, RigidBody* body, Collider* collid
     if (body)
     {
         bodies_[key] = body;
+        listsChanged_ = true;
     }
     if (collider)
     {
         colliders_[key] = collider;
+        listsChanged_ = true;
     }
 }
 
 void Physics::Unregister(const GSlotMapKey& key)
 {
-    bodies_.erase(key);
-    colliders_.erase(key);
+    if (bodies_.erase(key) + colliders_.erase(key) != 0)
+    {
+        listsChanged_ = true;
+    }
+}
+
+void Physics::RebuildLists()
+{
+    // The maps as flat lists in handle order, and the colliders that have a body.
+    bodyList_.clear();
+    for (const auto& entry : bodies_)
+    {
+        bodyList_.push_back(entry.second);
+    }
+    colliderList_.clear();
+    paired_.clear();
+    for (const auto& entry : colliders_)
+    {
+        colliderList_.push_back(entry.second);
+        auto body = bodies_.find(entry.first);
+        if (body != bodies_.end())
+        {
+            paired_.push_back(std::make_pair(entry.second, body->second));
+        }
+    }
+    listsChanged_ = false;
 }
 
 void Physics::OnPause(bool paused)
@@ -303,9 +329,13 @@ void Physics::Update(float dt)
         Step(timestep_);
         ++stepsLastUpdate_;
     }
-    for (const auto& entry : colliders_)
+    if (listsChanged_)
     {
-        const std::vector<Vector3>& v = entry.second->GetWorldVertices();
+        RebuildLists();
+    }
+    for (const Collider* collider : colliderList_)
+    {
+        const std::vector<Vector3>& v = collider->GetWorldVertices();
         if (v.size() >= 4)
         {
             DebugDraw::DrawQuad(v[0], v[1], v[2], v[3], kDebugDepth, 0.0f);
@@ -315,9 +345,14 @@ void Physics::Update(float dt)
 
 void Physics::Step(float h)
 {
-    for (auto& entry : bodies_)
+    // Walking the maps' scattered nodes several times a step costs more than the bodies.
+    if (listsChanged_)
     {
-        RigidBody& body = *entry.second;
+        RebuildLists();
+    }
+    for (RigidBody* each : bodyList_)
+    {
+        RigidBody& body = *each;
         if (body.IsActive() && body.Inverse_Mass != 0.0f)
         {
             body.Velocity.x += body.Gravity.x * h;
@@ -331,17 +366,17 @@ void Physics::Step(float h)
             }
         }
     }
-    for (auto& entry : bodies_)
+    for (RigidBody* each : bodyList_)
     {
-        RigidBody& body = *entry.second;
+        RigidBody& body = *each;
         if (body.IsActive() && body.GetTransform())
         {
             body.GetTransform()->Translate(Scale(body.Velocity, h));
         }
     }
-    for (auto& entry : colliders_)
+    for (Collider* collider : colliderList_)
     {
-        entry.second->UpdateShape();
+        collider->UpdateShape();
     }
 
     contacts_.clear();
@@ -387,21 +422,16 @@ void Physics::FindCandidatePairs()
     // Every collider with a body and a transform, in handle order: a pair is always listed
     // as (earlier, later), so sorting the pairs gives the all-pairs loop's order.
     entrants_.clear();
-    for (const auto& entry : colliders_)
+    for (const auto& entry : paired_)
     {
-        const Transform* transform = entry.second->GetTransform();
+        const Transform* transform = entry.first->GetTransform();
         if (!transform)
         {
             continue;
         }
-        auto body = bodies_.find(entry.first);
-        if (body == bodies_.end())
-        {
-            continue;
-        }
         Entrant entrant;
-        entrant.collider = entry.second;
-        entrant.body = body->second;
+        entrant.collider = entry.first;
+        entrant.body = entry.second;
         entrant.transform = transform;
         entrants_.push_back(entrant);
     }

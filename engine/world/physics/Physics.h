@@ -91,6 +91,7 @@ private:
     Physics& operator=(const Physics&) = delete;
 
     void SetBodiesActive(bool active);
+    void RebuildLists();
     // The pairs of entrants that may touch, in the order of the all-pairs search.
     void FindCandidatePairs();
 
@@ -116,6 +117,11 @@ private:
     std::map<GSlotMapKey, RigidBody*> bodies_;
     std::map<GSlotMapKey, Collider*> colliders_;
     std::vector<Contact> contacts_;
+    // The maps as lists, made again after a change.
+    std::vector<RigidBody*> bodyList_;
+    std::vector<Collider*> colliderList_;
+    std::vector<std::pair<Collider*, RigidBody*>> paired_;
+    bool listsChanged_ = true;
     // Kept from step to step for their room.
     std::vector<Entrant> entrants_;
     std::vector<Interval> intervals_;

@@ -23,7 +23,19 @@ void TileCollider::Initialize(EngineCore* core)
 
 Transform* TileCollider::GetTransform() const
 {
-    return owner_ ? owner_->GetComponent<Transform>(Transform::kTypeId) : nullptr;
+    if (!owner_)
+    {
+        return nullptr;
+    }
+    if (transform_ && transformOwner_ == owner_ && transformRemovals_ == owner_->GetRemovalCount())
+    {
+        return transform_;
+    }
+    // None is not kept: a transform may be added later.
+    transform_ = owner_->GetComponent<Transform>(Transform::kTypeId);
+    transformOwner_ = owner_;
+    transformRemovals_ = owner_->GetRemovalCount();
+    return transform_;
 }
 
 void TileCollider::UpdateBox()
@@ -62,7 +74,10 @@ void TileCollider::Serialize(SerializerBase* serializer)
 
 IComponent* TileCollider::Clone() const
 {
-    return new TileCollider(*this);
+    TileCollider* copy = new TileCollider(*this);
+    copy->transform_ = nullptr;
+    copy->transformOwner_ = nullptr;
+    return copy;
 }
 
 } // namespace Tamrik

@@ -44,6 +44,11 @@ public:
 
 private:
     EngineCore* core_ = nullptr;
+    // The transform found last, for the owner and removal count it was found with: looked
+    // up for every box and tile contact, it is searched for again only when those change.
+    mutable Transform* transform_ = nullptr;
+    mutable const GameObject* transformOwner_ = nullptr;
+    mutable unsigned transformRemovals_ = 0;
 };
 
 } // namespace Tamrik

@@ -150,12 +150,16 @@ void TileCollision::RegisterCollider(const GSlotMapKey& key, TileCollider* colli
     if (collider)
     {
         colliders_[key] = collider;
+        collidersChanged_ = true;
     }
 }
 
 void TileCollision::UnregisterCollider(const GSlotMapKey& key)
 {
-    colliders_.erase(key);
+    if (colliders_.erase(key) != 0)
+    {
+        collidersChanged_ = true;
+    }
 }
 
 void TileCollision::OnTileMapLoaded()
@@ -270,15 +274,19 @@ void TileCollision::Update(float dt)
     {
         return;
     }
-    // The map walked once into a flat list, in handle order.
-    ordered_.clear();
-    for (auto& entry : colliders_)
+    // The map copied into a flat list, in handle order, only when it changed: walking its
+    // scattered nodes every frame costs more than the boxes.
+    if (collidersChanged_)
+    {
+        ordered_.assign(colliders_.begin(), colliders_.end());
+        IndexSlots();
+        collidersChanged_ = false;
+    }
+    for (const auto& entry : ordered_)
     {
         entry.second->UpdateBox();
         DebugDraw::DrawBox(entry.second->boxMin, entry.second->boxMax, kDebugDepth, 0.0f);
-        ordered_.push_back(entry);
     }
-    IndexSlots();
     for (const auto& entry : ordered_)
     {
         TileCollisionGrid* grid = GetGrid(entry.second->layerIndex);

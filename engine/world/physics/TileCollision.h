@@ -100,7 +100,8 @@ private:
         bool shared = false;
     };
     std::vector<SlotEntry> bySlot_; // this frame's colliders by their handles' slots
-    std::vector<std::pair<GSlotMapKey, TileCollider*>> ordered_; // this frame's colliders
+    std::vector<std::pair<GSlotMapKey, TileCollider*>> ordered_; // the map's colliders as a list
+    bool collidersChanged_ = true; // ordered_ and bySlot_ are out of date
     ArgList collisionArgs_;
     Clock clock_;
     size_t manifoldsLastUpdate_ = 0;
