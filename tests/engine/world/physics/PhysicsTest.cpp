@@ -302,6 +302,36 @@ TEST_F(PhysicsTest, TouchingOrFarBoxesMakeNoContact)
     EXPECT_FLOAT_EQ(108.0f, d.Position().x);
 }
 
+TEST_F(PhysicsTest, BodiesThatJoinOrLeaveBetweenStepsCountFromTheNextStep)
+{
+    Body& a = Add(0.0f, 0.0f, 1.0f);
+    physics.Step(0.016f);
+    EXPECT_FLOAT_EQ(0.0f, a.Position().x);
+
+    Add(15.9f, 0.0f, 1.0f); // 0.1 into a
+    physics.Step(0.016f);
+    EXPECT_NEAR(-0.05f, a.Position().x, 1e-4f);
+
+    // Gone with its object: nothing of it is read again, and a no longer moves.
+    physics.Unregister(GSlotMapKey(2, 1));
+    bodies.pop_back();
+    physics.Update(0.016f);
+    EXPECT_EQ(1, physics.GetStepsLastUpdate());
+    EXPECT_NEAR(-0.05f, a.Position().x, 1e-4f);
+
+    // A collider given later to a registered body joins the pair search.
+    Body& c = Add(-15.95f, 0.0f, 1.0f, false);
+    physics.Step(0.016f);
+    EXPECT_NEAR(-15.95f, c.Position().x, 1e-5f);
+    c.collider = c.object.Add(new Collider());
+    c.collider->MakeBox();
+    c.object.object->Initialize(nullptr);
+    physics.Register(GSlotMapKey(2, 1), nullptr, c.collider);
+    physics.Step(0.016f);
+    EXPECT_LT(c.Position().x, -15.95f);
+    EXPECT_GT(a.Position().x, -0.05f);
+}
+
 TEST_F(PhysicsTest, BoxColliderFollowsTheTransformTranslation)
 {
     Body& a = Add(100.0f, 50.0f, 1.0f);

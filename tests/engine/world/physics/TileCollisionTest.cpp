@@ -2,6 +2,7 @@
 
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollisionGrid.h"
+#include "engine/world/render/Transform.h"
 #include "tests/engine/world/physics/CollisionTestSupport.h"
 
 #include "engine/core/XmlFile.h"
@@ -406,6 +407,53 @@ TEST_F(TileCollisionTest, QueryCollidersFindsBoxesInTheSpannedRectangle)
     EXPECT_EQ(touching.collider, found[1]);
     TileCollision::QueryColliders(nullptr, Vector3(), found);
     EXPECT_EQ(2u, found.size());
+}
+
+TEST_F(TileCollisionTest, CollidersThatJoinOrLeaveBetweenFramesCountFromTheNextFrame)
+{
+    Grid({}, 8, 3);
+    Actor& a = Add(-40.0f, 0.0f);
+    system.Update(0.016f);
+    EXPECT_TRUE(a.recorder->received.empty());
+
+    Actor& b = Add(-36.0f, 0.0f);
+    system.Update(0.016f);
+    EXPECT_EQ(1u, a.recorder->received.size());
+    EXPECT_EQ(1u, b.recorder->received.size());
+
+    // Gone with its object: nothing of it is read again.
+    system.UnregisterCollider(b.key);
+    actors.pop_back();
+    system.Update(0.016f);
+    system.Update(0.016f);
+    EXPECT_EQ(1u, a.recorder->received.size());
+
+    // A new collider under a key seen before is the one met.
+    Actor& c = Add(-44.0f, 0.0f);
+    system.Update(0.016f);
+    ASSERT_EQ(2u, a.recorder->received.size());
+    EXPECT_EQ(c.collider, a.recorder->received[1].other);
+}
+
+TEST(TileColliderTest, FindsATransformAddedLaterAndAClonesOwn)
+{
+    GameObject first;
+    TileCollider* collider = new TileCollider();
+    first.AddComponent(collider);
+    EXPECT_EQ(nullptr, collider->GetTransform());
+    Transform* transform = new Transform();
+    first.AddComponent(transform);
+    EXPECT_EQ(transform, collider->GetTransform());
+
+    GameObject second;
+    Transform* secondTransform = new Transform();
+    second.AddComponent(secondTransform);
+    TileCollider* copy = static_cast<TileCollider*>(collider->Clone());
+    second.AddComponent(copy);
+    EXPECT_EQ(secondTransform, copy->GetTransform());
+    EXPECT_EQ(transform, collider->GetTransform());
+    first.RemoveAllComponents();
+    second.RemoveAllComponents();
 }
 
 TEST(TileColliderTest, WidthIsTheWholeBox)
