@@ -181,6 +181,18 @@ protected:
         return found;
     }
 
+    // The placed enemies and hazards that catch the player by touch.
+    size_t CountCatchers() const
+    {
+        size_t count = 0;
+        for (const char* name : {"guard", "mummy", "bat", "eyeball-spawner", "spider", "statue", "lava-spawner",
+                                 "raptor", "tall-grass"})
+        {
+            count += Named(name).size();
+        }
+        return count;
+    }
+
     static int CountCells(const TileLayer& layer, int value)
     {
         return static_cast<int>(std::count(layer.tiles.begin(), layer.tiles.end(), value));
@@ -534,7 +546,16 @@ TEST_F(LevelData, EveryListedLevelIsPlayable)
         EXPECT_NE(nullptr, Named("player")[0]->GetComponent(CharacterController::kTypeId));
         EXPECT_EQ(1u, Named("camera").size());
         EXPECT_EQ(1u, Named("artifact").size()) << "the goal idol";
-        ASSERT_FALSE(Named("guard").empty());
+        if (info->IsNoAlarm())
+        {
+            // Without the alarm a guard's eyes count for nothing; the level's keepers
+            // catch by touch instead.
+            EXPECT_GT(CountCatchers(), 0u);
+        }
+        else
+        {
+            EXPECT_FALSE(Named("guard").empty());
+        }
         EXPECT_FALSE(Named("checkpoint").empty());
         EXPECT_FALSE(Named("torch").empty());
 
@@ -568,12 +589,15 @@ TEST_F(LevelData, EveryListedLevelIsPlayable)
         }
 
         // A second of play: the guard walks his beat, the player stays inside the hall.
-        GameObject* guard = Named("guard")[0];
-        const float guardStart = guard->GetComponent<Transform>(Transform::kTypeId)->GetPosition().x;
+        GameObject* guard = Named("guard").empty() ? nullptr : Named("guard")[0];
+        const float guardStart = guard != nullptr ? PositionOf(guard).x : 0.0f;
         core_->GetEvents().SendWithArgs("OnPause", ArgList{Variant(false)});
         Frames(60);
-        ASSERT_EQ(guard, Named("guard")[0]);
-        EXPECT_GT(std::fabs(guard->GetComponent<Transform>(Transform::kTypeId)->GetPosition().x - guardStart), 5.0f);
+        if (guard != nullptr)
+        {
+            ASSERT_EQ(guard, Named("guard")[0]);
+            EXPECT_GT(std::fabs(PositionOf(guard).x - guardStart), 5.0f);
+        }
         const std::vector<GameObject*> players = Named("player");
         ASSERT_EQ(1u, players.size());
         const Transform* t = players[0]->GetComponent<Transform>(Transform::kTypeId);
@@ -724,6 +748,10 @@ TEST_F(LevelData, WalkingOrJumpingIntoAGuardLeavesHimOnHisFloor)
         {
             SCOPED_TRACE(id + (jump ? ", jumping" : ", walking"));
             PlayLevel(id);
+            if (Named("guard").empty())
+            {
+                continue; // a level without the alarm may hold no guard
+            }
             MakePlayerUntouchable();
             Frames(20); // the guard lands on his floor
             ASSERT_FALSE(Named("guard").empty());
