@@ -32,7 +32,8 @@ namespace Tools
 //   V bat (13)           e eyeball spawner (14) s spider (15)     S statue (16)
 //   v lava vent (17)     D guard door (18)     r raptor (19)      g tall grass (40)
 //   w whip target (41)   L lever (42)          Y toggle lever (43) M movable wall (44)
-//   W dramatic wall (45) [ alarm boundary on (46)  ] alarm boundary off (47)
+//   W dramatic wall (45: set movable-wall-dramatic true on its cell when it has settings)
+//   [ alarm boundary on (46)  ] alarm boundary off (47)
 //   ! alarm trap (48)    N notice board (49)   n notice shown once (50)
 //   Q dialogue (51)      z pressure plate (52) j switched torch (53)
 // The header's coin and arti-fact counts are counted from this map.
