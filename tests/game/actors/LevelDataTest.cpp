@@ -882,8 +882,16 @@ TEST_F(LevelData, AnAlarmBotInsideSolidRockLightsNoRockAroundIt)
 // play back however far the wall lies from the player, here from the player's start.
 TEST_F(LevelData, EveryDramaticWallOpensAndGivesPlayBackWhereverThePlayerStands)
 {
+    bool walked = false;
     for (const std::string& id : game_->GetLevelList())
     {
+#if defined(__SANITIZE_ADDRESS__)
+        // Each pan takes many slow frames there: the first level with a dramatic wall will do.
+        if (walked)
+        {
+            break;
+        }
+#endif
         SCOPED_TRACE(id);
         PlayLevel(id);
         Frames(5);
@@ -905,6 +913,7 @@ TEST_F(LevelData, EveryDramaticWallOpensAndGivesPlayBackWhereverThePlayerStands)
                 }
             }
         }
+        walked = walked || !leaders.empty();
         for (const GSlotMapKey& key : leaders)
         {
             GameObject* object = objects_->GetObject(key);
