@@ -62,6 +62,43 @@ std::vector<RegisteredLevel>& Registry()
 
 } // namespace
 
+void Join(const std::vector<Stretch>& stretches, std::vector<std::string>& ground, std::vector<std::string>& objects)
+{
+    for (const Stretch& s : stretches)
+    {
+        if (s.ground.size() != s.objects.size())
+        {
+            throw std::invalid_argument("a stretch's maps differ in height");
+        }
+        ground.resize(s.ground.size());
+        objects.resize(s.objects.size());
+        for (size_t row = 0; row < s.ground.size(); ++row)
+        {
+            if (s.ground[row].size() != s.ground[0].size() || s.objects[row].size() != s.ground[0].size())
+            {
+                throw std::invalid_argument("row " + std::to_string(row) + " of a stretch is not its width");
+            }
+            ground[row] += s.ground[row];
+            objects[row] += s.objects[row];
+        }
+    }
+}
+
+CharMap Carvings(int width, int height, const std::vector<std::pair<std::pair<int, int>, char>>& marks)
+{
+    std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), '.'));
+    for (const auto& mark : marks)
+    {
+        const int x = mark.first.first;
+        const int y = mark.first.second;
+        if (x >= 0 && x < width && y >= 0 && y < height)
+        {
+            rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = mark.second;
+        }
+    }
+    return CharMap(rows);
+}
+
 int GroundFrame(const CharMap& map, int x, int y)
 {
     switch (map.At(x, y))

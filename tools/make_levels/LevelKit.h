@@ -3,6 +3,7 @@
 #include "tools/make_levels/Levels.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tools
@@ -66,6 +67,21 @@ private:
     bool noAlarm_ = false;
     std::vector<CellProperty> properties_;
 };
+
+// One stretch of a level: its ground and object rows, laid side by side with the next.
+struct Stretch
+{
+    std::vector<std::string> ground;
+    std::vector<std::string> objects;
+};
+
+// Lays the stretches out left to right, appending to ground and objects; throws when a
+// stretch's maps differ in height or a row is not as wide as its first.
+void Join(const std::vector<Stretch>& stretches, std::vector<std::string>& ground, std::vector<std::string>& objects);
+
+// A back wall of plain bricks with the carvings and openings given as ((column, row), char);
+// marks outside the wall are left out.
+CharMap Carvings(int width, int height, const std::vector<std::pair<std::pair<int, int>, char>>& marks);
 
 int GroundFrame(const CharMap& map, int x, int y);
 int CollisionValue(const CharMap& map, int x, int y);
