@@ -5,42 +5,29 @@
 // system, a real window and GL context (Xvfb and Mesa in CI), frames of exactly 1/60 s
 // (or of countsPerFrame_ / 600 s).
 // The menus that open at start are taken away, so only the world is drawn.
-#include "engine/core/CoreBindings.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/HiResTimer.h"
-#include "engine/core/Input.h"
-#include "engine/core/LogicSystem.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Window.h"
-#include "engine/ui/UiBindings.h"
 #include "engine/ui/UiFactory.h"
-#include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/world/WorldBindings.h"
-#include "engine/world/WorldComponents.h"
-#include "engine/world/audio/SoundSystem.h"
-#include "engine/world/physics/Physics.h"
-#include "engine/world/physics/TileCollision.h"
-#include "engine/world/render/DebugDraw.h"
 #include "engine/world/render/Graphics.h"
-#include "engine/world/render/ParticleSystem.h"
 #include "engine/world/tiles/TileSystem.h"
-#include "game/actors/ActorBindings.h"
-#include "game/actors/GameComponents.h"
-#include "game/flow/GameBindings.h"
 #include "game/flow/GameSystem.h"
-#include "game/flow/MonologueLoader.h"
-#include "game/flow/scenes/SceneHandlers.h"
+#include "game/flow/Options.h"
+#include "game/program/Program.h"
 #include "tests/support/Display.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Morv
@@ -72,43 +59,21 @@ protected:
         }
         ASSERT_EQ(0, status) << SDL_GetError();
 
-        Tamrik::BuildCoreBindingTables();
-        Tamrik::BuildWorldBindingTables();
-        Tamrik::BuildUiBindingTables();
-        BuildGameFlowBindingTables();
-        BuildGameSceneBindingTables();
-        BuildActorBindingTables();
-        Tamrik::RegisterUiBuilders();
-        RegisterGameSceneHandlers();
-
-        core_ = new Tamrik::EngineCore(std::unique_ptr<Tamrik::HiResTimer>(
-            new Tamrik::HiResTimer([this] { return counter_ += countsPerFrame_; }, 600)));
-        objects_ = new Tamrik::GameObjectManager();
-        Tamrik::RegisterWorldComponents(*objects_);
-        RegisterGameComponents(*objects_);
-        core_->AddSystem(objects_);
-        core_->AddSystem(new Tamrik::Physics());
-        core_->AddSystem(new Tamrik::TileCollision());
-        window_ = new Tamrik::Window();
-        core_->AddSystem(window_);
-        graphics_ = new Tamrik::Graphics();
-        core_->AddSystem(graphics_);
-        core_->AddSystem(new Tamrik::SoundSystem());
-        resources_ = new Tamrik::ResourceManager();
-        Tamrik::RegisterWorldLoaders(*resources_);
-        Tamrik::RegisterUiLoaders(*resources_);
-        RegisterMlgLoader(*resources_);
-        core_->AddSystem(resources_);
-        core_->AddSystem(new Tamrik::ParticleSystem());
-        core_->AddSystem(new Tamrik::DebugDraw());
-        core_->AddSystem(new Tamrik::Input());
-        core_->AddSystem(new Tamrik::LogicSystem());
-        ui_ = new Tamrik::UiSystem();
-        core_->AddSystem(ui_);
-        tiles_ = new Tamrik::TileSystem();
-        core_->AddSystem(tiles_);
-        game_ = new GameSystem();
-        core_->AddSystem(game_);
+        BuildProgramTables();
+        // The program's systems, on frames of countsPerFrame_ whatever the machine's speed,
+        // and in a window whatever the options file of the machine says.
+        ProgramSetup setup;
+        setup.timer.reset(new Tamrik::HiResTimer([this] { return counter_ += countsPerFrame_; }, 600));
+        setup.options = Options{0, 0, false, false};
+        const ProgramSystems systems = BuildProgram(std::move(setup));
+        core_ = systems.core;
+        objects_ = systems.objects;
+        window_ = systems.window;
+        graphics_ = systems.graphics;
+        resources_ = systems.resources;
+        ui_ = systems.ui;
+        tiles_ = systems.tiles;
+        game_ = systems.game;
 
         core_->Initialize();
         ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
