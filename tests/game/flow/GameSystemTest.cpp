@@ -416,6 +416,26 @@ TEST_F(GameSystemTest, WinsAreRecordedInTheSaveFile)
     EXPECT_FALSE(two->IsPerfect());
 }
 
+TEST_F(GameSystemTest, ACaptureMakesAFullWinImperfect)
+{
+    Write("res/scripts/levels/level-list.lvls", kLevelList);
+    Start();
+    Load("one.lvl");
+    Send("OnPlayerGetCoin");
+    Send("OnPlayerGetCoin");
+    Send("OnPlayerGetFact");
+    Send("OnPlayerCaught");
+    Send("OnPlayerTurnOver");
+    Frame(0.1f);
+    EXPECT_EQ(0, State().timesSeen); // nothing else spoils the run
+    Send("OnLevelWin");
+    const ILevelInfo* info = game_->GetLevelInfoProvider().GetLevelInfo("one.lvl");
+    ASSERT_NE(nullptr, info);
+    EXPECT_TRUE(info->IsComplete());
+    EXPECT_EQ(2, info->GetCoins());
+    EXPECT_FALSE(info->IsPerfect());
+}
+
 TEST_F(GameSystemTest, DeferredWinsWaitForTheWorldToRun)
 {
     Write("res/scripts/levels/level-list.lvls", kLevelList);

@@ -247,6 +247,43 @@ TEST_F(DogTest, ChasesEvenAHidingPlayerAndEveryBarkTurnsNearbyGuards)
     EXPECT_TRUE(ai->GetPlayer().IsNone());
 }
 
+TEST_F(DogTest, ARunningDogStopsOnlyBesideThePlayerAndTurnsOnlyOnceWellPastHim)
+{
+    // The dog runs left toward the player; b is the player's x minus the dog's.
+    struct Case
+    {
+        float b;
+        int motion;
+        int facing;
+    };
+    const Case cases[] = {
+        {-60.0f, DogController::kRunning, -1},  // ahead, far
+        {-7.5f, DogController::kRunning, -1},   // ahead, just outside the stopping distance
+        {-6.5f, DogController::kStanding, -1},  // beside him
+        {7.5f, DogController::kRunning, -1},    // just passed him: not yet turned
+        {9.0f, DogController::kRunning, 1},     // well past him: turns back
+    };
+    StartLevel();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.b);
+        GameObject* player = MakePlayer(CellX(10) - 60.0f, kFloorY);
+        GameObject* dog = MakeDog(CellX(10), -1);
+        Step(dog, 0.01f);
+        ASSERT_EQ(AiOf(dog)->GetState(), DogAIAction::kChase);
+        ASSERT_EQ(ControllerOf(dog)->motion, DogController::kRunning);
+        ASSERT_EQ(ControllerOf(dog)->facing, -1);
+        MoveTo(dog, CellX(10) - 60.0f - c.b, kFloorY);
+        AiOf(dog)->Update(0.01f);
+        EXPECT_EQ(ControllerOf(dog)->motion, c.motion);
+        EXPECT_EQ(ControllerOf(dog)->facing, c.facing);
+        EXPECT_EQ(AiOf(dog)->GetState(), DogAIAction::kChase);
+        objects_->DestroyObject(player);
+        objects_->DestroyObject(dog);
+        Flush();
+    }
+}
+
 TEST_F(DogTest, ABlockedChaseBarksUntilFiveSecondsAfterThePlayerWasLastInFront)
 {
     // The floor ends right of column 11.

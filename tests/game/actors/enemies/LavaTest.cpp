@@ -191,12 +191,17 @@ TEST_F(LavaTest, BallWithoutItsPartsIsHarmless)
     LavaBallController* controller = new LavaBallController();
     controller->Lifetime = -1.0f;
     GameObject* ball = Make("lavaball", 0.0f, 0.0f, {controller});
+    const GSlotMapKey key = ball->GetId();
     Manifold ground = TileContact(ball, 1, Vector3(0.0f, -1.0f));
-    ball->Invoke("OnCollision", ArgList{Variant(static_cast<const void*>(&ground))});
-    ball->Invoke("OnTimerComplete");
-    ball->Invoke("OnAnimationFinish");
+    EXPECT_TRUE(ball->Invoke("OnCollision", ArgList{Variant(static_cast<const void*>(&ground))}));
+    EXPECT_TRUE(ball->Invoke("OnTimerComplete"));
     core_->GetEvents().Send("OnPlayerCaught");
     Flush();
+    // Without a brain nothing times it out; the end of its splash still removes it.
+    EXPECT_TRUE(IsLive(key));
+    EXPECT_TRUE(ball->Invoke("OnAnimationFinish"));
+    Flush();
+    EXPECT_FALSE(IsLive(key));
 }
 
 TEST_F(LavaTest, SpawnerReadsItsCellProperties)

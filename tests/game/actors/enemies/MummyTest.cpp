@@ -119,9 +119,15 @@ TEST_F(MummyTest, SeesOnlyWithinTheBandFromSixAboveToTenBelowHidingOrNot)
     {
         float dy;
         bool seen;
-    } cases[] = {{-15.0f, false}, {-13.0f, true}, {0.0f, true}, {7.0f, true}};
+    } cases[] = {{-15.0f, false}, {-13.0f, true}, {0.0f, true}, {7.0f, true}, {17.0f, true}, {19.0f, false}};
     Start();
-    LoadCollision(Floor());
+    // A pit between the mummy and the player, so that he can stand below its floor in its sight.
+    std::vector<int> level = Floor();
+    for (int column = 11; column <= 14; ++column)
+    {
+        SetTile(level, column, 4, 0);
+    }
+    LoadCollision(level);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "dy " << c.dy);

@@ -171,9 +171,27 @@ TEST_F(TorchTest, SwitchPutsTheFlameOutAndOn)
 
 TEST_F(TorchTest, MissingPartsAreTolerated)
 {
+    const ArgList on{Variant(GSlotMapKey()), Variant(true)};
+    const ArgList off{Variant(GSlotMapKey()), Variant(false)};
+    // With nothing beside it the torch still takes the switch.
     GameObject* bare = Make("torch", 0.0f, 0.0f, {new TorchComponent()});
-    bare->Invoke("OnSwitchFlipped", ArgList{Variant(GSlotMapKey()), Variant(true)});
-    SUCCEED();
+    EXPECT_TRUE(bare->Invoke("OnSwitchFlipped", on));
+
+    // A flame without a light keeps burning (no light to judge it by) and still obeys the switch.
+    GameObject* flameOnly = Make("torch", 0.0f, 0.0f, {new ParticleEmitter(), new TorchComponent()});
+    EXPECT_TRUE(FlameOf(flameOnly)->Active);
+    flameOnly->Invoke("OnSwitchFlipped", on);
+    EXPECT_FALSE(FlameOf(flameOnly)->Active);
+    flameOnly->Invoke("OnSwitchFlipped", off);
+    EXPECT_TRUE(FlameOf(flameOnly)->Active);
+
+    // A narrow light without a brain gets no sweep to run, and without a flame has none to hide.
+    LightEmitter* beam = new LightEmitter();
+    beam->AngleSpread = 90.0f;
+    GameObject* lightOnly = Make("torch", 0.0f, 0.0f, {beam, new TorchComponent()});
+    EXPECT_EQ(nullptr, FlameOf(lightOnly));
+    lightOnly->Invoke("OnSwitchFlipped", on);
+    EXPECT_FALSE(beam->IsEnabled());
 }
 
 } // namespace

@@ -230,6 +230,48 @@ TEST_F(PlayerActionTest, HidesAndComesOutOfAHideSpot)
     EXPECT_TRUE(Showing(CharacterController::kIdleRight));
 }
 
+TEST_F(PlayerActionTest, NoHidingWhileAirborneOrWithJumpHeld)
+{
+    struct Case
+    {
+        const char* what;
+        bool grounded;
+        bool jumping;
+        bool jumpHeld;
+    };
+    const Case cases[] = {
+        {"falling", false, false, false},
+        {"jumping", false, true, false},
+        {"landed mid-jump", true, true, false},
+        {"jump held on the ground", true, false, true},
+    };
+    std::vector<int> cells = Floor();
+    cells[2 + 2 * 6] = 99;
+    cells[3 + 2 * 6] = 99;
+    StartWith(6, 4, cells, 2, 2);
+    for (const Case& airborne : cases)
+    {
+        SCOPED_TRACE(airborne.what);
+        c_->grounded = airborne.grounded;
+        c_->jumping = airborne.jumping;
+        c_->jumpHeld = airborne.jumpHeld;
+        Action(CharacterController::kActionDown, 0);
+        Action(CharacterController::kActionDown, 1);
+        Step(0.1f);
+        EXPECT_FALSE(c_->hiding);
+        EXPECT_FALSE(Showing(CharacterController::kHideRight));
+        EXPECT_FALSE(Showing(CharacterController::kHideLeft));
+    }
+    // The same press on the ground hides: the cases above failed for being airborne.
+    c_->grounded = true;
+    c_->jumping = false;
+    c_->jumpHeld = false;
+    Action(CharacterController::kActionDown, 0);
+    Action(CharacterController::kActionDown, 1);
+    Step(0.1f);
+    EXPECT_TRUE(c_->hiding);
+}
+
 TEST_F(PlayerActionTest, LeavingAHideSpotShowsTheCharacterAgain)
 {
     // The spot is left without the unhide (a wall opening under it, a push): the character
