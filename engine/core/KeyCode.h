@@ -9,13 +9,19 @@ namespace Tamrik
 // triggers and stick directions. All pads share the same codes.
 typedef uint32_t KeyCode;
 
-// SDL 1.2 key symbols, 0 to 322.
+// SDL 1.2 key symbols, 0 to 322. Printable keys are their lower-case ASCII character
+// ('a', 'z', ']').
 constexpr KeyCode kKeyLastSymbol = 322;
+constexpr KeyCode kKeyReturn = 13;
+constexpr KeyCode kKeyEscape = 27;
 constexpr KeyCode kKeyUp = 273;
 constexpr KeyCode kKeyDown = 274;
 constexpr KeyCode kKeyRight = 275;
 constexpr KeyCode kKeyLeft = 276;
 constexpr KeyCode kKeyF9 = 290;
+constexpr KeyCode kKeyF10 = 291;
+constexpr KeyCode kKeyF11 = 292;
+constexpr KeyCode kKeyF12 = 293;
 
 // Mouse button b (SDL numbering, 1 left) is kKeyMouseBase + b; only the buttons whose
 // code stays below the pad codes have one.

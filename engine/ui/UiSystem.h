@@ -45,7 +45,7 @@ class UiSystem : public ISystem
 
 public:
     static constexpr TypeId kTypeId = MakeTypeId("UiSy");
-    static constexpr KeyCode kHotKey = 291; // F10
+    static constexpr KeyCode kHotKey = kKeyF10;
     static constexpr int kClickSound = 0;
     static constexpr int kHoverSound = 1;
     // The UI sounds until "UiSystem.cfg" names others.

@@ -13,6 +13,7 @@
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/tiles/TileSystem.h"
 #include "game/flow/GameEvents.h"
+#include "game/flow/InputActions.h"
 
 #include <tinyxml.h>
 
@@ -26,14 +27,8 @@ namespace
 
 GameSystem* g_instance = nullptr;
 
-constexpr unsigned kActionLeft = MakeTypeId("LEFT");
-constexpr unsigned kActionRight = MakeTypeId("RIGH");
-constexpr unsigned kActionUp = (static_cast<unsigned>('U') << 8) | static_cast<unsigned>('P');
-constexpr unsigned kActionDown = MakeTypeId("DOWN");
-constexpr unsigned kActionJump = MakeTypeId("JUMP");
-
-constexpr unsigned kWinKey = 93;    // ']'
-constexpr unsigned kSuperKey = 293; // F12
+constexpr KeyCode kWinKey = ']';
+constexpr KeyCode kSuperKey = kKeyF12;
 
 const char* const kBackgroundMusicKey = "background-music";
 const char* const kMainMenuScene = RequireFile("main-menu.scn");
@@ -111,30 +106,30 @@ void GameSystem::Initialize(EngineCore* core)
 {
     ISystem::Initialize(core);
 
-    const KeyCode left[] = {97, 276, 360, 342};
-    const KeyCode right[] = {100, 275, 361, 343};
-    const KeyCode up[] = {119, 273, 359, 340};
-    const KeyCode down[] = {115, 274, 358, 341};
-    const KeyCode jump[] = {352, 122, 120, 354};
+    const KeyCode left[] = {'a', kKeyLeft, kKeyLeftStickLeft, kKeyPadDpadLeft};
+    const KeyCode right[] = {'d', kKeyRight, kKeyLeftStickRight, kKeyPadDpadRight};
+    const KeyCode up[] = {'w', kKeyUp, kKeyLeftStickUp, kKeyPadDpadUp};
+    const KeyCode down[] = {'s', kKeyDown, kKeyLeftStickDown, kKeyPadDpadDown};
+    const KeyCode jump[] = {kKeyPadA, 'z', 'x', kKeyPadX};
     for (KeyCode key : left)
     {
-        Input::BindKey(kActionLeft, key);
+        Input::BindKey(InputActions::kLeft, key);
     }
     for (KeyCode key : right)
     {
-        Input::BindKey(kActionRight, key);
+        Input::BindKey(InputActions::kRight, key);
     }
     for (KeyCode key : up)
     {
-        Input::BindKey(kActionUp, key);
+        Input::BindKey(InputActions::kUp, key);
     }
     for (KeyCode key : down)
     {
-        Input::BindKey(kActionDown, key);
+        Input::BindKey(InputActions::kDown, key);
     }
     for (KeyCode key : jump)
     {
-        Input::BindKey(kActionJump, key);
+        Input::BindKey(InputActions::kJump, key);
     }
 
     ReadLevelList(kLevelListPath);

@@ -1,3 +1,4 @@
+#include "engine/ui/MenuKeys.h"
 #include "engine/ui/handlers/UiNavigation.h"
 
 #include "engine/core/SerializerBase.h"
@@ -35,36 +36,28 @@ int DirectionOfWord(const std::string& word)
 
 int UiNavigation::DirectionOfKey(KeyCode key)
 {
-    switch (key)
+    if (MenuKeys::IsUp(key))
     {
-    case kKeyUp:
-    case kKeyPadDpadUp:
-    case kKeyLeftStickUp:
-    case kKeyRightStickUp:
         return UiNavConnection::Up;
-    case kKeyDown:
-    case kKeyPadDpadDown:
-    case kKeyLeftStickDown:
-    case kKeyRightStickDown:
-        return UiNavConnection::Down;
-    case kKeyLeft:
-    case kKeyPadDpadLeft:
-    case kKeyLeftStickLeft:
-    case kKeyRightStickLeft:
-        return UiNavConnection::Left;
-    case kKeyRight:
-    case kKeyPadDpadRight:
-    case kKeyLeftStickRight:
-    case kKeyRightStickRight:
-        return UiNavConnection::Right;
-    default:
-        return -1;
     }
+    if (MenuKeys::IsDown(key))
+    {
+        return UiNavConnection::Down;
+    }
+    if (MenuKeys::IsLeft(key))
+    {
+        return UiNavConnection::Left;
+    }
+    if (MenuKeys::IsRight(key))
+    {
+        return UiNavConnection::Right;
+    }
+    return -1;
 }
 
 bool UiNavigation::IsActivateKey(KeyCode key)
 {
-    return key == 13 || key == 'x' || key == 'z' || key == kKeyPadA;
+    return MenuKeys::IsConfirm(key);
 }
 
 void UiNavigation::SetSleepFunction(SleepFunction sleep)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/ISystem.h"
+#include "engine/core/KeyCode.h"
 #include "engine/core/Vector3.h"
 
 #include <list>
@@ -30,7 +31,7 @@ class DebugDraw : public ISystem
 
 public:
     static constexpr TypeId kTypeId = MakeTypeId("dbgd");
-    static const unsigned kHotKey = 292; // F11
+    static constexpr KeyCode kHotKey = kKeyF11;
 
     DebugDraw();
     ~DebugDraw() override;

@@ -5,6 +5,7 @@
 #include "engine/core/Vector3.h"
 #include "game/actors/GameComponentSupport.h"
 #include "game/flow/AlarmPlayer.h"
+#include "game/flow/InputActions.h"
 
 namespace Tamrik
 {
@@ -36,12 +37,12 @@ public:
     // The alarm rules cool a full alert down faster while the player hides.
     bool IsHiding() const override { return hiding; }
 
-    // The input actions (four-character codes; 'UP' has two).
-    static constexpr unsigned kActionUp = ('U' << 8) | 'P';
-    static constexpr unsigned kActionDown = Tamrik::MakeTypeId("DOWN");
-    static constexpr unsigned kActionLeft = Tamrik::MakeTypeId("LEFT");
-    static constexpr unsigned kActionRight = Tamrik::MakeTypeId("RIGH");
-    static constexpr unsigned kActionJump = Tamrik::MakeTypeId("JUMP");
+    // The input actions it reads, by the names the controller's rules use.
+    static constexpr unsigned kActionUp = InputActions::kUp;
+    static constexpr unsigned kActionDown = InputActions::kDown;
+    static constexpr unsigned kActionLeft = InputActions::kLeft;
+    static constexpr unsigned kActionRight = InputActions::kRight;
+    static constexpr unsigned kActionJump = InputActions::kJump;
 
     enum AnimationIndex
     {

@@ -3,6 +3,7 @@
 #include "engine/core/AssetNames.h"
 #include "engine/core/EventTable.h"
 #include "engine/core/SerializerBase.h"
+#include "engine/ui/MenuKeys.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/elements/UiImage.h"
@@ -270,7 +271,7 @@ void ShHud::OnUiKeyDown(UiElement*, UiEventArgs* args)
     {
         return;
     }
-    if (args->key == 27 || args->key == 344)
+    if (MenuKeys::IsPause(args->key))
     {
         PushPauseScene();
     }

@@ -1,5 +1,6 @@
 #include "game/flow/scenes/ShLevelSelect.h"
 
+#include "engine/ui/MenuKeys.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameSystem.h"
@@ -26,16 +27,6 @@ const ILevelInfo* FindLevelInfo(const std::string& id)
 std::string BestText(int best, int count)
 {
     return "x " + std::to_string(best) + "/" + std::to_string(count);
-}
-
-bool IsRightKey(Tamrik::KeyCode key)
-{
-    return key == 275 || key == 343 || key == 361 || key == 365;
-}
-
-bool IsLeftKey(Tamrik::KeyCode key)
-{
-    return key == 276 || key == 342 || key == 360 || key == 364;
 }
 
 } // namespace
@@ -184,7 +175,7 @@ void ShLevelSelect::OnUiKeyDown(UiElement*, Tamrik::UiEventArgs* args)
         return;
     }
     std::string newId;
-    if (IsRightKey(args->key))
+    if (Tamrik::MenuKeys::IsRight(args->key))
     {
         if (nextLevelId_.empty() || !complete_)
         {
@@ -197,7 +188,7 @@ void ShLevelSelect::OnUiKeyDown(UiElement*, Tamrik::UiEventArgs* args)
         direction_ = 1;
         newId = nextLevelId_;
     }
-    else if (IsLeftKey(args->key))
+    else if (Tamrik::MenuKeys::IsLeft(args->key))
     {
         if (previousLevelId_.empty())
         {

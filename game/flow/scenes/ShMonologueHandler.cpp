@@ -1,6 +1,7 @@
 #include "game/flow/scenes/ShMonologueHandler.h"
 
 #include "engine/core/AssetNames.h"
+#include "engine/ui/MenuKeys.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/elements/UiImage.h"
@@ -41,16 +42,6 @@ std::unique_ptr<Tamrik::HiResTimer> MakeTimer()
         return std::unique_ptr<Tamrik::HiResTimer>(new Tamrik::HiResTimer(source.counter, source.frequency));
     }
     return std::unique_ptr<Tamrik::HiResTimer>(new Tamrik::HiResTimer());
-}
-
-bool IsConfirmKey(Tamrik::KeyCode key)
-{
-    return key == 352 || key == 122 || key == 120 || key == 13;
-}
-
-bool IsCancelKey(Tamrik::KeyCode key)
-{
-    return key == 353 || key == 27;
 }
 
 } // namespace
@@ -216,7 +207,7 @@ void ShMonologueHandler::OnUiKeyDown(UiElement*, Tamrik::UiEventArgs* args)
     {
         return;
     }
-    if (IsCancelKey(args->key))
+    if (Tamrik::MenuKeys::IsBack(args->key))
     {
         lineIndex_ = script_ != nullptr ? script_->GetLineCount() : 0;
         ShowLine();
@@ -232,7 +223,7 @@ void ShMonologueHandler::OnUiKeyDown(UiElement*, Tamrik::UiEventArgs* args)
     {
         return;
     }
-    if (IsConfirmKey(args->key))
+    if (Tamrik::MenuKeys::IsConfirm(args->key))
     {
         ++lineIndex_;
         ShowLine();

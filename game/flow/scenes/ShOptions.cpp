@@ -1,6 +1,7 @@
 #include "game/flow/scenes/ShOptions.h"
 
 #include "engine/core/Window.h"
+#include "engine/ui/MenuKeys.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/elements/UiCheckbox.h"
 #include "engine/ui/handlers/UiNavigation.h"
@@ -29,16 +30,6 @@ void SetChecked(UiElement* box, bool checked)
     {
         checkbox->SetChecked(checked);
     }
-}
-
-bool IsRightKey(KeyCode key)
-{
-    return key == 275 || key == 343 || key == 361 || key == 365;
-}
-
-bool IsLeftKey(KeyCode key)
-{
-    return key == 276 || key == 342 || key == 360 || key == 364;
 }
 
 } // namespace
@@ -257,14 +248,14 @@ void ShOptions::OnUiKeyDown(UiElement*, UiEventArgs* args)
     {
         return;
     }
-    if (IsRightKey(args->key))
+    if (Tamrik::MenuKeys::IsRight(args->key))
     {
         if (chosen_ > 0)
         {
             --chosen_;
         }
     }
-    else if (IsLeftKey(args->key))
+    else if (Tamrik::MenuKeys::IsLeft(args->key))
     {
         if (chosen_ + 1 < entries_.size())
         {

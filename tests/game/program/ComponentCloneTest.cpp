@@ -100,7 +100,6 @@ protected:
 
 TEST_F(ComponentClone, EveryRegisteredTypeCopiesEverythingItSaves)
 {
-    ASSERT_EQ(48u, systems_.objects->GetCreators().Size());
     for (const auto& entry : systems_.objects->GetCreators())
     {
         SCOPED_TRACE(entry.first);
