@@ -8,7 +8,6 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TokenReader.h"
 #include "engine/core/XmlConfig.h"
-#include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/RenderResources.h"
@@ -288,7 +287,6 @@ void TileSystem::CreateLevelObjects()
     {
         return;
     }
-    const TileCollision* collision = TileCollision::GetInstance();
     const IComponentCreatorBase* propertiesCreator =
         manager->GetCreators().Find(manager->GetCreators().GetName(PropertiesComponent::kTypeId));
 
@@ -332,14 +330,15 @@ void TileSystem::CreateLevelObjects()
                 }
                 manager->InitializeObject(object);
 
-                // Asked afresh: an initialising object may have unloaded the map and its grids.
-                const TileCollisionGrid* grid = collision ? collision->GetGrid(0) : nullptr;
+                // Asked afresh: an initialising object may have unloaded the map. Objects stand at
+                // the centres of the first collision layer's cells.
+                const TileLayer* walls = collisionLayers_.empty() ? nullptr : collisionLayers_.front();
                 Transform* transform = object->GetComponent<Transform>(Transform::kTypeId);
-                if (transform && grid)
+                if (transform && walls)
                 {
-                    const Vector3 p = Matrix3::Transform(
-                        grid->GetGridToWorld(),
-                        Vector3(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, 1.0f, 0.0f));
+                    const Vector3 corner = walls->TileToWorld(x, y);
+                    const Vector3 p(corner.x + 0.5f * static_cast<float>(walls->tileWidth),
+                                    corner.y + 0.5f * static_cast<float>(walls->tileHeight), 1.0f, 0.0f);
                     transform->SetPosition(Vector3(p.x, p.y, p.z, 1.0f));
                     savedPositions_[object->GetId()] = p;
                 }
