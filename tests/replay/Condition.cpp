@@ -10,6 +10,59 @@ namespace Replay
 namespace
 {
 
+// "NAME.FIELD": of the object named NAME nearest the player, its x or y, or dx, dy and
+// dist from the player; "NAME.count" counts them. False for other forms, and when no
+// object of that name is there to measure (a probe view, with no objects, still tells
+// the forms apart: known is set for every form that parses).
+bool ThingNumber(const std::string& subject, const GameView& view, double& value, bool& known)
+{
+    known = false;
+    const size_t dot = subject.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == subject.size())
+    {
+        return false;
+    }
+    const std::string name = subject.substr(0, dot);
+    const std::string field = subject.substr(dot + 1);
+    if (field != "x" && field != "y" && field != "dx" && field != "dy" && field != "dist" && field != "count")
+    {
+        return false;
+    }
+    known = true;
+    int count = 0;
+    const GameView::Thing* nearest = nullptr;
+    double best = 0.0;
+    for (const GameView::Thing& thing : view.things)
+    {
+        if (thing.name != name)
+        {
+            continue;
+        }
+        ++count;
+        const double d = std::hypot(double(thing.x) - view.x, double(thing.y) - view.y);
+        if (nearest == nullptr || d < best)
+        {
+            nearest = &thing;
+            best = d;
+        }
+    }
+    if (field == "count")
+    {
+        value = count;
+        return true;
+    }
+    if (nearest == nullptr)
+    {
+        return false;
+    }
+    value = field == "x"    ? double(nearest->x)
+            : field == "y"  ? double(nearest->y)
+            : field == "dx" ? double(nearest->x) - view.x
+            : field == "dy" ? double(nearest->y) - view.y
+                            : best;
+    return true;
+}
+
 bool Number(const std::string& subject, const GameView& view, double& value)
 {
     const struct
@@ -149,7 +202,9 @@ bool Condition::ParseTerm(const std::vector<std::string>& words, Term& term, std
         }
         return true;
     }
-    if (Number(term.subject, probe, number))
+    bool thing = false;
+    ThingNumber(term.subject, probe, number, thing);
+    if (thing || Number(term.subject, probe, number))
     {
         if (rest.size() != 2 || !IsOperator(rest[0]))
         {
@@ -191,9 +246,13 @@ bool Condition::TermHolds(const Term& term, const GameView& view)
     {
         holds = view.scenes == term.names;
     }
-    else if (!Flag(term.subject, view, holds) && Number(term.subject, view, number))
+    else if (!Flag(term.subject, view, holds))
     {
-        holds = Compare(number, term.op, term.value);
+        bool thing = false;
+        if (ThingNumber(term.subject, view, number, thing) || (!thing && Number(term.subject, view, number)))
+        {
+            holds = Compare(number, term.op, term.value);
+        }
     }
     return holds != term.negated;
 }

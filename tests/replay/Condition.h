@@ -12,9 +12,13 @@
 //   scene hud         scenes hud pause options           level level-2.map
 //   focus tbt_play    focus none
 //   not climbing      grounded and x >= 400
+//   guard.x > 300     mummy.dx < -80   eyeball.count == 0   dog.dist > 120
 //
 // Numbers compare with >=, <=, >, <, == or !=; "scene" is the top scene's name, "scenes"
-// the whole stack from the bottom; "focus" the element the top scene's navigation has
+// the whole stack from the bottom; "NAME.x", "NAME.y" are the position of the object of
+// that name nearest the player, "NAME.dx", "NAME.dy" and "NAME.dist" its offset and
+// distance from the player (a term on them fails while there is none), "NAME.count" the
+// number of such objects; "focus" the element the top scene's navigation has
 // focused ("none" for none); "won" means a win event has been seen; "paused" the
 // world is paused; "ended" the program has ended.
 #include "tests/replay/GameView.h"

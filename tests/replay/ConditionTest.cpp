@@ -76,6 +76,34 @@ TEST(Condition, HoldsExactlyWhenTheGameIsSo)
     }
 }
 
+// Terms on the level's other objects measure the one of that name nearest the player,
+// and fail while there is none of it.
+TEST(Condition, MeasuresTheNearestObjectOfAName)
+{
+    GameView view = Playing();
+    view.things = {{"guard", 100.0f, -24.5f}, {"coin", 410.0f, -24.5f}, {"guard", 460.0f, -24.5f},
+                   {"mummy", 400.0f, 15.5f}};
+    struct Case
+    {
+        const char* text;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"guard.x == 460", true},     {"guard.dx == 60", true},     {"guard.dist == 60", true},
+        {"guard.count == 2", true},   {"mummy.dy == 40", true},     {"mummy.dist < 41", true},
+        {"guard.y == -24.5", true},   {"coin.dx < 0", false},       {"bat.count == 0", true},
+        {"bat.x > -1000", false},     {"not bat.dist < 10", true},  {"guard.x > 400 and grounded", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Condition condition;
+        std::string error;
+        ASSERT_TRUE(condition.Parse(SplitWords(c.text), error)) << error;
+        EXPECT_EQ(c.holds, condition.Holds(view));
+    }
+}
+
 TEST(Condition, RefusesWordsThatAreNoCondition)
 {
     struct Case
@@ -98,6 +126,10 @@ TEST(Condition, RefusesWordsThatAreNoCondition)
         {"scene", "\"scene\" takes one name"},
         {"scene hud pause", "\"scene\" takes one name"},
         {"focus", "\"focus\" takes one name"},
+        {"guard.speed > 3", "unknown condition \"guard.speed\""},
+        {".x > 3", "unknown condition \".x\""},
+        {"guard. > 3", "unknown condition \"guard.\""},
+        {"guard.x", "\"guard.x\" needs a comparison such as >= 10"},
     };
     for (const Case& c : cases)
     {

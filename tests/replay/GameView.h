@@ -46,6 +46,16 @@ struct GameView
     bool caught = false;
     bool carrying = false;
 
+    // Every other object of the level that has a position, in the object manager's order:
+    // what a route waits on ("guard.x", "mummy.dist"), never written to a trace.
+    struct Thing
+    {
+        std::string name;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+    std::vector<Thing> things;
+
     const std::string& TopScene() const;
     // One line for people: frame, player, counters and scenes.
     std::string Describe() const;

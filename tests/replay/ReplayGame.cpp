@@ -444,6 +444,19 @@ void ReplayGame::Observe()
         v.carrying = c->carryingArtifact;
         break;
     }
+    v.things.clear();
+    for (GameObject* object : systems_.objects->GetObjects())
+    {
+        const Transform* t = object != nullptr ? object->GetComponent<Transform>(Transform::kTypeId) : nullptr;
+        if (t != nullptr && object->GetName() != "player")
+        {
+            GameView::Thing thing;
+            thing.name = object->GetName();
+            thing.x = t->GetPosition().x;
+            thing.y = t->GetPosition().y;
+            v.things.push_back(thing);
+        }
+    }
     if (!v.player)
     {
         v.x = v.y = 0.0f;
