@@ -10,10 +10,11 @@ namespace Replay
 namespace
 {
 
-// "NAME.FIELD": of the object named NAME nearest the player, its x or y, or dx, dy and
-// dist from the player; "NAME.count" counts them. False for other forms, and when no
-// object of that name is there to measure (a probe view, with no objects, still tells
-// the forms apart: known is set for every form that parses).
+// "NAME.FIELD": of the object named NAME nearest the player (or, as "NAME.N.FIELD", of
+// the N-th of them, from 1), its x or y, dx, dy and dist from the player, its body's vx
+// and vy, its facing; "NAME.count" counts them. False for other forms, and when no such
+// object is there to measure (a probe view, with no objects, still tells the forms apart:
+// known is set for every form that parses).
 bool ThingNumber(const std::string& subject, const GameView& view, double& value, bool& known)
 {
     known = false;
@@ -22,15 +23,38 @@ bool ThingNumber(const std::string& subject, const GameView& view, double& value
     {
         return false;
     }
-    const std::string name = subject.substr(0, dot);
+    std::string name = subject.substr(0, dot);
     const std::string field = subject.substr(dot + 1);
-    if (field != "x" && field != "y" && field != "dx" && field != "dy" && field != "dist" && field != "count")
+    bool isField = field == "count";
+    for (const char* f : {"x", "y", "dx", "dy", "dist", "vx", "vy", "facing"})
+    {
+        isField = isField || field == f;
+    }
+    if (!isField)
     {
         return false;
     }
+    // A place among the objects of the name: "guard.2.x".
+    int place = 0;
+    const size_t second = name.rfind('.');
+    if (second != std::string::npos && field != "count")
+    {
+        const std::string digits = name.substr(second + 1);
+        if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos ||
+            second == 0)
+        {
+            return false;
+        }
+        place = std::atoi(digits.c_str());
+        if (place < 1)
+        {
+            return false;
+        }
+        name = name.substr(0, second);
+    }
     known = true;
     int count = 0;
-    const GameView::Thing* nearest = nullptr;
+    const GameView::Thing* chosen = nullptr;
     double best = 0.0;
     for (const GameView::Thing& thing : view.things)
     {
@@ -40,9 +64,9 @@ bool ThingNumber(const std::string& subject, const GameView& view, double& value
         }
         ++count;
         const double d = std::hypot(double(thing.x) - view.x, double(thing.y) - view.y);
-        if (nearest == nullptr || d < best)
+        if (place > 0 ? count == place : (chosen == nullptr || d < best))
         {
-            nearest = &thing;
+            chosen = &thing;
             best = d;
         }
     }
@@ -51,15 +75,18 @@ bool ThingNumber(const std::string& subject, const GameView& view, double& value
         value = count;
         return true;
     }
-    if (nearest == nullptr)
+    if (chosen == nullptr)
     {
         return false;
     }
-    value = field == "x"    ? double(nearest->x)
-            : field == "y"  ? double(nearest->y)
-            : field == "dx" ? double(nearest->x) - view.x
-            : field == "dy" ? double(nearest->y) - view.y
-                            : best;
+    value = field == "x"        ? double(chosen->x)
+            : field == "y"      ? double(chosen->y)
+            : field == "dx"     ? double(chosen->x) - view.x
+            : field == "dy"     ? double(chosen->y) - view.y
+            : field == "vx"     ? double(chosen->vx)
+            : field == "vy"     ? double(chosen->vy)
+            : field == "facing" ? double(chosen->facing)
+                                : best;
     return true;
 }
 

@@ -13,12 +13,15 @@
 //   focus tbt_play    focus none
 //   not climbing      grounded and x >= 400
 //   guard.x > 300     mummy.dx < -80   eyeball.count == 0   dog.dist > 120
+//   bat.vy == 0       guard.2.facing == -1
 //
 // Numbers compare with >=, <=, >, <, == or !=; "scene" is the top scene's name, "scenes"
 // the whole stack from the bottom; "NAME.x", "NAME.y" are the position of the object of
 // that name nearest the player, "NAME.dx", "NAME.dy" and "NAME.dist" its offset and
-// distance from the player (a term on them fails while there is none), "NAME.count" the
-// number of such objects; "focus" the element the top scene's navigation has
+// distance from the player (a term on them fails while there is none), "NAME.vx",
+// "NAME.vy" its velocity and "NAME.facing" its facing (1 right, -1 left; 0 for kinds that
+// do not turn); "NAME.N.FIELD" the same of the N-th of that name, from 1, in the order the
+// level made them; "NAME.count" the number of such objects; "focus" the element the top scene's navigation has
 // focused ("none" for none); "won" means a win event has been seen; "paused" the
 // world is paused; "ended" the program has ended.
 #include "tests/replay/GameView.h"

@@ -104,6 +104,36 @@ TEST(Condition, MeasuresTheNearestObjectOfAName)
     }
 }
 
+// "NAME.N.FIELD" counts in the order the level made them; velocity and facing come along.
+TEST(Condition, MeasuresTheNthObjectOfANameAndItsMotion)
+{
+    GameView view = Playing(); // the player at (400, -24.5)
+    view.things = {{"guard", 300.0f, -24.5f, -25.0f, 0.0f, -1},
+                   {"bat", 390.0f, -90.0f, 0.0f, 0.0f, 0},
+                   {"guard", 450.0f, -24.5f, 25.0f, 0.0f, 1},
+                   {"alarm-bot", 0.0f, 0.0f, 0.0f, 40.0f, 0}};
+    struct Case
+    {
+        const char* text;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"guard.1.x == 300", true},      {"guard.2.x == 450", true},      {"guard.x == 450", true},
+        {"guard.1.dx == -100", true},    {"guard.2.dist == 50", true},    {"guard.1.facing == -1", true},
+        {"guard.facing == 1", true},     {"guard.1.vx < 0", true},        {"alarm-bot.vy == 40", true},
+        {"bat.1.vy == 0", true},         {"guard.3.x != 0", false},       {"not guard.3.x > 0", true},
+        {"guard.1.dx < 0 and guard.2.dx > 0", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        Condition condition;
+        std::string error;
+        ASSERT_TRUE(condition.Parse(SplitWords(c.text), error)) << error;
+        EXPECT_EQ(c.holds, condition.Holds(view));
+    }
+}
+
 TEST(Condition, RefusesWordsThatAreNoCondition)
 {
     struct Case
@@ -130,6 +160,9 @@ TEST(Condition, RefusesWordsThatAreNoCondition)
         {".x > 3", "unknown condition \".x\""},
         {"guard. > 3", "unknown condition \"guard.\""},
         {"guard.x", "\"guard.x\" needs a comparison such as >= 10"},
+        {"guard.0.x > 3", "unknown condition \"guard.0.x\""},
+        {"guard.one.x > 3", "unknown condition \"guard.one.x\""},
+        {".1.x > 3", "unknown condition \".1.x\""},
     };
     for (const Case& c : cases)
     {

@@ -53,6 +53,9 @@ struct GameView
         std::string name;
         float x = 0.0f;
         float y = 0.0f;
+        float vx = 0.0f; // its body's velocity; 0 without one
+        float vy = 0.0f;
+        int facing = 0; // guards, dogs and mummies: 1 right, -1 left; others 0
     };
     std::vector<Thing> things;
 

@@ -107,6 +107,10 @@ bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std:
         {
             break;
         }
+        if (options.afterFrame)
+        {
+            options.afterFrame(game);
+        }
         if (options.printEvery > 0 && frame % options.printEvery == 0)
         {
             out << game.View().Describe() << '\n';

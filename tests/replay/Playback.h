@@ -3,6 +3,7 @@
 // Plays a replay open-loop and checks what it expects, from the game's own state.
 #include "tests/replay/ReplayFile.h"
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@ struct PlaybackOptions
     int printEvery = 0;                             // frames between state lines; 0: none
     int scale = 1;                                  // of the window; 0: as the res tree says
     bool pictures = true;                           // false: frames are drawn clipped away
+    std::function<void(const ReplayGame&)> afterFrame; // called after every frame, when set
 };
 
 // Plays replay; prints what failed and a summary to out. True when every expectation held.

@@ -15,8 +15,12 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/handlers/UiNavigation.h"
 #include "engine/world/audio/SoundSystem.h"
+#include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/Transform.h"
+#include "game/actors/enemies/DogController.h"
+#include "game/actors/enemies/GuardController.h"
+#include "game/actors/enemies/MummyController.h"
 #include "game/actors/player/CharacterController.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/LevelInfo.h"
@@ -454,6 +458,23 @@ void ReplayGame::Observe()
             thing.name = object->GetName();
             thing.x = t->GetPosition().x;
             thing.y = t->GetPosition().y;
+            if (const auto* body = object->GetComponent<RigidBody>(RigidBody::kTypeId))
+            {
+                thing.vx = body->GetVelocity().x;
+                thing.vy = body->GetVelocity().y;
+            }
+            if (const auto* guard = object->GetComponent<Morv::GuardController>(Morv::GuardController::kTypeId))
+            {
+                thing.facing = guard->facing;
+            }
+            else if (const auto* dog = object->GetComponent<Morv::DogController>(Morv::DogController::kTypeId))
+            {
+                thing.facing = dog->facing;
+            }
+            else if (const auto* mummy = object->GetComponent<Morv::MummyController>(Morv::MummyController::kTypeId))
+            {
+                thing.facing = mummy->facing;
+            }
             v.things.push_back(thing);
         }
     }

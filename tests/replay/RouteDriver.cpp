@@ -1,5 +1,6 @@
 #include "tests/replay/RouteDriver.h"
 
+#include "tests/replay/CatcherWatch.h"
 #include "tests/replay/KeyNames.h"
 #include "tests/replay/Playback.h"
 #include "tests/replay/ReplayGame.h"
@@ -37,6 +38,7 @@ public:
 
     bool Run(const Step& step);
     const std::string& Failure() const { return failure_; }
+    const CatcherWatch& Watch() const { return watch_; }
 
 private:
     bool Fail(const std::string& why)
@@ -57,6 +59,7 @@ private:
     std::ostream& out_;
     ReplayScript& replay_;
     std::string failure_;
+    CatcherWatch watch_;
 };
 
 bool Driver::Keys(const std::vector<std::string>& names, size_t from, size_t to, std::vector<Tamrik::KeyCode>& keys)
@@ -110,6 +113,7 @@ bool Driver::Frames(int count)
         {
             return true;
         }
+        watch_.Observe(game_.Systems(), game_.FrameNumber(), 1.0f / float(kFramesPerSecond));
         if (options_.printEvery > 0 && game_.FrameNumber() % options_.printEvery == 0)
         {
             out_ << "  " << game_.View().Describe() << '\n';
@@ -343,6 +347,13 @@ bool DriveRoute(std::istream& in, const std::string& routeName, const RouteOptio
             return false;
         }
         out << routeName << ":" << step.line << ": " << step.text << "\n  -> " << game.View().Describe() << '\n';
+    }
+
+    // How long each enemy and hazard was in view before it could reach the player.
+    for (const CatcherReport& report : driver.Watch().Reports())
+    {
+        out << (report.reached && report.seen < kWarningSeconds ? "UNWARNED " : "warned ") << report.Describe()
+            << '\n';
     }
 
     // What came of it is what the replay will expect.

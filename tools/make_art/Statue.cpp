@@ -1,6 +1,7 @@
 // Statues: a jackal-headed stone guardian with a staff, 16 by 32, on its plinth.
 // Three frames, set by the game rather than played: still, noticing (eyes
-// aflame), and turned harmless (cracked, its eyes gone out).
+// aflame), and turned harmless (cracked, its eyes gone out). The eyes are two by two
+// and burn a ghostly cyan that no torch, lava or coin has, so they read at a glance.
 #include "tools/make_art/Art.h"
 #include "tools/make_art/Sheet.h"
 
@@ -16,8 +17,8 @@ const std::vector<std::string> kGuardian = {
     ".....S.....S....",
     ".....sS...Ss....",
     ".....ssSSSss....",
-    ".....sEssssE....",
-    "......ssssss....",
+    ".....sEEsEEs....",
+    "......EEsEEs....",
     "......dsssd.....",
     ".......ddd...o..",
     "....sSSSSSss.o..",
@@ -48,7 +49,7 @@ const std::vector<std::string> kGuardian = {
 
 Canvas Guardian(int state)
 {
-    const Rgba eye = state == 1 ? Rgba{255, 70, 50, 255} : state == 2 ? Rgba{58, 52, 64, 255} : Rgba{44, 40, 52, 255};
+    const Rgba eye = state == 1 ? Rgba{190, 255, 250, 255} : state == 2 ? Rgba{58, 52, 64, 255} : Rgba{34, 30, 42, 255};
     Palette pal = {{'s', {150, 144, 158, 255}}, {'S', {192, 186, 198, 255}}, {'d', {100, 94, 112, 255}},
                    {'E', eye}, {'h', {126, 120, 136, 255}}, {'o', {170, 130, 70, 255}}};
     if (state == 2)
@@ -61,12 +62,17 @@ Canvas Guardian(int state)
     c.Pattern(0, 0, kGuardian, pal);
     if (state == 1)
     {
-        // Flames in the eye sockets.
-        const Rgba halo{255, 170, 60, 200};
-        c.Set(5, 3, halo);
-        c.Set(11, 3, halo);
-        c.Set(4, 4, WithAlpha(halo, 120));
-        c.Set(12, 4, WithAlpha(halo, 120));
+        // Cold flames rise from the sockets and glow around them.
+        const Rgba halo{40, 220, 255, 230};
+        for (int x : {6, 7, 9, 10})
+        {
+            c.Set(x, 3, halo);
+        }
+        c.Set(6, 2, WithAlpha(halo, 150));
+        c.Set(10, 2, WithAlpha(halo, 150));
+        c.Set(5, 5, WithAlpha(halo, 170));
+        c.Set(11, 5, WithAlpha(halo, 170));
+        c.Set(8, 5, WithAlpha(halo, 120));
     }
     if (state == 2)
     {

@@ -1,0 +1,125 @@
+// Each listed level's winning replay, played through the whole program: every enemy and
+// hazard that can catch the player is in the camera's view, or its light or its "!" is,
+// for two seconds of play before it can first reach him. What reaching means for each
+// kind is in tests/replay/CatcherWatch.cpp.
+#include "tests/replay/CatcherWatch.h"
+#include "tests/replay/Playback.h"
+#include "tests/replay/ReplayFile.h"
+#include "tests/replay/ReplayGame.h"
+#include "tests/support/Display.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Morv
+{
+
+namespace
+{
+
+std::string SourceDir()
+{
+    const char* source = std::getenv("BRELLOMAR_SOURCE_DIR");
+    return source != nullptr && source[0] != '\0' ? source : ".";
+}
+
+// The level list as the game reads it; read when the tests are made, so each level is
+// a test of its own.
+std::vector<std::string> ListedLevels()
+{
+    std::vector<std::string> levels;
+    TiXmlDocument doc((SourceDir() + "/res/scripts/levels/level-list.lvls").c_str());
+    if (!doc.LoadFile() || doc.RootElement() == nullptr)
+    {
+        return levels;
+    }
+    const TiXmlElement* list = doc.RootElement()->FirstChildElement("Levels");
+    for (const TiXmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement())
+    {
+        if (e->GetText() != nullptr)
+        {
+            levels.push_back(e->GetText());
+        }
+    }
+    return levels;
+}
+
+std::string TestName(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name;
+    for (char c : info.param.substr(0, info.param.rfind('.')))
+    {
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+}
+
+// The levels not yet rebuilt for a player who has only seen what the camera shows: each
+// leaves this list in the change that makes it pass, and the list goes once it is empty.
+const char* const kStillUnwarned[] = {"level-1.map", "level-2.map", "level-3.map", "level-4.map", "level-5.map",
+                                      "level-6.map", "level-7.map", "level-9.map", "level-10.map"};
+
+class LevelWarnings : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(LevelWarnings, EveryCatcherIsInViewBeforeItCanReachThePlayer)
+{
+    BRELLOMAR_REQUIRE_DISPLAY();
+#if defined(__SANITIZE_ADDRESS__)
+    // A whole level's play on the sanitizer build's software renderer: the first will do.
+    if (GetParam() != ListedLevels().front())
+    {
+        GTEST_SKIP() << "the sanitizer build watches the first level only";
+    }
+#endif
+    const std::string level = GetParam();
+    for (const char* unwarned : kStillUnwarned)
+    {
+        if (level == unwarned)
+        {
+            GTEST_SKIP() << level << " is still being rebuilt to warn of every catcher";
+        }
+    }
+    const std::string path = SourceDir() + "/tests/replay/replays/" + level.substr(0, level.rfind('.')) + ".replay";
+    std::ifstream in(path);
+    ASSERT_TRUE(in.good()) << "no replay wins " << level << " (" << path << ")";
+    Replay::ReplayScript replay;
+    std::string error;
+    ASSERT_TRUE(Replay::ParseReplay(in, replay, error)) << path << ": " << error;
+    ASSERT_EQ(level, replay.start) << "the replay does not start at its level";
+
+    Replay::CatcherWatch watch;
+    Replay::PlaybackOptions options;
+    options.resRoot = SourceDir();
+    options.pictures = false;
+    options.afterFrame = [&watch](const Replay::ReplayGame& game) {
+        watch.Observe(game.Systems(), game.FrameNumber(), 1.0f / float(Replay::kFramesPerSecond));
+    };
+    std::ostringstream log;
+    ASSERT_TRUE(Replay::PlayReplay(replay, options, log)) << log.str();
+
+    std::string met;
+    for (const Replay::CatcherReport& report : watch.Reports())
+    {
+        met += "\n  " + report.Describe();
+    }
+    SCOPED_TRACE("every catcher met:" + met);
+    for (const Replay::CatcherReport& report : watch.Unwarned(Replay::kWarningSeconds))
+    {
+        ADD_FAILURE() << "less than " << Replay::kWarningSeconds << " s of warning: " << report.Describe();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Listed, LevelWarnings, ::testing::ValuesIn(ListedLevels()), TestName);
+
+} // namespace
+
+} // namespace Morv
