@@ -51,8 +51,10 @@ protected:
         ::nftw(temp_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
     }
 
-    // Writes a file (relative to the temporary folder), making its folders first.
-    void Write(const std::string& path, const std::string& text)
+    static void MakeFolders(const std::string& path) { ResTreeTest::MakeFolders(path); }
+
+    // Writes a file (relative to the temporary folder, or absolute), making its folders first.
+    static void Write(const std::string& path, const std::string& text)
     {
         size_t slash = path.rfind('/');
         if (slash != std::string::npos)

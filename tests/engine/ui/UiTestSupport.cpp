@@ -175,13 +175,7 @@ void RegisterTestKinds()
 
 void UiFixture::SetUp()
 {
-    char buffer[4096];
-    previous_ = getcwd(buffer, sizeof buffer) != nullptr ? buffer : ".";
-    char pattern[] = "/tmp/ui_test_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
-    temp_ = made;
-    ASSERT_EQ(chdir(temp_.c_str()), 0);
+    ResTreeTest::InTempDir::SetUp();
     RegisterTestKinds();
     Log().clear();
     TestHandler::Hook() = nullptr;
@@ -193,25 +187,7 @@ void UiFixture::TearDown()
     UiFactory::GetInstance().Clear();
     UiEventHandlerFactory::GetInstance().DeleteCreated();
     Log().clear();
-    if (chdir(previous_.c_str()) != 0)
-    {
-        ADD_FAILURE() << "could not return to " << previous_;
-    }
-    const std::string command = "rm -rf '" + temp_ + "'";
-    if (std::system(command.c_str()) != 0)
-    {
-        ADD_FAILURE() << "could not remove " << temp_;
-    }
-}
-
-void UiFixture::Write(const std::string& path, const std::string& text)
-{
-    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1))
-    {
-        mkdir(path.substr(0, slash).c_str(), 0777);
-    }
-    std::ofstream out(path, std::ios::binary);
-    out << text;
+    ResTreeTest::InTempDir::TearDown();
 }
 
 TestElement* UiFixture::MakeElement(const std::string& name, int left, int top, int width, int height)

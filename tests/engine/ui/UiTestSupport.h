@@ -8,6 +8,8 @@
 #include "engine/ui/UiFactory.h"
 #include "engine/world/render/GlDevice.h"
 
+#include "tests/engine/core/ResTreeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -77,18 +79,13 @@ private:
 void RegisterTestKinds();
 
 // Each test in a fresh temporary working folder; both factories emptied afterwards.
-class UiFixture : public ::testing::Test
+class UiFixture : public ResTreeTest::InTempDir
 {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Writes a text file relative to the temporary folder, making its folders.
-    void Write(const std::string& path, const std::string& text);
 
     TestElement* MakeElement(const std::string& name, int left, int top, int width, int height);
-
-    std::string temp_;
-    std::string previous_;
 };
 
 // Records every immediate-mode quad: its rectangle, texture coordinates and colour.

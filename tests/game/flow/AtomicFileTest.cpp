@@ -53,8 +53,8 @@ TEST_F(AtomicFileTest, LeftoverTemporariesOfTheFileGoBeforeTheNextWrite)
         {
             SCOPED_TRACE(std::string(c.leaf) + (diskFull ? " on a full disk" : ""));
             const std::string folder = GameFolder();
-            ::nftw(folder.c_str(), FlowTest::RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-            FlowTest::MakeFolders(folder);
+            ::nftw(folder.c_str(), ResTreeTest::RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+            ResTreeTest::MakeFolders(folder);
             const std::string leaf = c.leaf;
             const std::string other = c.otherLeaf;
             Write(folder + "/" + leaf, "<old/>");
@@ -69,7 +69,7 @@ TEST_F(AtomicFileTest, LeftoverTemporariesOfTheFileGoBeforeTheNextWrite)
             {
                 Write(folder + "/" + name, "keep");
             }
-            FlowTest::MakeFolders(folder + "/" + leaf + ".tmp-dir123");
+            ResTreeTest::MakeFolders(folder + "/" + leaf + ".tmp-dir123");
             Write(temp_ + "/victim", "keep");
             ASSERT_EQ(::symlink((temp_ + "/victim").c_str(), (folder + "/" + leaf + ".tmp-lnk123").c_str()), 0);
 

@@ -1,60 +1,38 @@
 #pragma once
 
+#include "tests/engine/core/ResTreeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
-#include <ftw.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace FlowTest
 {
 
-inline int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
-
-inline void MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-    {
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    }
-    ::mkdir(path.c_str(), 0755);
-}
-
-// A fresh temporary folder that is both the working directory (for the res tree) and
-// the application-data base (XDG_DATA_HOME), so no test touches the user's real files.
-class InTempDir : public ::testing::Test
+// The res tree's temporary folder, which is also the application-data base
+// (XDG_DATA_HOME), so no test touches the user's real files.
+class InTempDir : public ResTreeTest::InTempDir
 {
 protected:
     void SetUp() override
     {
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        previousDir_ = cwd;
+        ResTreeTest::InTempDir::SetUp();
         const char* xdg = std::getenv("XDG_DATA_HOME");
         hadXdg_ = xdg != nullptr;
         previousXdg_ = xdg ? xdg : "";
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/brellomar-flow-XXXXXX";
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        temp_ = pattern;
         ASSERT_EQ(::setenv("XDG_DATA_HOME", (temp_ + "/appdata").c_str(), 1), 0);
-        ASSERT_EQ(::chdir(temp_.c_str()), 0);
     }
 
     void TearDown() override
     {
-        ASSERT_EQ(::chdir(previousDir_.c_str()), 0);
         if (hadXdg_)
         {
             ::setenv("XDG_DATA_HOME", previousXdg_.c_str(), 1);
@@ -63,23 +41,11 @@ protected:
         {
             ::unsetenv("XDG_DATA_HOME");
         }
-        ::nftw(temp_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+        ResTreeTest::InTempDir::TearDown();
     }
 
     std::string GameFolder() const { return temp_ + "/appdata/Brellomar"; }
     std::string GameFile(const std::string& name) const { return GameFolder() + "/" + name; }
-
-    // Writes a file (relative to the temporary folder or absolute), making its folders.
-    void Write(const std::string& path, const std::string& text)
-    {
-        const size_t slash = path.rfind('/');
-        if (slash != std::string::npos && slash > 0)
-        {
-            MakeFolders(path.substr(0, slash));
-        }
-        std::ofstream out(path.c_str(), std::ios::binary);
-        out << text;
-    }
 
     static std::string Read(const std::string& path)
     {
@@ -113,10 +79,7 @@ protected:
         return names;
     }
 
-    std::string temp_;
-
 private:
-    std::string previousDir_;
     std::string previousXdg_;
     bool hadXdg_ = false;
 };

@@ -145,7 +145,7 @@ TEST_F(Program, StartsInTheResRootItIsGiven)
 {
     char here[4096];
     ASSERT_NE(nullptr, ::getcwd(here, sizeof here));
-    FlowTest::MakeFolders(std::string(here) + "/tree/res");
+    ResTreeTest::MakeFolders(std::string(here) + "/tree/res");
 
     ProgramSetup missing;
     missing.resRoot = std::string(here) + "/no-such-folder";

@@ -22,20 +22,6 @@ namespace ElementTest
 namespace
 {
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
-
-void MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-    {
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    }
-    ::mkdir(path.c_str(), 0755);
-}
-
 // An uncompressed 32-bit TGA, top row first, all white.
 std::string WhiteTga(int width, int height)
 {
@@ -125,15 +111,7 @@ int Listener::Count(const std::string& name) const
 
 void ElementFixture::SetUp()
 {
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/brellomar-ui-XXXXXX";
-    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-    temp_ = pattern;
-    ASSERT_EQ(::chdir(temp_.c_str()), 0);
+    ResTreeTest::InTempDir::SetUp();
 
     Write("res/images/ui.tga", WhiteTga(kImageSize, kImageSize));
     Write("res/ui/ui.skn", SkinText());
@@ -173,19 +151,7 @@ void ElementFixture::TearDown()
     ui.reset();
     resources.reset();
     graphics.reset();
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    ::nftw(temp_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-void ElementFixture::Write(const std::string& path, const std::string& text)
-{
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos)
-    {
-        MakeFolders(path.substr(0, slash));
-    }
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << text;
+    ResTreeTest::InTempDir::TearDown();
 }
 
 std::string ElementFixture::SceneText(const std::string& elements)

@@ -12,6 +12,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/render/Graphics.h"
+#include "tests/engine/core/ResTreeFixture.h"
 #include "tests/engine/world/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -88,14 +89,11 @@ private:
     }
 };
 
-class ElementFixture : public ::testing::Test
+class ElementFixture : public ResTreeTest::InTempDir
 {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Writes a text or binary file relative to the temporary folder, making its folders.
-    void Write(const std::string& path, const std::string& text);
 
     // A scene template from a ".scn" text written under res; the fixture's skin and font
     // unless the text names others. Answers a fresh clone of it, activated and pushed on
@@ -124,10 +122,6 @@ protected:
     std::unique_ptr<SoundSystem> sound;
     Skin* skin = nullptr;
     Font* font = nullptr;
-
-private:
-    std::string temp_;
-    std::string previous_;
 };
 
 } // namespace ElementTest

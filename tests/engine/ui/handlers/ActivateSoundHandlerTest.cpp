@@ -21,7 +21,7 @@ protected:
         Wav("menu.wav", 1000);
         Wav("game.wav", 2000);
         Wav("beep.wav", 3000);
-        WriteFile("res/sounds.sndman",
+        Write("res/sounds.sndman",
                   "<Sounds>" + Entry("menu") + Entry("game") + Entry("beep") + "</Sounds>");
         sound.reset(new SoundSystem());
         sound->SetOutputMode(Snd::OutputMode::Manual);

@@ -54,27 +54,9 @@ void TestBox::Serialize(SerializerBase* serializer)
     ReadHandlers(serializer);
 }
 
-namespace
-{
-
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
-
-} // namespace
-
 void UiHandlerFixture::SetUp()
 {
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/brellomar-uih-XXXXXX";
-    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-    temp_ = pattern;
-    ASSERT_EQ(::chdir(temp_.c_str()), 0);
+    ResTreeTest::InTempDir::SetUp();
     MakeFolders("res/ui");
 
     RegisterUiBuilders();
@@ -99,39 +81,12 @@ void UiHandlerFixture::TearDown()
     UiEventHandlerFactory::GetInstance().DeleteCreated();
     UiNavigation::SetSleepFunction(nullptr);
     UiKeyDownNavigateHandler::SetStopwatchCounter(HiResTimer::Counter(), 0);
-    if (!previous_.empty())
-    {
-        EXPECT_EQ(::chdir(previous_.c_str()), 0);
-    }
-    if (!temp_.empty())
-    {
-        ::nftw(temp_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-    }
-}
-
-void UiHandlerFixture::MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-    {
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    }
-    ::mkdir(path.c_str(), 0755);
-}
-
-void UiHandlerFixture::WriteFile(const std::string& path, const std::string& text)
-{
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos)
-    {
-        MakeFolders(path.substr(0, slash));
-    }
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << text;
+    ResTreeTest::InTempDir::TearDown();
 }
 
 void UiHandlerFixture::WriteScene(const std::string& file, const std::string& inner)
 {
-    WriteFile("res/ui/" + file, "<?xml version=\"1.0\"?>\n<scene>" + inner + "</scene>\n");
+    Write("res/ui/" + file, "<?xml version=\"1.0\"?>\n<scene>" + inner + "</scene>\n");
 }
 
 std::string UiHandlerFixture::Box(const std::string& name, int left, int top, const std::string& extra)

@@ -8,6 +8,8 @@
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiFactory.h"
 
+#include "tests/engine/core/ResTreeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -48,14 +50,12 @@ struct SleepLog
     static void Record(unsigned ms);
 };
 
-class UiHandlerFixture : public ::testing::Test
+class UiHandlerFixture : public ResTreeTest::InTempDir
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    static void MakeFolders(const std::string& path);
-    static void WriteFile(const std::string& path, const std::string& text);
     // Writes res/ui/<file> holding the scene: the root's inner XML as given.
     static void WriteScene(const std::string& file, const std::string& inner);
     // An element entry of kind TestBox (a 10 by 10 box at the given place) with extra XML.
@@ -94,10 +94,6 @@ protected:
     }
 
     std::unique_ptr<UiSystem> ui;
-
-private:
-    std::string temp_;
-    std::string previous_;
 };
 
 } // namespace UiHandlerTest

@@ -47,20 +47,6 @@ std::string DepthText(const GameObject* owner)
     return text.str();
 }
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
-
-void MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-    {
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    }
-    ::mkdir(path.c_str(), 0755);
-}
-
 bool TestTileSets(const std::string& name, TileSetMetrics& metrics)
 {
     if (name != "tiles16.ts")
@@ -94,14 +80,7 @@ void ArrivalListener::RegisterBindings(ClassBindings& table)
 
 void WorldTest::SetUp()
 {
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/brellomar-actions-XXXXXX";
-    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-    temp_ = pattern;
-    ASSERT_EQ(::chdir(temp_.c_str()), 0);
+    ResTreeTest::InTempDir::SetUp();
     MakeFolders("res");
 }
 
@@ -126,19 +105,7 @@ void WorldTest::TearDown()
         core_->Shutdown();
         core_.reset();
     }
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    ::nftw(temp_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-void WorldTest::Write(const std::string& path, const std::string& text)
-{
-    size_t slash = path.rfind('/');
-    if (slash != std::string::npos)
-    {
-        MakeFolders(path.substr(0, slash));
-    }
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << text;
+    ResTreeTest::InTempDir::TearDown();
 }
 
 GameObject* WorldTest::Make(const std::string& name, float x, float y, std::vector<IComponent*> extra)

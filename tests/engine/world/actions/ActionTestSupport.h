@@ -12,6 +12,8 @@
 #include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileSystem.h"
 
+#include "tests/engine/core/ResTreeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -64,14 +66,12 @@ public:
     std::vector<int> ids;
 };
 
-class WorldTest : public ::testing::Test
+class WorldTest : public ResTreeTest::InTempDir
 {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes a text file relative to the temporary folder, making its folders.
-    void Write(const std::string& path, const std::string& text);
     // Starts the engine; the res tree must be written by then.
     void Start();
 
@@ -95,8 +95,6 @@ protected:
     }
     static Tamrik::Vector3 PositionOf(Tamrik::GameObject* object) { return TransformOf(object)->GetPosition(); }
 
-    std::string temp_;
-    std::string previous_;
     std::unique_ptr<Tamrik::EngineCore> core_;
     Tamrik::GameObjectManager* objects_ = nullptr;
     Tamrik::TileSystem* tiles_ = nullptr;

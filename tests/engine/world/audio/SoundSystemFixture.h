@@ -15,6 +15,7 @@
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/audio/Voicebox.h"
 #include "engine/world/render/Transform.h"
+#include "tests/engine/core/ResTreeFixture.h"
 #include "tests/engine/platform/sound/SoundTestSupport.h"
 #include "tests/engine/platform/sound/XmBuilder.h"
 
@@ -81,44 +82,21 @@ public:
     IComponent* Clone() const override { return new ListenerStandIn(); }
 };
 
-inline int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
-
-class SoundFixture : public ::testing::Test
+class SoundFixture : public ResTreeTest::InTempDir
 {
 protected:
     static constexpr int kRate = Snd::SampleRate;
 
     void SetUp() override
     {
-        char cwd[4096];
-        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-        previous_ = cwd;
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern =
-            std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/brellomar-sound-XXXXXX";
-        ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-        temp_ = pattern;
-        ASSERT_EQ(::chdir(temp_.c_str()), 0);
+        ResTreeTest::InTempDir::SetUp();
         MakeFolders("res/sound");
     }
 
     void TearDown() override
     {
         Stop();
-        ASSERT_EQ(::chdir(previous_.c_str()), 0);
-        ::nftw(temp_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-    }
-
-    static void MakeFolders(const std::string& path)
-    {
-        for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        {
-            ::mkdir(path.substr(0, slash).c_str(), 0755);
-        }
-        ::mkdir(path.c_str(), 0755);
+        ResTreeTest::InTempDir::TearDown();
     }
 
     static void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
@@ -266,8 +244,6 @@ protected:
     ResourceManager* resources = nullptr;
 
 private:
-    std::string temp_;
-    std::string previous_;
     std::uint64_t frame_ = 0;
 };
 

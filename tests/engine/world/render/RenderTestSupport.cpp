@@ -43,11 +43,6 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
     PutBigEndian(out, Crc32(body.data(), body.size()) ^ 0xFFFFFFFFu);
 }
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
-
 } // namespace
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba)
@@ -108,45 +103,6 @@ bool WriteSolidPng(const std::string& path, int width, int height, uint8_t r, ui
         rgba.insert(rgba.end(), {r, g, b, a});
     }
     return WritePng(path, width, height, rgba);
-}
-
-void InTempDir::SetUp()
-{
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/brellomar-render-XXXXXX";
-    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-    temp_ = pattern;
-    ASSERT_EQ(::chdir(temp_.c_str()), 0);
-}
-
-void InTempDir::TearDown()
-{
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    ::nftw(temp_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-void InTempDir::MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-    {
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    }
-    ::mkdir(path.c_str(), 0755);
-}
-
-void InTempDir::Write(const std::string& path, const std::string& text)
-{
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos)
-    {
-        MakeFolders(path.substr(0, slash));
-    }
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << text;
 }
 
 } // namespace RenderTest

@@ -4,6 +4,8 @@
 // a tiny PNG writer for image fixtures, and a fixture that runs in a fresh temporary folder.
 #include "engine/world/render/GlDevice.h"
 
+#include "tests/engine/core/ResTreeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -139,19 +141,10 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
 bool WriteSolidPng(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b,
                    uint8_t a = 255);
 
-// Runs each test in a fresh temporary folder as the working directory (its own "res"
-// tree, its own "ErrorLog.txt"), and removes it afterwards.
-class InTempDir : public ::testing::Test
+// Each test in a fresh temporary folder as the working directory (its own "res" tree,
+// its own "ErrorLog.txt"), removed afterwards.
+class InTempDir : public ResTreeTest::InTempDir
 {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    // Writes a text file relative to the temporary folder, making its folders.
-    void Write(const std::string& path, const std::string& text);
-    static void MakeFolders(const std::string& path);
-
-    std::string temp_;
-    std::string previous_;
 };
 
 } // namespace RenderTest

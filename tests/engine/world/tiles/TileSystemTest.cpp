@@ -16,6 +16,8 @@
 #include "engine/world/tiles/LightEmitter.h"
 #include "engine/world/tiles/ZDepth.h"
 
+#include "tests/engine/core/ResTreeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -89,12 +91,6 @@ public:
     IComponent* Clone() const override { return new MapUnloader(*this); }
 };
 
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path.c_str());
-    out << text;
-}
-
 // Tile sets without any image: 16-unit level tiles and 4-unit light tiles of 16.
 bool TestTileSets(const std::string& name, TileSetMetrics& metrics)
 {
@@ -136,40 +132,30 @@ const char* const kLevel =
 
 // A res tree in a fresh temporary folder with a palette and two prototypes, and an engine
 // with the object manager, the resource manager, tile collision and the tile system.
-class TileSystemTest : public ::testing::Test
+class TileSystemTest : public ResTreeTest::InTempDir
 {
 protected:
     void SetUp() override
     {
-        char buffer[4096];
-        ASSERT_NE(nullptr, getcwd(buffer, sizeof(buffer)));
-        previous_ = buffer;
-        char pattern[] = "/tmp/tile-system-test-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir_ = pattern;
-        ASSERT_EQ(0, chdir(dir_.c_str()));
-        mkdir("res", 0700);
-        mkdir("res/scripts", 0700);
-        mkdir("res/scripts/palettes", 0700);
-        mkdir("res/objects", 0700);
-        WriteFile("res/scripts/palettes/PrototypePalette.pal",
+        ResTreeTest::InTempDir::SetUp();
+        Write("res/scripts/palettes/PrototypePalette.pal",
                   "<Palette><PTypes>"
                   "<pair><key>5</key><value>lamp.gobj</value></pair>"
                   "<pair><key>6</key><value>crate.gobj</value></pair>"
                   "<pair><key>7</key><value>unloader.gobj</value></pair>"
                   "</PTypes></Palette>");
-        WriteFile("res/objects/lamp.gobj",
+        Write("res/objects/lamp.gobj",
                   "<Object><Name>lamp</Name><Transform/>"
                   "<LightEmitter><Offset><x>7</x></Offset><Radius>10</Radius><Angle>30</Angle>"
                   "<AngleSpread>360</AngleSpread></LightEmitter>"
                   "<ZDepth><Value>0.5</Value></ZDepth><DepthWatcher/></Object>");
         // The crate has a properties component of its own.
-        WriteFile("res/objects/crate.gobj",
+        Write("res/objects/crate.gobj",
                   "<Object><Name>crate</Name><Transform/><PropertiesComponent/><TileCollider/></Object>");
-        WriteFile("res/objects/unloader.gobj", "<Object><Name>unloader</Name><Transform/><MapUnloader/></Object>");
-        WriteFile("res/TileSystem.cfg", "<TileSystem><light-raycast-delta>0</light-raycast-delta>"
+        Write("res/objects/unloader.gobj", "<Object><Name>unloader</Name><Transform/><MapUnloader/></Object>");
+        Write("res/TileSystem.cfg", "<TileSystem><light-raycast-delta>0</light-raycast-delta>"
                                         "<light-raycast-step>3</light-raycast-step></TileSystem>");
-        WriteFile("level.txt", kLevel);
+        Write("level.txt", kLevel);
 
         core_.reset(new EngineCore());
         manager_ = new GameObjectManager();
@@ -190,9 +176,7 @@ protected:
     {
         core_->Shutdown();
         core_.reset();
-        ASSERT_EQ(0, chdir(previous_.c_str()));
-        std::string command = "rm -rf '" + dir_ + "'";
-        ASSERT_EQ(0, std::system(command.c_str()));
+        ResTreeTest::InTempDir::TearDown();
     }
 
     // The level's objects in creation order.
@@ -222,8 +206,6 @@ protected:
         return object->GetComponent<Transform>(Transform::kTypeId)->GetPosition();
     }
 
-    std::string previous_;
-    std::string dir_;
     std::unique_ptr<EngineCore> core_;
     GameObjectManager* manager_ = nullptr;
     TileCollision* collision_ = nullptr;

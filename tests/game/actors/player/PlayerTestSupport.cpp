@@ -28,11 +28,6 @@ namespace PlayerTest
 namespace
 {
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
-
 bool TestTileSets(const std::string& name, TileSetMetrics& metrics)
 {
     if (name != "tiles16.ts" && name != "light.ts")
@@ -71,16 +66,9 @@ bool EventLog::Record(const char* name, const ArgList& args)
 
 void PlayerWorld::SetUp()
 {
-    char cwd[4096];
-    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
+    ResTreeTest::InTempDir::SetUp();
     log_.calls.clear();
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/brellomar-player-XXXXXX";
-    ASSERT_NE(::mkdtemp(&pattern[0]), nullptr);
-    temp_ = pattern;
-    ASSERT_EQ(::chdir(temp_.c_str()), 0);
-    ::mkdir("res", 0755);
+    MakeFolders("res");
 }
 
 void PlayerWorld::TearDown()
@@ -96,8 +84,7 @@ void PlayerWorld::TearDown()
         core_->Shutdown();
         core_.reset();
     }
-    ASSERT_EQ(::chdir(previous_.c_str()), 0);
-    ::nftw(temp_.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+    ResTreeTest::InTempDir::TearDown();
 }
 
 void PlayerWorld::Start(int width, int height, const std::vector<int>& values)

@@ -13,6 +13,8 @@
 #include "engine/world/tiles/TileSystem.h"
 #include "game/actors/player/CharacterController.h"
 
+#include "tests/engine/core/ResTreeFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,7 +40,7 @@ private:
     bool Record(const char* name, const Tamrik::ArgList& args);
 };
 
-class PlayerWorld : public ::testing::Test
+class PlayerWorld : public ResTreeTest::InTempDir
 {
 protected:
     void SetUp() override;
@@ -63,8 +65,6 @@ protected:
     Tamrik::Vector3 Position() const;
     Tamrik::Vector3 Velocity() const;
 
-    std::string temp_;
-    std::string previous_;
     std::unique_ptr<Tamrik::EngineCore> core_;
     Tamrik::GameObjectManager* objects_ = nullptr;
     Tamrik::SoundSystem* sound_ = nullptr;

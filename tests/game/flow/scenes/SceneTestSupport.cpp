@@ -48,7 +48,7 @@ std::vector<bool> EventRecorder::BoolsOf(const std::string& name) const
 void SceneFixture::SetUp()
 {
     InTempDir::SetUp();
-    FlowTest::MakeFolders("res/ui");
+    ResTreeTest::MakeFolders("res/ui");
     // Templates other tests left behind would stand in for this test's files.
     UiFactory::GetInstance().Clear();
     UiEventHandlerFactory::GetInstance().DeleteCreated();
