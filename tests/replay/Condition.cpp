@@ -102,7 +102,7 @@ bool Number(const std::string& subject, const GameView& view, double& value)
                    {"facts", double(view.facts)},
                    {"captures", double(view.captures)},
                    {"meter", view.meter},
-                   {"frame", double(view.frame)},
+                   {"frame", double(view.tick)},
                    {"wins", double(view.wins)}};
     for (const auto& n : numbers)
     {

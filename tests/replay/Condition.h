@@ -16,7 +16,8 @@
 //   bat.vy == 0       guard.2.facing == -1
 //
 // Numbers compare with >=, <=, >, <, == or !=; "scene" is the top scene's name, "scenes"
-// the whole stack from the bottom; "NAME.x", "NAME.y" are the position of the object of
+// the whole stack from the bottom; "frame" the game's time in frames of 1/60 s (the frame
+// number at the standard frame time); "NAME.x", "NAME.y" are the position of the object of
 // that name nearest the player, "NAME.dx", "NAME.dy" and "NAME.dist" its offset and
 // distance from the player (a term on them fails while there is none), "NAME.vx",
 // "NAME.vy" its velocity and "NAME.facing" its facing (1 right, -1 left; 0 for kinds that

@@ -12,7 +12,9 @@ namespace
 GameView Playing()
 {
     GameView v;
-    v.frame = 900;
+    // "frame" is game time in standard frames: frame 450 at 1/30 s ends at 900 of them.
+    v.frame = 450;
+    v.tick = 900;
     v.scenes = {"hud", "pause"};
     v.focus = "tbt_resume";
     v.levelLoaded = true;

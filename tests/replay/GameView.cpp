@@ -21,6 +21,11 @@ std::string GameView::Describe() const
     std::string text;
     std::snprintf(buffer, sizeof buffer, "frame %d", frame);
     text += buffer;
+    if (tick != frame)
+    {
+        std::snprintf(buffer, sizeof buffer, " (at %.3f s)", double(tick) / 60.0);
+        text += buffer;
+    }
     if (player)
     {
         std::snprintf(buffer, sizeof buffer, "  player x %.1f y %.1f", x, y);
@@ -69,8 +74,8 @@ std::string GameView::Describe() const
 std::string GameView::TraceLine() const
 {
     char buffer[320];
-    std::snprintf(buffer, sizeof buffer, "%d %d%d %s %d/%d %d/%d %d %d %a %d %d %d %d %a %a %d%d%d%d%d%d%d%d |", frame,
-                  running ? 1 : 0, worldPaused ? 1 : 0, level.c_str(), coins, coinTotal, facts, factTotal, captures,
+    std::snprintf(buffer, sizeof buffer, "%d %llu %d%d %s %d/%d %d/%d %d %d %a %d %d %d %d %a %a %d%d%d%d%d%d%d%d |",
+                  frame, static_cast<unsigned long long>(clock), running ? 1 : 0, worldPaused ? 1 : 0, level.c_str(), coins, coinTotal, facts, factTotal, captures,
                   perfect ? 1 : 0, double(meter), fullAlert ? 1 : 0, wins, lastWinFrame, player ? 1 : 0, double(x),
                   double(y), grounded ? 1 : 0, climbing ? 1 : 0, jumping ? 1 : 0, swinging ? 1 : 0, hiding ? 1 : 0,
                   lit ? 1 : 0, caught ? 1 : 0, carrying ? 1 : 0);

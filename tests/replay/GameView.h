@@ -2,6 +2,7 @@
 
 // What a replay can see of the game after a frame: the scene stack, the level and its
 // counters, and the player. Filled from the game's own state, never from the picture.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@ namespace Replay
 struct GameView
 {
     int frame = 0;
+    // The game's clock at the end of the frame, in FrameTime counts, and the same in
+    // standard frames of 1/60 s (what a route's and a condition's "frame" counts): equal
+    // to frame at the standard frame time.
+    uint64_t clock = 0;
+    int tick = 0;
     bool running = true;
     bool worldPaused = false;
     std::vector<std::string> scenes; // bottom first

@@ -2,6 +2,7 @@
 
 #include "tests/replay/ReplayGame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ostream>
@@ -11,14 +12,32 @@ namespace Replay
 
 namespace
 {
-std::string Near(int frame, int expected)
+const uint64_t kToleranceCounts = uint64_t(kFrameTolerance) * FrameTime::kCountsPerTick;
+
+// Whether the game time at the end of frame of clock lies within the tolerance of the one
+// at the end of expected of recorded; describes both when not.
+bool Near(const FrameTime& clock, int frame, const FrameTime& recorded, int expected, std::string& where)
 {
-    return "frame " + std::to_string(frame) + " (recorded at " + std::to_string(expected) + ", at most " +
-           std::to_string(kFrameTolerance) + " frames away)";
+    const uint64_t at = clock.End(frame);
+    const uint64_t wanted = recorded.End(expected);
+    char text[160];
+    if (clock == recorded)
+    {
+        std::snprintf(text, sizeof text, "frame %d (recorded at %d, at most %d frames away)", frame, expected,
+                      kFrameTolerance);
+    }
+    else
+    {
+        std::snprintf(text, sizeof text, "frame %d, %.3f s (recorded at frame %d, %.3f s, at most 3 s away)", frame,
+                      CountsToSeconds(at), expected, CountsToSeconds(wanted));
+    }
+    where = text;
+    return (at > wanted ? at - wanted : wanted - at) <= kToleranceCounts;
 }
 } // namespace
 
-void CheckWin(const ReplayGame& game, const std::string& level, int expectedFrame, std::vector<std::string>& failures)
+void CheckWin(const ReplayGame& game, const std::string& level, int expectedFrame, std::vector<std::string>& failures,
+              const FrameTime* recordedAt)
 {
     const GameView& v = game.ViewAtWin();
     if (game.View().wins == 0)
@@ -30,9 +49,11 @@ void CheckWin(const ReplayGame& game, const std::string& level, int expectedFram
     {
         failures.push_back("the level was won " + std::to_string(game.View().wins) + " times");
     }
-    if (expectedFrame > 0 && std::abs(v.lastWinFrame - expectedFrame) > kFrameTolerance)
+    std::string where;
+    if (expectedFrame > 0 && !Near(game.GetFrameTime(), v.lastWinFrame,
+                                   recordedAt != nullptr ? *recordedAt : game.GetFrameTime(), expectedFrame, where))
     {
-        failures.push_back("the win came at " + Near(v.lastWinFrame, expectedFrame));
+        failures.push_back("the win came at " + where);
     }
     if (!level.empty() && v.level != level)
     {
@@ -67,8 +88,16 @@ void CheckWin(const ReplayGame& game, const std::string& level, int expectedFram
 
 bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std::ostream& out)
 {
+    // A replay's frames count its own frame time. Played at another, its input and its
+    // expectations fall on the frames of the same game time.
+    const FrameTime& own = replay.frameTime;
+    const FrameTime& clock = options.frameTimeGiven ? options.frameTime : own;
+    const bool remap = clock != own;
+    const auto frameOf = [&](int ownFrame) { return remap ? clock.FrameEndingAtOrAfter(own.End(ownFrame)) : ownFrame; };
+
     ReplayGame game;
     game.SetPictures(options.pictures);
+    game.SetFrameTime(clock);
     std::string error;
     if (!game.Start(options.resRoot, options.scale, error))
     {
@@ -85,16 +114,44 @@ bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std:
         out << "cannot write the trace " << options.tracePath << '\n';
         return false;
     }
+    if (remap)
+    {
+        out << "at the frame time " << clock.Text() << " in place of " << own.Text() << '\n';
+    }
 
+    std::vector<int> stateFrames;
+    for (const Expectation& e : replay.expectations)
+    {
+        stateFrames.push_back(frameOf(e.frame));
+    }
     std::vector<std::string> failures;
-    const int last = replay.LastFrame();
+    const int last = frameOf(replay.LastFrame());
     size_t next = 0;
     int endedAt = 0;
-    for (int frame = 1; frame <= last; ++frame)
+    std::vector<Tamrik::KeyCode> changed; // keys changed before this frame
+    // Input held back a frame at another frame time may run past the replay's end.
+    for (int frame = 1; frame <= last || (remap && next < replay.events.size()); ++frame)
     {
-        for (; next < replay.events.size() && replay.events[next].frame == frame; ++next)
+        changed.clear();
+        for (; next < replay.events.size(); ++next)
         {
-            game.Key(replay.events[next].key, replay.events[next].pressed);
+            const KeyEvent& e = replay.events[next];
+            if (remap)
+            {
+                // Delivered before the first frame that starts at or after its time; a key
+                // changes at most once before a frame, so a press is never lost in a long one.
+                if (own.End(e.frame - 1) > clock.End(frame - 1) ||
+                    std::find(changed.begin(), changed.end(), e.key) != changed.end())
+                {
+                    break;
+                }
+                changed.push_back(e.key);
+            }
+            else if (e.frame != frame)
+            {
+                break;
+            }
+            game.Key(e.key, e.pressed);
         }
         for (const auto& shot : options.shots)
         {
@@ -115,9 +172,10 @@ bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std:
         {
             out << game.View().Describe() << '\n';
         }
-        for (const Expectation& e : replay.expectations)
+        for (size_t i = 0; i < replay.expectations.size(); ++i)
         {
-            if (e.kind == Expectation::State && e.frame == frame && !e.condition.Holds(game.View()))
+            const Expectation& e = replay.expectations[i];
+            if (e.kind == Expectation::State && stateFrames[i] == frame && !e.condition.Holds(game.View()))
             {
                 failures.push_back("line " + std::to_string(e.line) + ": \"" + e.condition.Text() +
                                    "\" does not hold at " + game.View().Describe());
@@ -137,7 +195,7 @@ bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std:
         switch (e.kind)
         {
         case Expectation::Win:
-            CheckWin(game, replay.level, e.frame, failures);
+            CheckWin(game, replay.level, e.frame, failures, &own);
             break;
         case Expectation::Quit:
             quitExpected = true;
@@ -146,13 +204,13 @@ bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std:
                 failures.push_back(where + "the program was still running at frame " +
                                    std::to_string(game.FrameNumber()));
             }
-            else if (std::abs(endedAt - e.frame) > kFrameTolerance)
+            else if (std::string at; !Near(clock, endedAt, own, e.frame, at))
             {
-                failures.push_back(where + "the program ended at " + Near(endedAt, e.frame));
+                failures.push_back(where + "the program ended at " + at);
             }
             break;
         case Expectation::State:
-            if (endedAt != 0 && e.frame > endedAt)
+            if (endedAt != 0 && frameOf(e.frame) > endedAt)
             {
                 failures.push_back(where + "the program ended at frame " + std::to_string(endedAt) + ", before \"" +
                                    e.condition.Text() + "\" at frame " + std::to_string(e.frame));

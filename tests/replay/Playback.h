@@ -23,15 +23,21 @@ struct PlaybackOptions
     int scale = 1;                                  // of the window; 0: as the res tree says
     bool pictures = true;                           // false: frames are drawn clipped away
     std::function<void(const ReplayGame&)> afterFrame; // called after every frame, when set
+    // The run's frame time in place of the replay's own; its input and expectations then
+    // fall on the frames of the same game time.
+    bool frameTimeGiven = false;
+    FrameTime frameTime;
 };
 
 // Plays replay; prints what failed and a summary to out. True when every expectation held.
 bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std::ostream& out);
 
 // The checks of a won level, on a game that has just played one: the win came at about
-// expectedFrame (0: any), with every coin and arti-fact, uncaught, on level (empty: any),
-// the win scene was shown, and the save file holds the level complete and perfect with
-// the counts of its header. Appends a line per failure.
-void CheckWin(const ReplayGame& game, const std::string& level, int expectedFrame, std::vector<std::string>& failures);
+// the game time of expectedFrame (0: any) of the clock recordedAt (null: the game's own),
+// with every coin and arti-fact, uncaught, on level (empty: any), the win scene was shown,
+// and the save file holds the level complete and perfect with the counts of its header.
+// Appends a line per failure.
+void CheckWin(const ReplayGame& game, const std::string& level, int expectedFrame, std::vector<std::string>& failures,
+              const FrameTime* recordedAt = nullptr);
 
 } // namespace Replay

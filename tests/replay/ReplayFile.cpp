@@ -117,6 +117,14 @@ bool ParseReplay(std::istream& in, ReplayScript& replay, std::string& error)
                 return fail("\"start\" comes before any input and expectation");
             replay.start = words[1];
         }
+        else if (words[0] == "frame-time")
+        {
+            std::string why;
+            if (words.size() != 2 || !FrameTime::Parse(words[1], replay.frameTime, why))
+                return fail(words.size() != 2 ? "\"frame-time\" takes one frame time" : why);
+            if (!replay.events.empty() || !replay.expectations.empty())
+                return fail("\"frame-time\" comes before any input and expectation");
+        }
         else if (words[0] == "end")
         {
             if (words.size() != 2 || !ParseInt(words[1], 1, kMaxFrame, frame))
@@ -193,7 +201,11 @@ void WriteReplay(std::ostream& out, const ReplayScript& replay)
     {
         out << "level " << replay.level << '\n';
     }
-    if (!replay.start.empty() || !replay.level.empty())
+    if (!replay.frameTime.IsStandard())
+    {
+        out << "frame-time " << replay.frameTime.Text() << '\n';
+    }
+    if (!replay.start.empty() || !replay.level.empty() || !replay.frameTime.IsStandard())
     {
         out << '\n';
     }

@@ -4,6 +4,7 @@
 // form is described in tests/replay/README.md.
 #include "engine/core/KeyCode.h"
 #include "tests/replay/Condition.h"
+#include "tests/replay/FrameTime.h"
 
 #include <iosfwd>
 #include <string>
@@ -12,8 +13,9 @@
 namespace Replay
 {
 
-// Recorded play runs at 60 frames a second; a win or quit may come this many frames
-// away from the recorded one (the game may change a little under a replay).
+// Recorded play runs at 60 frames a second unless its frame time says otherwise; a win or
+// quit may come this long away from the recorded one (the game may change a little under
+// a replay): 3 s, this many frames at the standard frame time.
 const int kFramesPerSecond = 60;
 const int kFrameTolerance = 3 * kFramesPerSecond;
 
@@ -43,6 +45,7 @@ struct ReplayScript
     std::vector<std::string> comments; // the header, written back on top
     std::string level;                 // "level": the level a win must be on; empty for any
     std::string start;                 // "start": the level whose level-start scene play begins at
+    FrameTime frameTime;               // "frame-time": what its frame numbers count
     std::vector<KeyEvent> events;      // in frame order
     std::vector<Expectation> expectations;
     int end = 0; // the last frame run when the program does not end sooner

@@ -15,6 +15,7 @@ const char* const kReplay = R"(# Night Watch, won perfectly
 
 start level-1.map
 level level-1.map
+frame-time random:77
 12 press down   # to the first button
 14 release down
 14 press return
@@ -37,6 +38,7 @@ TEST(ReplayFile, ReadsEveryKindOfLineAndWritesItBackTheSame)
     EXPECT_EQ("   recorded from level-1.route", replay.comments[1]);
     EXPECT_EQ("level-1.map", replay.level);
     EXPECT_EQ("level-1.map", replay.start);
+    EXPECT_EQ("random:77", replay.frameTime.Text());
     ASSERT_EQ(6u, replay.events.size());
     EXPECT_EQ(12, replay.events[0].frame);
     EXPECT_EQ(274u, replay.events[0].key);
@@ -47,7 +49,7 @@ TEST(ReplayFile, ReadsEveryKindOfLineAndWritesItBackTheSame)
     ASSERT_EQ(2u, replay.expectations.size());
     EXPECT_EQ(Expectation::State, replay.expectations[0].kind);
     EXPECT_EQ(200, replay.expectations[0].frame);
-    EXPECT_EQ(12, replay.expectations[0].line);
+    EXPECT_EQ(13, replay.expectations[0].line);
     EXPECT_EQ(Expectation::Win, replay.expectations[1].kind);
     EXPECT_EQ(1830, replay.expectations[1].frame);
     EXPECT_EQ(1900, replay.end);
@@ -63,6 +65,14 @@ TEST(ReplayFile, ReadsEveryKindOfLineAndWritesItBackTheSame)
     EXPECT_EQ(out.str(), out2.str());
     EXPECT_EQ(replay.events.size(), second.events.size());
     EXPECT_EQ("scene hud and not paused", second.expectations[0].condition.Text());
+    EXPECT_TRUE(second.frameTime == replay.frameTime);
+    EXPECT_NE(std::string::npos, out.str().find("\nframe-time random:77\n"));
+
+    // The standard frame time is not written.
+    second.frameTime = FrameTime();
+    std::ostringstream standard;
+    WriteReplay(standard, second);
+    EXPECT_EQ(std::string::npos, standard.str().find("frame-time"));
 }
 
 TEST(ReplayFile, WithoutAnEndRunsToItsLastEventOrExpectation)
@@ -112,6 +122,9 @@ TEST(ReplayFile, NamesTheLineAndTheFaultOfWhatIsNoReplay)
         {"start\n", "line 1: \"start\" takes one level file name"},
         {"10 press x\nstart level-2.map\n", "line 2: \"start\" comes before any input"},
         {"end soon\n", "line 1: \"end\" takes a frame number"},
+        {"frame-time\n", "line 1: \"frame-time\" takes one frame time"},
+        {"frame-time 1/0\n", "line 1: \"1/0\" is no fraction"},
+        {"10 press x\nframe-time 1/30\n", "line 2: \"frame-time\" comes before any input"},
         {"jump 10\n", "line 1: \"jump\" is neither"},
         {"# only words\n", "the replay holds neither input nor expectations"},
         {"", "the replay holds neither input nor expectations"},

@@ -43,10 +43,6 @@ namespace
 
 using namespace Tamrik;
 
-// The process's clock during a replay: 10 counts a frame at 600 counts a second.
-const uint64_t kCountsPerSecond = 600;
-const uint64_t kCountsPerFrame = 10;
-
 // The events that end a level with a win.
 const char* const kWinEvents[] = {"OnLevelWin", "OnBossWin", "OnNoAlarmWin", "OnMlgEpilogueWin"};
 
@@ -183,7 +179,7 @@ bool ReplayGame::Start(const std::string& resRoot, int scale, std::string& error
     }
 
     gCounts = 0;
-    Platform::SetCounterSource(&FrameCounter, kCountsPerSecond);
+    Platform::SetCounterSource(&FrameCounter, FrameTime::kCountsPerSecond);
     UiNavigation::SetSleepFunction(&NoSleep);
 
     // A busy X server now and then refuses a connection; the window then finds SDL's
@@ -205,7 +201,7 @@ bool ReplayGame::Start(const std::string& resRoot, int scale, std::string& error
 
     Morv::BuildProgramTables();
     Morv::ProgramSetup setup;
-    setup.timer.reset(new HiResTimer(&FrameCounter, kCountsPerSecond));
+    setup.timer.reset(new HiResTimer(&FrameCounter, FrameTime::kCountsPerSecond));
     setup.pads.reset(new NoPads());
     // A window of the default size on every machine.
     setup.options = Morv::Options{0, 0, false, false};
@@ -372,9 +368,8 @@ bool ReplayGame::Frame()
     }
     pending_.clear();
 
-    gCounts += kCountsPerFrame;
-    const double seconds = double(view_.frame + 1) / double(kCountsPerSecond / kCountsPerFrame);
-    systems_.sound->GetSoundLayer().setManualTime(seconds);
+    gCounts += frameTime_.Counts(view_.frame + 1);
+    systems_.sound->GetSoundLayer().setManualTime(CountsToSeconds(gCounts));
     const bool shot = !shotPath_.empty();
     if (shot)
     {
@@ -404,6 +399,8 @@ bool ReplayGame::Frame()
 void ReplayGame::Observe()
 {
     GameView& v = view_;
+    v.clock = gCounts;
+    v.tick = int(gCounts / FrameTime::kCountsPerTick);
     v.running = systems_.core->IsRunning();
     v.worldPaused = systems_.core->IsPaused();
     v.scenes.clear();

@@ -2,9 +2,10 @@
 
 // The whole program as players get it (the shared program builder, the real res tree,
 // the real window under Xvfb), made to run the same way every time:
-// - every frame lasts exactly 1/60 s: the process's clock counts frames, so the core's
-//   frame timer and every stopwatch of the game read game time, never the wall clock;
-//   that also fixes the random seed, which the core takes from that clock;
+// - every frame lasts exactly 1/60 s, or as the run's FrameTime says: the process's clock
+//   counts frame times, so the core's frame timer and every stopwatch of the game read
+//   game time, never the wall clock; that also fixes the random seed, which the core takes
+//   from that clock;
 // - sound is mixed on game time, so sounds end (and their callbacks fire) on the same
 //   frame every run;
 // - the menus' navigation does not pause the thread;
@@ -14,6 +15,7 @@
 #include "engine/core/KeyCode.h"
 #include "game/program/Program.h"
 #include "tests/headless/FrameCapture.h"
+#include "tests/replay/FrameTime.h"
 #include "tests/replay/GameView.h"
 
 #include <cstdint>
@@ -39,6 +41,9 @@ public:
     // software rasterizer has next to nothing to fill (frames with a shot still draw
     // whole); set before Start.
     void SetPictures(bool pictures) { pictures_ = pictures; }
+    // How long each frame lasts on the game's clock (1/60 s unless set); set before Start.
+    void SetFrameTime(const FrameTime& frameTime) { frameTime_ = frameTime; }
+    const FrameTime& GetFrameTime() const { return frameTime_; }
     // Shuts the program down the way its entry does.
     void Finish();
 
@@ -88,6 +93,7 @@ private:
     Morv::ProgramSystems systems_;
     bool started_ = false;
     bool pictures_ = true;
+    FrameTime frameTime_;
     std::string dataHome_;
     std::vector<Tamrik::KeyCode> held_;
     std::vector<std::pair<Tamrik::KeyCode, bool>> pending_;

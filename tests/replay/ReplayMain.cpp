@@ -2,8 +2,12 @@
 // route. tests/replay/README.md describes both files and how to record a level.
 //
 //   brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--print N] [--scale N]
-//                        [--pictures on|off]
+//                        [--pictures on|off] [--frame-time TIME]
 //   brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N] [--scale N]
+//                           [--pictures on|off] [--frame-time TIME]
+//
+// TIME is 1/60 (the standard), a fixed time such as 1/30 or 0.025, or random:SEED
+// (FrameTime.h).
 //
 // Exit status: 0 passed (or recorded), 1 failed, 2 wrong use, 77 skipped (no X display
 // outside CI).
@@ -23,8 +27,10 @@ namespace
 int Usage()
 {
     std::cerr << "use: brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--print N]"
-                 " [--scale N] [--pictures on|off]\n"
-                 "     brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N] [--scale N]\n";
+                 " [--scale N] [--pictures on|off] [--frame-time TIME]\n"
+                 "     brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N] [--scale N]"
+                 " [--pictures on|off] [--frame-time TIME]\n"
+                 "TIME: 1/60 (the standard), a fixed time such as 1/30 or 0.025 s, or random:SEED\n";
     return 2;
 }
 
@@ -89,9 +95,20 @@ int main(int argc, char** argv)
         {
             play.scale = route.scale = int(number);
         }
-        else if (option == "--pictures" && mode == "run" && (value == "on" || value == "off"))
+        else if (option == "--pictures" && (value == "on" || value == "off"))
         {
-            play.pictures = value == "on";
+            play.pictures = route.pictures = value == "on";
+        }
+        else if (option == "--frame-time")
+        {
+            std::string error;
+            if (!Replay::FrameTime::Parse(value, play.frameTime, error))
+            {
+                std::cerr << error << '\n';
+                return Usage();
+            }
+            route.frameTime = play.frameTime;
+            play.frameTimeGiven = true;
         }
         else if (option == "--print" && Replay::ParseInt(value, 1, 1000000, number))
         {

@@ -15,10 +15,12 @@ namespace Replay
 namespace
 {
 
+// A route counts in standard frames of 1/60 s of game time, whatever the frame time.
 // Frames a step may take by default before the driver gives up on it.
 const long kDefaultLimit = 20 * kFramesPerSecond;
 const long kMaxLimit = 600 * kFramesPerSecond;
-// A tap holds its keys for this many frames, then leaves them up as long.
+// A tap holds its keys for this many frames (and for one at the least), then leaves them
+// up as long.
 const int kTapFrames = 2;
 
 struct Step
@@ -48,6 +50,9 @@ private:
     }
     bool Keys(const std::vector<std::string>& names, size_t from, size_t to, std::vector<Tamrik::KeyCode>& keys);
     void Send(const std::vector<Tamrik::KeyCode>& keys, bool pressed);
+    // Runs one frame of the game; false once the program has ended.
+    bool OneFrame();
+    // Runs frames for count standard frames of game time.
     bool Frames(int count);
     // Runs frames until condition holds after one, at most limit of them.
     bool Until(const Condition& condition, long limit);
@@ -104,29 +109,37 @@ void Driver::Send(const std::vector<Tamrik::KeyCode>& keys, bool pressed)
     }
 }
 
+bool Driver::OneFrame()
+{
+    if (!game_.Frame())
+    {
+        return false;
+    }
+    watch_.Observe(game_.Systems(), game_.FrameNumber(),
+                   float(CountsToSeconds(game_.GetFrameTime().Counts(game_.FrameNumber()))));
+    if (options_.printEvery > 0 && game_.FrameNumber() % options_.printEvery == 0)
+    {
+        out_ << "  " << game_.View().Describe() << '\n';
+    }
+    return true;
+}
+
 // A program that ends stops the frames; the step is over, and the route must end with it.
 bool Driver::Frames(int count)
 {
-    for (int i = 0; i < count; ++i)
+    const uint64_t until = game_.View().clock + uint64_t(count) * FrameTime::kCountsPerTick;
+    while (game_.View().clock < until && OneFrame())
     {
-        if (!game_.Frame())
-        {
-            return true;
-        }
-        watch_.Observe(game_.Systems(), game_.FrameNumber(), 1.0f / float(kFramesPerSecond));
-        if (options_.printEvery > 0 && game_.FrameNumber() % options_.printEvery == 0)
-        {
-            out_ << "  " << game_.View().Describe() << '\n';
-        }
     }
     return true;
 }
 
 bool Driver::Until(const Condition& condition, long limit)
 {
-    for (long i = 0; i < limit; ++i)
+    const uint64_t until = game_.View().clock + uint64_t(limit) * FrameTime::kCountsPerTick;
+    do
     {
-        Frames(1);
+        OneFrame();
         if (condition.Holds(game_.View()))
         {
             return true;
@@ -135,7 +148,7 @@ bool Driver::Until(const Condition& condition, long limit)
         {
             return Fail("the program ended at frame " + std::to_string(game_.FrameNumber()));
         }
-    }
+    } while (game_.View().clock < until);
     return Fail("\"" + condition.Text() + "\" not reached within " + std::to_string(limit) + " frames");
 }
 
@@ -275,7 +288,8 @@ bool Driver::Run(const Step& step)
         if (w.size() != 2 || w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
             return Fail("\"shot\" takes a plain file name (pictures go to the shot folder)");
         game_.ShotNextFrame((options_.shotDir.empty() ? std::string(".") : options_.shotDir) + "/" + w[1]);
-        return Frames(1);
+        OneFrame();
+        return true;
     }
     if (verb == "end")
     {
@@ -324,6 +338,9 @@ bool DriveRoute(std::istream& in, const std::string& routeName, const RouteOptio
     }
 
     ReplayGame game;
+    game.SetFrameTime(options.frameTime);
+    game.SetPictures(options.pictures);
+    replay.frameTime = options.frameTime;
     std::string error;
     if (!game.Start(options.resRoot, options.scale, error))
     {

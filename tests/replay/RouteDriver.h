@@ -2,8 +2,10 @@
 
 // Records a replay from a route: a short script of intentions that the driver turns into
 // key presses, closed-loop against the game's state, while it writes down every key event
-// it sends. The replay it writes is plain input that runs open-loop. The route form is
-// described in tests/replay/README.md.
+// it sends. The replay it writes is plain input that runs open-loop, at the frame time it
+// was recorded at. A route counts its frames in standard frames of 1/60 s of game time,
+// so it plays the same way at any frame time. The route form is described in
+// tests/replay/README.md.
 #include "tests/replay/ReplayFile.h"
 
 #include <iosfwd>
@@ -18,6 +20,8 @@ struct RouteOptions
     std::string shotDir;  // where "shot" pictures go (relative names only)
     int printEvery = 0;   // frames between state lines; 0: only after each step
     int scale = 1;        // of the window; 0: as the res tree says
+    FrameTime frameTime;  // of the run, written into the replay
+    bool pictures = true; // false: frames are drawn clipped away (shots still whole)
 };
 
 // Drives the game along the route read from in (named routeName in messages) and fills
