@@ -15,6 +15,7 @@
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/RenderResources.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -74,6 +75,9 @@ void UiSystem::RegisterBindings(ClassBindings& table)
 UiSystem::UiSystem() : relay_(*this)
 {
     g_instance = this;
+    // Asking to close allocates nothing in play.
+    closes_.reserve(8);
+    closing_.reserve(8);
     timers_.reset(new TimerQueue(
         [this]()
         {
@@ -302,7 +306,7 @@ void UiSystem::Update(float dt)
             }
         }
     }
-    if (popCount_ > 0)
+    if (popCount_ > 0 || !closes_.empty())
     {
         capture_ = nullptr;
         int count = popCount_;
@@ -311,6 +315,7 @@ void UiSystem::Update(float dt)
         {
             PopScene(true);
         }
+        ApplyCloses();
     }
     if (!replaceRequest_.empty())
     {
@@ -376,8 +381,66 @@ void UiSystem::RequestPushElement(UiElement* element)
     }
 }
 
+void UiSystem::RequestClose(const UiElement* element)
+{
+    const UiElement* scene = element;
+    while (scene != nullptr && scene->GetParent() != nullptr)
+    {
+        scene = scene->GetParent();
+    }
+    if (!scenes_.Contains(scene))
+    {
+        RequestPop();
+        return;
+    }
+    if (!IsCloseRequested(scene))
+    {
+        closes_.push_back(scene);
+    }
+}
+
+bool UiSystem::IsCloseRequested(const UiElement* scene) const
+{
+    return scene != nullptr && std::find(closes_.begin(), closes_.end(), scene) != closes_.end();
+}
+
+void UiSystem::ApplyCloses()
+{
+    // Only the closes asked for before this step: one asked by a scene uncovered here
+    // waits for the next update, like a pop.
+    closing_.swap(closes_);
+    for (size_t i = 0; i < closing_.size(); ++i)
+    {
+        // A scene that leaves the stack is taken out of the list, so the entry is null or
+        // still stacked; the pops above it take it off too.
+        const UiElement* scene = closing_[i];
+        while (scene != nullptr && scenes_.Contains(scene))
+        {
+            PopScene(true);
+            scene = closing_[i];
+        }
+    }
+    closing_.clear();
+}
+
+void UiSystem::ForgetClose(const UiElement* scene)
+{
+    for (std::vector<const UiElement*>* list : {&closes_, &closing_})
+    {
+        for (const UiElement*& entry : *list)
+        {
+            if (entry == scene)
+            {
+                entry = nullptr;
+            }
+        }
+    }
+    closes_.erase(std::remove(closes_.begin(), closes_.end(), nullptr), closes_.end());
+}
+
 void UiSystem::ForgetWithin(const UiElement* scene)
 {
+    ForgetClose(scene);
     if (IsWithin(scene, capture_))
     {
         capture_ = nullptr;
@@ -393,6 +456,7 @@ void UiSystem::ForgetWithin(const UiElement* scene)
 
 void UiSystem::Forget(const UiElement* element)
 {
+    ForgetClose(element);
     scenes_.Remove(element);
     if (capture_ == element)
     {

@@ -86,12 +86,21 @@ public:
     void RequestGoto(const std::string& scene) { gotoRequest_ = scene; }
     void RequestPush(const std::string& scene) { pushRequest_ = scene; }
     void RequestPushElement(UiElement* element);
+    // Pops are counted: two requests pop two scenes, for callers that mean it.
     void RequestPop() { ++popCount_; }
+    // The stacked scene that holds element asks to close. It closes once, however many of
+    // its handlers ask before the update (Escape and Return in one frame), together with
+    // the scenes stacked on it by then; a scene that has left the stack by then (a goto
+    // cleared it) is not asked for again. Applied with the pops, after them. For an
+    // element of no stacked scene this is RequestPop.
+    void RequestClose(const UiElement* element);
     void RequestReplaceTop(const std::string& scene) { replaceRequest_ = scene; }
     const std::string& GetGotoRequest() const { return gotoRequest_; }
     const std::string& GetPushRequest() const { return pushRequest_; }
     const std::string& GetReplaceRequest() const { return replaceRequest_; }
-    int GetPopCount() const { return popCount_; }
+    // The pops asked for and the scenes asked to close.
+    int GetPopCount() const { return popCount_ + static_cast<int>(closes_.size()); }
+    bool IsCloseRequested(const UiElement* scene) const;
     size_t GetPushElementRequestCount() const { return pushElementRequests_.Count(); }
 
     // Immediate stack operations.
@@ -173,8 +182,11 @@ private:
     void DrawCursor();
     // Fan-out of an unbound call to the scenes; answers whether any found it.
     bool InvokeOnScenes(const char* name, const ArgList& args, Variant* result);
-    // Drops the capture and the element pushes that lie in a scene leaving the stack.
+    // Drops the capture, the element pushes and the close request that lie in a scene
+    // leaving the stack.
     void ForgetWithin(const UiElement* scene);
+    void ForgetClose(const UiElement* scene);
+    void ApplyCloses();
 
     bool visible_ = false;
     bool mouseVisible_ = true;
@@ -194,6 +206,9 @@ private:
     std::string sounds_[2] = {kDefaultClickSound, kDefaultHoverSound};
     bool inputEnabled_ = true;
     UiWalkList<UiElement> pushElementRequests_;
+    // Stacked scenes asked to close, in the order asked, and the ones being closed now.
+    std::vector<const UiElement*> closes_;
+    std::vector<const UiElement*> closing_;
 
     TimerRelay relay_;
     std::map<int, IInvocable*> timerTargets_;

@@ -60,7 +60,7 @@ void NavigateAction::Serialize(SerializerBase* serializer)
     SerializeField(serializer, "scene", scene);
 }
 
-void NavigateAction::Execute() const
+void NavigateAction::Execute(const UiElement* from) const
 {
     UiSystem* ui = UiSystem::GetInstance();
     if (ui == nullptr)
@@ -70,7 +70,14 @@ void NavigateAction::Execute() const
     switch (action)
     {
     case Pop:
-        ui->RequestPop();
+        if (from != nullptr)
+        {
+            ui->RequestClose(from);
+        }
+        else
+        {
+            ui->RequestPop();
+        }
         break;
     case Push:
         ui->RequestPush(scene);

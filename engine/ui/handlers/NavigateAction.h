@@ -6,6 +6,7 @@ namespace Tamrik
 {
 
 class SerializerBase;
+class UiElement;
 
 // A scene request written in a handler's file ("on-click", "on-key", "on-activate").
 struct NavigateAction
@@ -24,8 +25,9 @@ struct NavigateAction
     // "target-name", "action" and "scene" of the element the serializer stands on, each
     // only when present (readers only).
     void Serialize(SerializerBase* serializer);
-    // Hands the request to the UI system; nothing without one.
-    void Execute() const;
+    // Hands the request to the UI system; nothing without one. A pop from an element
+    // closes the scene that holds it (once, however many of its handlers ask).
+    void Execute(const UiElement* from = nullptr) const;
 
     std::string targetName; // read and copied; nothing uses it
     int action = Goto;

@@ -15,6 +15,7 @@ void UiActivateNavigateHandler::RegisterBindings(ClassBindings& table)
 
 void UiActivateNavigateHandler::Initialize(UiElement* owner)
 {
+    owner_ = owner;
     if (owner != nullptr)
     {
         owner->GetEvents().Subscribe(UiEventName::Activate, this);
@@ -43,7 +44,7 @@ void UiActivateNavigateHandler::OnUiActivate(bool active)
 {
     if (active)
     {
-        onActivate_.Execute();
+        onActivate_.Execute(owner_);
     }
 }
 

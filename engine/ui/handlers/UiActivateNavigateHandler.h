@@ -27,6 +27,7 @@ public:
 
 private:
     NavigateAction onActivate_;
+    UiElement* owner_ = nullptr; // dies with it
 };
 
 } // namespace Tamrik

@@ -16,6 +16,7 @@ void UiClickNavigateHandler::RegisterBindings(ClassBindings& table)
 
 void UiClickNavigateHandler::Initialize(UiElement* owner)
 {
+    owner_ = owner;
     if (owner != nullptr)
     {
         owner->GetEvents().Subscribe(requireClick_ ? UiEventName::MouseClick : UiEventName::MouseDown, this);
@@ -44,7 +45,7 @@ void UiClickNavigateHandler::CopyFrom(const UiClickNavigateHandler& source)
 
 void UiClickNavigateHandler::OnClick(UiElement*, UiEventArgs*)
 {
-    onClick_.Execute();
+    onClick_.Execute(owner_);
 }
 
 } // namespace Tamrik

@@ -33,6 +33,7 @@ public:
 private:
     NavigateAction onClick_;
     bool requireClick_ = true;
+    UiElement* owner_ = nullptr; // dies with it
 };
 
 } // namespace Tamrik

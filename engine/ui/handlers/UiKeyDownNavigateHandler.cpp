@@ -30,6 +30,7 @@ void UiKeyDownNavigateHandler::SetStopwatchCounter(HiResTimer::Counter counter, 
 
 void UiKeyDownNavigateHandler::Initialize(UiElement* owner)
 {
+    owner_ = owner;
     if (owner != nullptr)
     {
         owner->GetEvents().Subscribe(UiEventName::KeyDown, this);
@@ -81,7 +82,7 @@ void UiKeyDownNavigateHandler::OnUiKeyDown(UiElement*, UiEventArgs* args)
         return;
     }
     fired_ = true;
-    onKey_.Execute();
+    onKey_.Execute(owner_);
 }
 
 void UiKeyDownNavigateHandler::OnUiActivate(bool active)

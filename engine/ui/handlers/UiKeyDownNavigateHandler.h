@@ -47,6 +47,7 @@ private:
     std::unique_ptr<HiResTimer> stopwatch_;
     float start_ = 0.0f;
     bool fired_ = false;
+    UiElement* owner_ = nullptr; // dies with it
 };
 
 } // namespace Tamrik

@@ -103,7 +103,7 @@ void UiYesNoHandler::ReadAnswer(SerializerBase* serializer, Answer& answer)
     SerializeField(serializer, "scene", answer.scene);
 }
 
-void UiYesNoHandler::Execute(const Answer& answer)
+void UiYesNoHandler::Execute(const Answer& answer) const
 {
     UiSystem* ui = UiSystem::GetInstance();
     if (ui == nullptr)
@@ -112,7 +112,14 @@ void UiYesNoHandler::Execute(const Answer& answer)
     }
     if (answer.action == NavigateAction::Pop)
     {
-        ui->RequestPop();
+        if (owner_ != nullptr)
+        {
+            ui->RequestClose(owner_);
+        }
+        else
+        {
+            ui->RequestPop();
+        }
     }
     else
     {

@@ -43,7 +43,7 @@ public:
 
 private:
     static void ReadAnswer(SerializerBase* serializer, Answer& answer);
-    static void Execute(const Answer& answer);
+    void Execute(const Answer& answer) const;
 
     Answer yes_;
     Answer no_;

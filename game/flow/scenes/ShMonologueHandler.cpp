@@ -64,6 +64,7 @@ void ShMonologueHandler::RegisterBindings(Tamrik::ClassBindings& table)
 
 void ShMonologueHandler::Initialize(UiElement* owner)
 {
+    owner_ = owner;
     if (owner != nullptr)
     {
         owner->GetEvents().Subscribe(Tamrik::UiEventName::Activate, this);
@@ -112,7 +113,15 @@ void ShMonologueHandler::ShowLine()
             done_ = true;
             if (Tamrik::UiSystem* ui = Tamrik::UiSystem::GetInstance())
             {
-                ui->RequestPop();
+                // Its scene, not whatever is on top by the time the request is applied.
+                if (owner_ != nullptr)
+                {
+                    ui->RequestClose(owner_);
+                }
+                else
+                {
+                    ui->RequestPop();
+                }
             }
         }
         return;

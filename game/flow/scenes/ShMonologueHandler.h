@@ -58,6 +58,7 @@ private:
     Tamrik::UiElement* text_ = nullptr;
     Tamrik::UiElement* popup_ = nullptr;
     Tamrik::UiElement* scriptElement_ = nullptr;
+    Tamrik::UiElement* owner_ = nullptr; // dies with it
     int alignment_ = 0;
     const Monologue* script_ = nullptr;
     int lineIndex_ = 0;

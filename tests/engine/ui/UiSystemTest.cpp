@@ -152,6 +152,37 @@ TEST_F(UiSystemTest, RequestsApplyAtTheNextUpdateInTheirFixedOrder)
              s.RequestPushElement(element);
          },
          "a.scn x.scn*"},
+        // A scene's own handlers close it: Escape and Return in one frame close it once.
+        {"a scene asked twice to close closes once",
+         {"a.scn", "b.scn"},
+         [](UiSystem& s) { s.RequestClose(s.GetTopScene()->FindByName("b.scn-el")), s.RequestClose(s.GetTopScene()); },
+         "a.scn*"},
+        {"scenes closed in one frame close in the order asked",
+         {"a.scn", "b.scn", "c.scn"},
+         [](UiSystem& s) { s.RequestClose(s.GetScenes()[2]), s.RequestClose(s.GetScenes()[1]); },
+         "a.scn*"},
+        {"a closing scene takes what was pushed on it",
+         {"a.scn", "b.scn"},
+         [](UiSystem& s) { s.RequestClose(s.GetTopScene()), s.RequestPush("c.scn"); },
+         "a.scn*"},
+        {"a scene a goto cleared is not closed again",
+         {"a.scn", "b.scn"},
+         [](UiSystem& s) { s.RequestClose(s.GetTopScene()), s.RequestGoto("x.scn"); },
+         "x.scn*"},
+        {"a scene a counted pop took is not closed again",
+         {"a.scn", "b.scn", "c.scn"},
+         [](UiSystem& s) { s.RequestClose(s.GetTopScene()), s.RequestPop(); },
+         "a.scn b.scn*"},
+        {"an element of no stacked scene pops as a count",
+         {"a.scn", "b.scn"},
+         [](UiSystem& s)
+         {
+             UiElement* loose = UiFactory::GetInstance().CreateScene("x.scn");
+             s.RequestClose(loose);
+             s.RequestClose(loose);
+             UiFactory::GetInstance().DestroyScene(loose);
+         },
+         ""},
     };
     ui->SetVisible(true);
     for (const Case& c : cases)
@@ -225,6 +256,26 @@ TEST_F(UiSystemTest, RequestsWrittenByActivationHandlers)
     EXPECT_EQ(ui->GetPushRequest(), "c.scn");
     ui->Update(0.0f);
     EXPECT_EQ(Stack(), "a.scn c.scn*");
+
+    // A scene uncovered by a close that closes itself as it wakes waits for the next
+    // update, as a pop does.
+    ui->ClearScenes();
+    Start({"a.scn", "b.scn"});
+    TestHandler::Hook() = [this](TestHandler& handler, const std::string& event)
+    {
+        if (handler.tag == "a.scn" && event == "activate1")
+        {
+            ui->RequestClose(ui->GetScenes()[0]);
+        }
+    };
+    ui->RequestClose(ui->GetTopScene());
+    ui->Update(0.0f);
+    EXPECT_EQ(Stack(), "a.scn*");
+    EXPECT_TRUE(ui->IsCloseRequested(ui->GetTopScene()));
+    EXPECT_EQ(ui->GetPopCount(), 1);
+    ui->Update(0.0f);
+    EXPECT_EQ(Stack(), "");
+    TestHandler::Hook() = nullptr;
 }
 
 TEST_F(UiSystemTest, ElementsPushedTogetherAreShownInTurn)

@@ -399,10 +399,12 @@ TEST_F(GenericHandlersTest, YesNoAnswersByTheClickedElementsName)
     handler->OnUiMouseClick(nullptr, nullptr);
     EXPECT_EQ(ui->GetPopCount(), 1);
 
-    // Released with its scene (the goto, then the pop of the new scene): the answer
-    // elements are left before they die.
+    // Released with its scene: the goto clears it, and its own pop, asked for in the same
+    // frame, does not take the new scene with it. The answer elements are left before
+    // they die.
     Frame(0.0f);
-    EXPECT_EQ(ui->GetSceneCount(), 0u);
+    EXPECT_EQ(ui->GetSceneCount(), 1u);
+    EXPECT_EQ(ui->GetPopCount(), 0);
 }
 
 TEST_F(GenericHandlersTest, YesNoWithoutAYesBlockIgnoresItsNoBlockAndMissingNamesAreSkipped)
