@@ -15,6 +15,7 @@
 #include "game/actors/enemies/GuardController.h"
 #include "game/actors/enemies/MummyController.h"
 #include "game/actors/enemies/TallGrassController.h"
+#include "game/actors/objects/CheckpointComponent.h"
 #include "game/actors/player/CharacterController.h"
 #include "game/flow/GameSystem.h"
 
@@ -174,6 +175,44 @@ bool AlertInView(const GameObject& object, const Vector3& at, const Box& view)
     return emitter != nullptr && emitter->Active && object.GetName() == "guard" && view.Holds(at.x, at.y - 16.0f);
 }
 
+// Lava or spikes beside the player's feet, or under him as he crosses a pit.
+bool NearHazard(const TileLayer* grid, const Vector3& p)
+{
+    if (grid == nullptr)
+    {
+        return false;
+    }
+    const int step = grid->tileWidth > 0 ? grid->tileWidth : 16;
+    for (int dy = 0; dy <= 56; dy += step / 2)
+    {
+        for (int dx = -step; dx <= step; dx += step / 2)
+        {
+            const Vector3 cell = grid->WorldToTile(Vector3(p.x + float(dx), p.y + float(dy), p.z, 1.0f));
+            const int column = int(std::floor(cell.x));
+            const int row = int(std::floor(cell.y));
+            if (column >= 0 && row >= 0 && column < grid->width && row < grid->height &&
+                grid->GetTile(column, row) == 100)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int CountChecked(const GameObjectManager& objects)
+{
+    int checked = 0;
+    for (const GameObject* object : objects.GetObjects())
+    {
+        const auto* checkpoint =
+            object != nullptr ? object->GetComponent<Morv::CheckpointComponent>(Morv::CheckpointComponent::kTypeId)
+                              : nullptr;
+        checked += checkpoint != nullptr && checkpoint->IsChecked() ? 1 : 0;
+    }
+    return checked;
+}
+
 const GameObject* FindPlayer(const GameObjectManager& objects)
 {
     for (const GameObject* object : objects.GetObjects())
@@ -192,6 +231,26 @@ const GameObject* FindPlayer(const GameObjectManager& objects)
 bool CatcherWatch::IsCatcher(const std::string& name)
 {
     return std::find(std::begin(kCatchers), std::end(kCatchers), name) != std::end(kCatchers);
+}
+
+std::string CatchCost::Describe() const
+{
+    char line[200];
+    std::snprintf(line, sizeof line, "%.1f s of play since the last checkpoint, at frame %d (player at %.0f, %.0f, by %s)",
+                  double(seconds), frame, double(playerX), double(playerY), by.empty() ? "nothing" : by.c_str());
+    return line;
+}
+
+void CatcherWatch::CouldCatch(const std::string& by, int frame, float x, float y)
+{
+    if (sinceCheckpoint_ > dearest_.seconds)
+    {
+        dearest_.seconds = sinceCheckpoint_;
+        dearest_.frame = frame;
+        dearest_.playerX = x;
+        dearest_.playerY = y;
+        dearest_.by = by;
+    }
 }
 
 std::string CatcherReport::Describe() const
@@ -239,6 +298,17 @@ void CatcherWatch::Observe(const Morv::ProgramSystems& systems, int frame, float
     const Box view{left, top, left + float(camera->Width), top + float(camera->Height)};
     const Vector3 p = playerTransform->GetPosition();
     const TileLayer* grid = TileSystem::FindLayerByName("collision");
+    sinceCheckpoint_ += dt;
+    const int checked = CountChecked(*systems.objects);
+    if (checked > checked_)
+    {
+        sinceCheckpoint_ = 0.0f;
+    }
+    checked_ = checked;
+    if (NearHazard(grid, p))
+    {
+        CouldCatch("hazard", frame, p.x, p.y);
+    }
 
     for (const GameObject* object : systems.objects->GetObjects())
     {
@@ -271,11 +341,16 @@ void CatcherWatch::Observe(const Morv::ProgramSystems& systems, int frame, float
             found = watched_.emplace(object->GetId(), w).first;
         }
         CatcherReport& r = found->second.report;
+        const bool inReach = reach.Holds(p.x - at.x, p.y - at.y);
+        if (inReach)
+        {
+            CouldCatch(r.name, frame, p.x, p.y);
+        }
         if (r.reached)
         {
             continue;
         }
-        if (reach.Holds(p.x - at.x, p.y - at.y))
+        if (inReach)
         {
             r.reached = true;
             r.reachFrame = frame;

@@ -16,6 +16,9 @@ namespace Replay
 
 // Seconds of play a catcher must be in view before it can first reach the player.
 const float kWarningSeconds = 2.0f;
+// Seconds of play a catch may cost at most: the time since the last checkpoint (or the
+// level's start) at any moment a catcher or a hazard tile could take the player.
+const float kCatchCostSeconds = 40.0f;
 
 struct CatcherReport
 {
@@ -32,6 +35,18 @@ struct CatcherReport
     std::string Describe() const;
 };
 
+// The dearest moment of a run to be caught at.
+struct CatchCost
+{
+    float seconds = 0.0f; // of play since the last checkpoint, or the level's start
+    int frame = 0;
+    float playerX = 0.0f;
+    float playerY = 0.0f;
+    std::string by; // the catcher's name, or "hazard" for lava and spikes
+
+    std::string Describe() const;
+};
+
 class CatcherWatch
 {
 public:
@@ -42,6 +57,9 @@ public:
     // The ones that reached the player with less than warning seconds in view before.
     std::vector<CatcherReport> Unwarned(float warning) const;
 
+    // The moment at which a catch would have cost the most play.
+    const CatchCost& DearestCatch() const { return dearest_; }
+
     // Whether objects of this name catch the player, and so are watched.
     static bool IsCatcher(const std::string& name);
 
@@ -51,8 +69,13 @@ private:
         CatcherReport report;
         size_t order = 0;
     };
+    void CouldCatch(const std::string& by, int frame, float x, float y);
+
     std::map<Tamrik::GSlotMapKey, Watched> watched_;
     size_t next_ = 0;
+    float sinceCheckpoint_ = 0.0f;
+    int checked_ = 0; // checkpoints reached so far
+    CatchCost dearest_;
 };
 
 } // namespace Replay

@@ -1,6 +1,7 @@
 // The warning watch on a real level: the first level's guard, held still and moved by
 // hand about the standing player, is counted while he or his lantern is in the camera's
-// view, not while the world is paused, and judged once he could reach the player.
+// view, not while the world is paused, and judged once he could reach the player; a
+// catch then would cost the play since the last checkpoint.
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -124,6 +125,21 @@ TEST_F(CatcherWatchTest, CountsPlayInViewUntilTheCatcherCouldReachThePlayer)
     EXPECT_NEAR(at_.x, GuardReport()->playerX, 0.5f);
     ASSERT_EQ(1u, watch_.Unwarned(kWarningSeconds).size());
     EXPECT_TRUE(watch_.Unwarned(1.0f).empty());
+}
+
+TEST_F(CatcherWatchTest, ACatchCostsThePlaySinceTheLastCheckpoint)
+{
+    PutGuard(viewRight_ + 200.0f, 1);
+    Frames(90);
+    // The first checkpoint reached: play starts counting again from here.
+    game_.Systems().core->GetEvents().SendWithArgs("OnCheckpoint", ArgList{Variant(1), Variant(player_->GetId())});
+    Frames(30);
+    EXPECT_FLOAT_EQ(0.0f, watch_.DearestCatch().seconds) << "nothing could catch him yet";
+    PutGuard(at_.x + 50.0f, -1);
+    Frames(1);
+    EXPECT_NEAR(0.5f, watch_.DearestCatch().seconds, 0.01f) << "counted from the frame that reached it";
+    EXPECT_EQ("guard", watch_.DearestCatch().by);
+    EXPECT_EQ(game_.FrameNumber(), watch_.DearestCatch().frame);
 }
 
 TEST_F(CatcherWatchTest, ACatcherFirstMetWithinReachHadNoWarning)

@@ -372,6 +372,8 @@ bool DriveRoute(std::istream& in, const std::string& routeName, const RouteOptio
         out << (report.reached && report.seen < kWarningSeconds ? "UNWARNED " : "warned ") << report.Describe()
             << '\n';
     }
+    const CatchCost& dearest = driver.Watch().DearestCatch();
+    out << (dearest.seconds > kCatchCostSeconds ? "TOO DEAR " : "dearest catch ") << dearest.Describe() << '\n';
 
     // What came of it is what the replay will expect.
     replay.end = game.FrameNumber();

@@ -1,6 +1,7 @@
 // Each listed level's winning replay, played through the whole program: every enemy and
 // hazard that can catch the player is in the camera's view, or its light or its "!" is,
-// for two seconds of play before it can first reach him. What reaching means for each
+// for two seconds of play before it can first reach him, and wherever one could catch
+// him, the last checkpoint lies at most 40 s of play back. What reaching means for each
 // kind is in tests/replay/CatcherWatch.cpp.
 #include "tests/replay/CatcherWatch.h"
 #include "tests/replay/Playback.h"
@@ -116,6 +117,9 @@ TEST_P(LevelWarnings, EveryCatcherIsInViewBeforeItCanReachThePlayer)
     {
         ADD_FAILURE() << "less than " << Replay::kWarningSeconds << " s of warning: " << report.Describe();
     }
+    // A catch sends the player back to the last checkpoint: never much play to do again.
+    EXPECT_LE(watch.DearestCatch().seconds, Replay::kCatchCostSeconds)
+        << "a catch could cost " << watch.DearestCatch().Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Listed, LevelWarnings, ::testing::ValuesIn(ListedLevels()), TestName);
