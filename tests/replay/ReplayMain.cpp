@@ -5,9 +5,15 @@
 //                        [--pictures on|off] [--frame-time TIME]
 //   brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N] [--scale N]
 //                           [--pictures on|off] [--frame-time TIME]
+//   brellomar_replay human ROUTE [--seeds FIRST-LAST] [--need N] [--res DIR] [--shots DIR] [--print N]
+//                          [--scale N] [--pictures on|off] [--frame-time TIME]
 //
 // TIME is 1/60 (the standard), a fixed time such as 1/30 or 0.025, or random:SEED
 // (FrameTime.h).
+//
+// "human" plays the route as a person would, once for every seed (random frame times, late
+// reactions, uneven holds; RouteDriver.h; --frame-time puts other frame times in the place
+// of the random ones), and passes when at least N of them (all by default) get through it.
 //
 // Exit status: 0 passed (or recorded), 1 failed, 2 wrong use, 77 skipped (no X display
 // outside CI).
@@ -30,6 +36,8 @@ int Usage()
                  " [--scale N] [--pictures on|off] [--frame-time TIME]\n"
                  "     brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N] [--scale N]"
                  " [--pictures on|off] [--frame-time TIME]\n"
+                 "     brellomar_replay human ROUTE [--seeds FIRST-LAST] [--need N] [--res DIR] [--shots DIR]"
+                 " [--print N] [--scale N] [--pictures on|off] [--frame-time TIME]\n"
                  "TIME: 1/60 (the standard), a fixed time such as 1/30 or 0.025 s, or random:SEED\n";
     return 2;
 }
@@ -54,6 +62,74 @@ bool HaveDisplay(int& status)
     return false;
 }
 
+// Reads "FIRST-LAST" or a single seed.
+bool ParseSeeds(const std::string& text, long& first, long& last)
+{
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos)
+    {
+        return Replay::ParseInt(text, 0, 1000000000, first) && (last = first, true);
+    }
+    return Replay::ParseInt(text.substr(0, dash), 0, 1000000000, first) &&
+           Replay::ParseInt(text.substr(dash + 1), first, 1000000000, last);
+}
+
+// Plays the route once per seed as a person would; true when enough got through.
+// Each seed's frame times are random:SEED unless frameTimeGiven.
+bool PlayAsPeople(const std::string& routePath, const Replay::RouteOptions& base, bool frameTimeGiven, long first,
+                  long last, long need)
+{
+    long won = 0;
+    std::string lost;
+    for (long seed = first; seed <= last; ++seed)
+    {
+        std::ifstream in(routePath);
+        Replay::RouteOptions options = base;
+        options.human = true;
+        options.humanSeed = uint64_t(seed);
+        std::string error;
+        if (!frameTimeGiven && !Replay::FrameTime::Parse("random:" + std::to_string(seed), options.frameTime, error))
+        {
+            std::cerr << error << '\n';
+            return false;
+        }
+        std::ostringstream log;
+        Replay::ReplayScript replay;
+        const bool through = Replay::DriveRoute(in, routePath, options, replay, log);
+        if (options.printEvery > 0)
+        {
+            std::cout << log.str();
+        }
+        std::cout << "seed " << seed << ": " << (through ? "through" : "lost");
+        if (through)
+        {
+            ++won;
+            std::cout << " after " << replay.end << " frames\n";
+            continue;
+        }
+        lost += (lost.empty() ? "" : " ") + std::to_string(seed);
+        std::cout << '\n';
+        // The step it failed at, the state and the picture.
+        std::istringstream lines(log.str());
+        std::string line;
+        bool failing = false;
+        while (std::getline(lines, line))
+        {
+            failing = failing || line.find(": cannot do ") != std::string::npos ||
+                      line.find("the route's win does not pass") != std::string::npos ||
+                      line.find("the game did not start") != std::string::npos;
+            if (failing)
+            {
+                std::cout << "  " << line << '\n';
+            }
+        }
+    }
+    const long seeds = last - first + 1;
+    std::cout << won << " of " << seeds << " seeds got through " << routePath << " (" << need << " needed)"
+              << (lost.empty() ? "" : "; lost: " + lost) << '\n';
+    return won >= need;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,10 +140,13 @@ int main(int argc, char** argv)
     }
     const std::string mode = argv[1];
     const int files = mode == "record" ? 2 : 1;
-    if ((mode != "run" && mode != "record") || argc < 2 + files)
+    if ((mode != "run" && mode != "record" && mode != "human") || argc < 2 + files)
     {
         return Usage();
     }
+    long firstSeed = 1;
+    long lastSeed = 1;
+    long need = -1;
     Replay::PlaybackOptions play;
     Replay::RouteOptions route;
     for (int i = 2 + files; i < argc; ++i)
@@ -87,7 +166,14 @@ int main(int argc, char** argv)
         {
             play.tracePath = value;
         }
-        else if (option == "--shots" && mode == "record")
+        else if (option == "--seeds" && mode == "human" && ParseSeeds(value, firstSeed, lastSeed))
+        {
+        }
+        else if (option == "--need" && mode == "human" && Replay::ParseInt(value, 0, 1000000000, number))
+        {
+            need = number;
+        }
+        else if (option == "--shots" && mode != "run")
         {
             route.shotDir = value;
         }
@@ -148,6 +234,14 @@ int main(int argc, char** argv)
         }
         std::cout << "playing " << argv[2] << '\n';
         return Replay::PlayReplay(replay, play, std::cout) ? 0 : 1;
+    }
+
+    if (mode == "human")
+    {
+        return PlayAsPeople(argv[2], route, play.frameTimeGiven, firstSeed, lastSeed,
+                            need < 0 ? lastSeed - firstSeed + 1 : need)
+                   ? 0
+                   : 1;
     }
 
     Replay::ReplayScript replay;

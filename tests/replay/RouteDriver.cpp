@@ -22,6 +22,31 @@ const long kMaxLimit = 600 * kFramesPerSecond;
 // A tap holds its keys for this many frames (and for one at the least), then leaves them
 // up as long.
 const int kTapFrames = 2;
+// A person acts this many frames after what he waits for first shows...
+const int kReactionLeast = 12;
+const int kReactionMost = 20;
+// ...and holds a key this many frames longer or shorter than he means to.
+const int kHoldSpread = 4;
+
+// The person's own chances, drawn from the seed alone (splitmix64), the same everywhere.
+class Chance
+{
+public:
+    explicit Chance(uint64_t seed) : state_(seed) {}
+    // A whole number from least to most.
+    int Between(int least, int most)
+    {
+        state_ += 0x9E3779B97F4A7C15ull;
+        uint64_t z = state_;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return least + int(z % uint64_t(most - least + 1));
+    }
+
+private:
+    uint64_t state_;
+};
 
 struct Step
 {
@@ -34,7 +59,7 @@ class Driver
 {
 public:
     Driver(ReplayGame& game, const RouteOptions& options, std::ostream& out, ReplayScript& replay)
-        : game_(game), options_(options), out_(out), replay_(replay)
+        : game_(game), options_(options), out_(out), replay_(replay), chance_(options.humanSeed)
     {
     }
 
@@ -54,6 +79,11 @@ private:
     bool OneFrame();
     // Runs frames for count standard frames of game time.
     bool Frames(int count);
+    // The same for a hold, a tap or a wait: a person's is a little longer or shorter, never
+    // under least.
+    bool HeldFrames(int count, int least);
+    // After what a step waited for has shown: a person's reaction time.
+    bool React();
     // Runs frames until condition holds after one, at most limit of them.
     bool Until(const Condition& condition, long limit);
     // Reads "COND [within N]" from words[from].
@@ -65,6 +95,7 @@ private:
     ReplayScript& replay_;
     std::string failure_;
     CatcherWatch watch_;
+    Chance chance_;
 };
 
 bool Driver::Keys(const std::vector<std::string>& names, size_t from, size_t to, std::vector<Tamrik::KeyCode>& keys)
@@ -132,6 +163,20 @@ bool Driver::Frames(int count)
     {
     }
     return true;
+}
+
+bool Driver::HeldFrames(int count, int least)
+{
+    if (options_.human)
+    {
+        count = std::max(least, count + chance_.Between(-kHoldSpread, kHoldSpread));
+    }
+    return Frames(count);
+}
+
+bool Driver::React()
+{
+    return !options_.human || Frames(chance_.Between(kReactionLeast, kReactionMost));
 }
 
 bool Driver::Until(const Condition& condition, long limit)
@@ -207,17 +252,17 @@ bool Driver::Run(const Step& step)
     {
         if (w.size() != 2 || !ParseInt(w[1], 0, kMaxLimit, count))
             return Fail("\"wait\" takes a number of frames");
-        return Frames(int(count));
+        return HeldFrames(int(count), 0);
     }
     if (verb == "tap")
     {
         if (!Keys(w, 1, w.size(), keys))
             return false;
         Send(keys, true);
-        if (!Frames(kTapFrames))
+        if (!HeldFrames(kTapFrames, 1))
             return false;
         Send(keys, false);
-        return Frames(kTapFrames);
+        return HeldFrames(kTapFrames, 1);
     }
     if (verb == "press" || verb == "release")
     {
@@ -242,7 +287,7 @@ bool Driver::Run(const Step& step)
             if (w.size() != split + 2 || !ParseInt(w[split + 1], 1, kMaxLimit, count))
                 return Fail("\"for\" takes a number of frames");
             Send(keys, true);
-            if (!Frames(int(count)))
+            if (!HeldFrames(int(count), 1))
                 return false;
             Send(keys, false);
             return true;
@@ -253,10 +298,10 @@ bool Driver::Run(const Step& step)
         if (condition.Holds(game_.View()))
         {
             out_ << "  (already so: nothing held)\n";
-            return true;
+            return React();
         }
         Send(keys, true);
-        if (!Until(condition, count))
+        if (!Until(condition, count) || !React())
             return false;
         Send(keys, false);
         return true;
@@ -266,7 +311,7 @@ bool Driver::Run(const Step& step)
         Condition condition;
         if (!ReadUntil(w, 1, condition, count))
             return false;
-        return condition.Holds(game_.View()) || Until(condition, count);
+        return (condition.Holds(game_.View()) || Until(condition, count)) && React();
     }
     if (verb == "check")
     {
@@ -287,7 +332,11 @@ bool Driver::Run(const Step& step)
     {
         if (w.size() != 2 || w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
             return Fail("\"shot\" takes a plain file name (pictures go to the shot folder)");
-        game_.ShotNextFrame((options_.shotDir.empty() ? std::string(".") : options_.shotDir) + "/" + w[1]);
+        // Played as people, the pictures go only where they were asked for.
+        if (!options_.human || !options_.shotDir.empty())
+        {
+            game_.ShotNextFrame((options_.shotDir.empty() ? std::string(".") : options_.shotDir) + "/" + w[1]);
+        }
         OneFrame();
         return true;
     }

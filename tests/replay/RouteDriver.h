@@ -8,6 +8,8 @@
 // tests/replay/README.md.
 #include "tests/replay/ReplayFile.h"
 
+#include <cstdint>
+
 #include <iosfwd>
 #include <string>
 
@@ -22,6 +24,12 @@ struct RouteOptions
     int scale = 1;        // of the window; 0: as the res tree says
     FrameTime frameTime;  // of the run, written into the replay
     bool pictures = true; // false: frames are drawn clipped away (shots still whole)
+    // Played as a person plays, drawn from the seed: every step that waits for a condition
+    // acts 12 to 20 frames (200 to 330 ms) after it first holds, and every hold, tap and
+    // wait lasts up to 4 frames more or less than the route says. Give it random frame
+    // times as well (random:SEED).
+    bool human = false;
+    uint64_t humanSeed = 0;
 };
 
 // Drives the game along the route read from in (named routeName in messages) and fills

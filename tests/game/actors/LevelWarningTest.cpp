@@ -102,7 +102,8 @@ TEST_P(LevelWarnings, EveryCatcherIsInViewBeforeItCanReachThePlayer)
     options.resRoot = SourceDir();
     options.pictures = false;
     options.afterFrame = [&watch](const Replay::ReplayGame& game) {
-        watch.Observe(game.Systems(), game.FrameNumber(), 1.0f / float(Replay::kFramesPerSecond));
+        watch.Observe(game.Systems(), game.FrameNumber(),
+                      float(Replay::CountsToSeconds(game.GetFrameTime().Counts(game.FrameNumber()))));
     };
     std::ostringstream log;
     ASSERT_TRUE(Replay::PlayReplay(replay, options, log)) << log.str();
