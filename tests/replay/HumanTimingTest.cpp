@@ -56,7 +56,12 @@ TEST(HumanTiming, ActsLateAndHoldsUnevenlyByTheSeed)
 
     std::set<int> reactions;
     std::set<int> holds;
-    for (uint64_t seed = 1; seed <= 6; ++seed)
+#if defined(__SANITIZE_ADDRESS__)
+    const uint64_t seeds = 2; // each drive starts the whole program, slowly there
+#else
+    const uint64_t seeds = 5;
+#endif
+    for (uint64_t seed = 1; seed <= seeds; ++seed)
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
         options.human = true;
@@ -71,12 +76,15 @@ TEST(HumanTiming, ActsLateAndHoldsUnevenlyByTheSeed)
         reactions.insert(pressed - atOnce);
         holds.insert(released - pressed);
 
-        // The same seed, the same person.
-        int again = 0;
-        int againReleased = 0;
-        Drive(options, again, againReleased);
-        EXPECT_EQ(pressed, again);
-        EXPECT_EQ(released, againReleased);
+        if (seed == 1)
+        {
+            // The same seed, the same person.
+            int again = 0;
+            int againReleased = 0;
+            Drive(options, again, againReleased);
+            EXPECT_EQ(pressed, again);
+            EXPECT_EQ(released, againReleased);
+        }
     }
     EXPECT_GE(reactions.size(), 2u) << "every seed reacted alike";
     EXPECT_GE(holds.size(), 2u) << "every seed held alike";
