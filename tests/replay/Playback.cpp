@@ -128,6 +128,7 @@ bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std:
     const int last = frameOf(replay.LastFrame());
     size_t next = 0;
     int endedAt = 0;
+    bool broken = false; // an invariant: what was expected later is not looked at
     std::vector<Tamrik::KeyCode> changed; // keys changed before this frame
     // Input held back a frame at another frame time may run past the replay's end.
     for (int frame = 1; frame <= last || (remap && next < replay.events.size()); ++frame)
@@ -181,6 +182,17 @@ bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std:
                                    "\" does not hold at " + game.View().Describe());
             }
         }
+        if (!game.Violation().empty())
+        {
+            failures.push_back(game.Violation());
+            const std::string shot = game.ShootNextFrame(options.shotDir, "invariant-failed");
+            if (!shot.empty())
+            {
+                failures.back() += "\n  the picture of the next frame is " + shot;
+            }
+            broken = true;
+            break;
+        }
         if (!game.Running())
         {
             endedAt = frame;
@@ -191,6 +203,10 @@ bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std:
     bool quitExpected = false;
     for (const Expectation& e : replay.expectations)
     {
+        if (broken)
+        {
+            break;
+        }
         const std::string where = "line " + std::to_string(e.line) + ": ";
         switch (e.kind)
         {
@@ -218,7 +234,7 @@ bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std:
             break;
         }
     }
-    if (endedAt != 0 && !quitExpected)
+    if (endedAt != 0 && !quitExpected && !broken)
     {
         failures.push_back("the program ended at frame " + std::to_string(endedAt) + " unexpectedly");
     }

@@ -19,6 +19,7 @@ struct PlaybackOptions
     std::string resRoot;                            // the folder that holds res/
     std::string tracePath;                          // every frame's state line, when set
     std::vector<std::pair<int, std::string>> shots; // pictures: after frame, into file
+    std::string shotDir;                            // the picture of a broken invariant; empty: TMPDIR
     int printEvery = 0;                             // frames between state lines; 0: none
     int scale = 1;                                  // of the window; 0: as the res tree says
     bool pictures = true;                           // false: frames are drawn clipped away

@@ -350,6 +350,20 @@ void ReplayGame::ShotNextFrame(const std::string& path)
     shotPath_ = path;
 }
 
+std::string ReplayGame::ShootNextFrame(const std::string& folder, const std::string& why)
+{
+    if (!Running())
+    {
+        return std::string();
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string dir = !folder.empty() ? folder : (tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp");
+    const std::string path = dir + "/" + why + "-at-" + std::to_string(FrameNumber()) + ".png";
+    ShotNextFrame(path);
+    Frame();
+    return path;
+}
+
 bool ReplayGame::Frame()
 {
     if (!Running())
@@ -366,6 +380,7 @@ bool ReplayGame::Frame()
         event.key.keysym.sym = static_cast<SDLKey>(change.first);
         SDL_PushEvent(&event);
     }
+    delivered_.swap(pending_);
     pending_.clear();
 
     gCounts += frameTime_.Counts(view_.frame + 1);
@@ -398,6 +413,7 @@ bool ReplayGame::Frame()
 
 void ReplayGame::Observe()
 {
+    before_ = view_;
     GameView& v = view_;
     v.clock = gCounts;
     v.tick = int(gCounts / FrameTime::kCountsPerTick);
@@ -486,6 +502,10 @@ void ReplayGame::Observe()
     if (trace_ != nullptr)
     {
         std::fprintf(trace_, "%s\n", line.c_str());
+    }
+    if (v.frame > 0)
+    {
+        invariants_.Check(systems_, before_, v, delivered_);
     }
 }
 

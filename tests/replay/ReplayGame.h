@@ -17,6 +17,7 @@
 #include "tests/headless/FrameCapture.h"
 #include "tests/replay/FrameTime.h"
 #include "tests/replay/GameView.h"
+#include "tests/replay/Invariants.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -58,6 +59,14 @@ public:
     void ShotNextFrame(const std::string& path);
 
     const GameView& View() const { return view_; }
+    // The first thing that did not hold after a frame (Invariants.h); empty while all did.
+    const std::string& Violation() const { return invariants_.Violation(); }
+    // Looks on after a violation (tests that set a scene up by hand).
+    void ClearViolation() { invariants_.Clear(); }
+    // Runs the next frame with its picture written into folder (the system's temporary
+    // folder when empty), for a failure found after this one; answers the picture's path,
+    // empty when the program has ended.
+    std::string ShootNextFrame(const std::string& folder, const std::string& why);
     // The program's systems, for tests that set a scene up (null until started).
     const Morv::ProgramSystems& Systems() const { return systems_; }
     int FrameNumber() const { return view_.frame; }
@@ -97,7 +106,10 @@ private:
     std::string dataHome_;
     std::vector<Tamrik::KeyCode> held_;
     std::vector<std::pair<Tamrik::KeyCode, bool>> pending_;
+    std::vector<std::pair<Tamrik::KeyCode, bool>> delivered_; // before the last frame
     GameView view_;
+    GameView before_; // after the frame before the last
+    Invariants invariants_;
     GameView atWin_;
     int winSceneFrame_ = 0;
     uint64_t traceHash_ = 1469598103934665603ull;

@@ -1,8 +1,8 @@
 // The replay runner: plays recorded input through the whole program, or records it from a
 // route. tests/replay/README.md describes both files and how to record a level.
 //
-//   brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--print N] [--scale N]
-//                        [--pictures on|off] [--frame-time TIME]
+//   brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--shots DIR] [--print N]
+//                        [--scale N] [--pictures on|off] [--frame-time TIME]
 //   brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N] [--scale N]
 //                           [--pictures on|off] [--frame-time TIME]
 //   brellomar_replay human ROUTE [--seeds FIRST-LAST] [--need N] [--res DIR] [--shots DIR] [--print N]
@@ -32,8 +32,8 @@ namespace
 
 int Usage()
 {
-    std::cerr << "use: brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--print N]"
-                 " [--scale N] [--pictures on|off] [--frame-time TIME]\n"
+    std::cerr << "use: brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--shots DIR]"
+                 " [--print N] [--scale N] [--pictures on|off] [--frame-time TIME]\n"
                  "     brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N] [--scale N]"
                  " [--pictures on|off] [--frame-time TIME]\n"
                  "     brellomar_replay human ROUTE [--seeds FIRST-LAST] [--need N] [--res DIR] [--shots DIR]"
@@ -173,9 +173,9 @@ int main(int argc, char** argv)
         {
             need = number;
         }
-        else if (option == "--shots" && mode != "run")
+        else if (option == "--shots")
         {
-            route.shotDir = value;
+            play.shotDir = route.shotDir = value;
         }
         else if (option == "--scale" && Replay::ParseInt(value, 1, 8, number))
         {

@@ -75,8 +75,10 @@ private:
     }
     bool Keys(const std::vector<std::string>& names, size_t from, size_t to, std::vector<Tamrik::KeyCode>& keys);
     void Send(const std::vector<Tamrik::KeyCode>& keys, bool pressed);
-    // Runs one frame of the game; false once the program has ended.
+    // Runs one frame of the game; false once the program has ended or broke an invariant.
     bool OneFrame();
+    // False, with the broken invariant as the failure, once one broke.
+    bool Intact() { return game_.Violation().empty() || Fail(game_.Violation()); }
     // Runs frames for count standard frames of game time.
     bool Frames(int count);
     // The same for a hold, a tap or a wait: a person's is a little longer or shorter, never
@@ -152,7 +154,7 @@ bool Driver::OneFrame()
     {
         out_ << "  " << game_.View().Describe() << '\n';
     }
-    return true;
+    return game_.Violation().empty();
 }
 
 // A program that ends stops the frames; the step is over, and the route must end with it.
@@ -162,7 +164,7 @@ bool Driver::Frames(int count)
     while (game_.View().clock < until && OneFrame())
     {
     }
-    return true;
+    return Intact();
 }
 
 bool Driver::HeldFrames(int count, int least)
@@ -184,7 +186,10 @@ bool Driver::Until(const Condition& condition, long limit)
     const uint64_t until = game_.View().clock + uint64_t(limit) * FrameTime::kCountsPerTick;
     do
     {
-        OneFrame();
+        if (!OneFrame() && !Intact())
+        {
+            return false;
+        }
         if (condition.Holds(game_.View()))
         {
             return true;
@@ -338,7 +343,7 @@ bool Driver::Run(const Step& step)
             game_.ShotNextFrame((options_.shotDir.empty() ? std::string(".") : options_.shotDir) + "/" + w[1]);
         }
         OneFrame();
-        return true;
+        return Intact();
     }
     if (verb == "end")
     {
@@ -403,7 +408,15 @@ bool DriveRoute(std::istream& in, const std::string& routeName, const RouteOptio
         {
             out << routeName << ":" << step.line << ": cannot do \"" << step.text << "\": " << driver.Failure() << '\n'
                 << "  at " << game.View().Describe() << '\n';
-            if (!options.shotDir.empty() && game.Running())
+            if (!game.Violation().empty())
+            {
+                const std::string shot = game.ShootNextFrame(options.shotDir, "invariant-failed");
+                if (!shot.empty())
+                {
+                    out << "  the picture of the next frame is " << shot << '\n';
+                }
+            }
+            else if (!options.shotDir.empty() && game.Running())
             {
                 const std::string shot = options.shotDir + "/failed-at-" + std::to_string(game.FrameNumber()) + ".png";
                 game.ShotNextFrame(shot);
