@@ -236,6 +236,38 @@ Canvas Alcove(bool top)
     return c;
 }
 
+// A wide hide spot, two tiles across and two high: the dark opening under one round arch,
+// a curtain drawn to each side. Wide enough that a player who stops a step late still
+// stands in it.
+Canvas WideAlcove()
+{
+    Canvas c(32, 32);
+    for (int x = 0; x < 2; ++x)
+    {
+        for (int y = 0; y < 2; ++y)
+        {
+            c.Copy(Bricks(61 + uint32_t(2 * x + y), kBack, kBackMortar, (x + y) % 2 ? 2 : 0), 16 * x, 16 * y);
+        }
+    }
+    const Rgba dark{14, 10, 16, 255};
+    c.FillRect(3, 14, 26, 18, dark);
+    c.FillEllipse(16, 16, 13, 13, dark);
+    c.FillRect(3, 16, 26, 16, dark);
+    const Rgba rim = Shade(kBack, 0.6f);
+    c.Line(3, 16, 3, 31, rim);
+    c.Line(28, 16, 28, 31, rim);
+    const Rgba cloth{128, 36, 44, 255};
+    const Rgba clothDark{86, 22, 30, 255};
+    for (int y = 6; y < 32; ++y)
+    {
+        // Gathered at the top, falling wider towards the floor.
+        const int w = y < 16 ? 1 + (y - 6) / 3 : 4 + (y % 5 == 0 ? 1 : 0);
+        c.FillRect(4, y, w, 1, (y % 2) ? cloth : clothDark);
+        c.FillRect(28 - w, y, w, 1, (y % 2) ? clothDark : cloth);
+    }
+    return c;
+}
+
 Canvas Banner()
 {
     Canvas c = Bricks(41, kBack, kBackMortar);
@@ -404,17 +436,47 @@ Canvas Skulls()
     return c;
 }
 
+// Packed sand: grains, wind ripples in darker lines that run on from tile to tile, and
+// buried pebbles, so a floor of it reads as ground and not as a flat band.
 Canvas Sand(bool top, uint32_t seed)
 {
     Random r(seed);
     const Rgba sand{204, 172, 110, 255};
+    const Rgba ripple = Shade(sand, 0.74f);
+    const Rgba ridge = Shade(sand, 1.12f);
+    const Rgba pebble{150, 124, 84, 255};
     Canvas c(16, 16);
     for (int y = top ? 2 : 0; y < 16; ++y)
     {
         for (int x = 0; x < 16; ++x)
         {
-            c.Set(x, y, Jitter(r, y < 4 && top ? Shade(sand, 1.1f) : sand, 0.07f));
+            c.Set(x, y, Jitter(r, y < 4 && top ? Shade(sand, 1.1f) : Shade(sand, 1.0f - 0.012f * float(y)), 0.09f));
         }
+    }
+    // Ripples: a gentle wave, the same at both edges of the tile so they join.
+    const int wave[16] = {0, 0, 1, 1, 1, 0, 0, 0, -1, -1, -1, 0, 0, 0, 1, 0};
+    for (int row = top ? 6 : 3; row < 16; row += 5)
+    {
+        for (int x = 0; x < 16; ++x)
+        {
+            const int y = row + wave[(x + row) % 16];
+            if (y >= (top ? 4 : 0) && y < 16)
+            {
+                c.Set(x, y, Jitter(r, ripple, 0.05f));
+            }
+            if (y - 1 >= (top ? 4 : 0) && y - 1 < 16)
+            {
+                c.Set(x, y - 1, Jitter(r, ridge, 0.04f));
+            }
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+    {
+        const int x = r.Range(1, 13);
+        const int y = r.Range(top ? 5 : 1, 14);
+        c.Set(x, y, pebble);
+        c.Set(x + 1, y, Shade(pebble, 1.2f));
+        c.Set(x, y + 1, Shade(pebble, 0.8f));
     }
     if (top)
     {
@@ -592,6 +654,11 @@ void WriteGround(Output& out)
     Canvas rightEdge = Bricks(51, kStone, kMortar);
     rightEdge.Line(15, 0, 15, 15, kStoneDark);
     sheet.Put(50, rightEdge);
+    const Canvas wide = WideAlcove();
+    sheet.Put(51, wide.Crop(0, 16, 16, 16));
+    sheet.Put(52, wide.Crop(16, 16, 16, 16));
+    sheet.Put(53, wide.Crop(0, 0, 16, 16));
+    sheet.Put(54, wide.Crop(16, 0, 16, 16));
 
     sheet.Write(out, "tiles", "ground", {{25, "lava-top.anim"}, {29, "lava.anim"}});
     WriteAnimation(out, "tiles", "lava-top.anim", "ground.ts", Run(25, 4, 180));

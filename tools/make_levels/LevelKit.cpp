@@ -147,6 +147,14 @@ int GroundFrame(const CharMap& map, int x, int y)
         return 20;
     case 'a':
         return 21;
+    case '(':
+        return 51;
+    case ')':
+        return 52;
+    case '<':
+        return 53;
+    case '>':
+        return 54;
     case '~':
         return 25;
     case '%':
@@ -205,6 +213,8 @@ int CollisionValue(const CharMap& map, int x, int y)
     case 'T':
         return 96;
     case 'h':
+    case '(':
+    case ')':
         return 99;
     case '~':
     case '^':

@@ -16,6 +16,7 @@ namespace Tools
 //   -  plank (13; 1)      /  slope up to the right (8; 2)   \  slope down (9; 3)
 //   _  half slab (10; 1)  H  ladder (11; 96)   T  ladder top (12; 96)
 //   h  hide alcove (20; 99)   a  alcove arch (21; 0)
+//   ( )  a wide hide alcove, left and right (51, 52; 99)   < >  its arch (53, 54; 0)
 //   ~  lava surface (25; 100)   %  lava body (29; 1)   ^  spikes (24; 100)
 //   s  sand (38; 1)   S  sand top (39; 1)
 //   G  exit doorway (32; 101)   g  its arch (33; 0)
