@@ -90,6 +90,12 @@ void EngineCore::Initialize()
             return;
         }
         systems_[i]->Initialize(this);
+        if (startUpFailed_)
+        {
+            firstUninitialized_ = i + 1;
+            running_ = false;
+            return;
+        }
     }
     timer_->Tick();
     srand(static_cast<unsigned>(timer_->GetSecondsSinceStart()));

@@ -43,7 +43,8 @@ public:
     const std::vector<ISystem*>& GetSystems() const { return systems_; }
 
     // Initialises the systems in order, then configures them. A stop request (Platform
-    // StopRequest) ends it between two systems and clears the running flag.
+    // StopRequest) ends it between two systems and clears the running flag; a system
+    // that fails its start (FailStartUp) ends it after itself.
     void Initialize();
     void LoadConfig();
     // Takes the settings of an "EngineCore.cfg" document.
@@ -62,6 +63,15 @@ public:
 
     void OnPause(bool paused);
     bool IsPaused() const { return paused_; }
+
+    // A system that cannot start (the window without a display) ends the start-up: no
+    // later system is initialised, no frame runs, and the program ends with status 1.
+    void FailStartUp()
+    {
+        startUpFailed_ = true;
+        running_ = false;
+    }
+    bool HasStartUpFailed() const { return startUpFailed_; }
 
     bool IsRunning() const { return running_; }
     void SetRunning(bool running) { running_ = running; }
@@ -92,6 +102,7 @@ private:
     std::vector<ISystem*> systems_;
     std::map<TypeId, ISystem*> systemsByType_;
     bool running_ = true;
+    bool startUpFailed_ = false;
     // Index of the first system a stopped Initialize never reached.
     size_t firstUninitialized_ = static_cast<size_t>(-1);
     float maxTimeStep_ = kDefaultMaxTimeStep;

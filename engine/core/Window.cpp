@@ -4,13 +4,19 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
+#include "engine/platform/PointerGrab.h"
+#include "engine/platform/Sleep.h"
+#include "engine/platform/StopRequest.h"
 #include "engine/platform/XErrors.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace Tamrik
@@ -116,15 +122,84 @@ bool VideoReady()
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
-// Over the handler SDL's X driver has just installed.
-void InstallXErrorHandling()
+// The X display SDL's video talks to, or null for any other driver.
+void* XDisplay()
 {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWMInfo(&info) == 1 && info.subsystem == SDL_SYSWM_X11)
     {
-        Platform::InstallXErrorHandler(info.info.x11.display);
+        return info.info.x11.display;
     }
+    return nullptr;
+}
+
+// Over the handler SDL's X driver has just installed.
+void InstallXErrorHandling()
+{
+    if (void* display = XDisplay())
+    {
+        Platform::InstallXErrorHandler(display);
+    }
+}
+
+Window::VideoStart g_videoStart = nullptr;
+
+// A busy X server turns connections away for a moment (while it resets, or at its client
+// limit): the video start is tried kVideoAttempts times, with growing pauses between.
+const unsigned kRetryPauseMs = 100;
+const unsigned kStopPollMs = 20;
+
+// Sleeps ms in short slices; false as soon as a stop is requested.
+bool PauseUnlessStopped(unsigned ms)
+{
+    for (unsigned slept = 0; slept < ms; slept += kStopPollMs)
+    {
+        if (Platform::IsStopRequested())
+        {
+            return false;
+        }
+        Platform::Sleep(kStopPollMs);
+    }
+    return !Platform::IsStopRequested();
+}
+
+std::string SdlError(const char* fallback)
+{
+    const char* text = SDL_GetError();
+    return text != nullptr && text[0] != '\0' ? std::string(text) : std::string(fallback);
+}
+
+// Starts SDL's video. Where no driver was chosen, X's is asked for: it is the only one
+// that gives OpenGL windows here, and without a display SDL would otherwise fall back on
+// a text-terminal driver (aalib, caca) and draw escape codes into the terminal.
+bool StartSdlVideo(std::string& error)
+{
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool pick = chosen == nullptr || chosen[0] == '\0';
+    if (pick)
+    {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+    SDL_ClearError();
+    // Our own fault handlers replace SDL's parachute.
+    const Uint32 flags = SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE;
+    const int status = g_videoStart != nullptr ? g_videoStart(flags) : SDL_Init(flags);
+    if (pick)
+    {
+        unsetenv("SDL_VIDEODRIVER");
+    }
+    if (status != 0 || !VideoReady())
+    {
+        error = SdlError("SDL could not start its video");
+        const char* display = std::getenv("DISPLAY");
+        if (pick && (display == nullptr || display[0] == '\0'))
+        {
+            error += " (no X display: DISPLAY is not set)";
+        }
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -180,32 +255,15 @@ const char* const kIconPath = RequirePath("res/images/kv-icon.bmp");
 
 } // namespace
 
+void Window::SetVideoStart(VideoStart start)
+{
+    g_videoStart = start;
+}
+
 void Window::Initialize(EngineCore* core)
 {
     ISystem::Initialize(core);
     InstallExitGuards();
-    // Our own handlers replace SDL's parachute.
-    SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
-
-    if (VideoReady())
-    {
-        InstallXErrorHandling();
-        if (SDL_Surface* icon = SDL_LoadBMP(kIconPath))
-        {
-            SDL_WM_SetIcon(icon, nullptr);
-            SDL_FreeSurface(icon);
-        }
-        SDL_WM_SetCaption(caption_.c_str(), caption_.c_str());
-        SDL_ShowCursor(SDL_DISABLE);
-
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 4);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 4);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0);
-    }
 
     const std::string path = FindFile(kConfigName);
     if (!path.empty())
@@ -217,23 +275,92 @@ void Window::Initialize(EngineCore* core)
         }
     }
 
-    // Before the first mode is set, the current mode is the desktop's.
-    if (VideoReady())
+    std::string error;
+    bool open = false;
+    bool transient = true;
+    for (int attempt = 1; !open; ++attempt)
     {
-        if (const SDL_VideoInfo* info = SDL_GetVideoInfo())
+        open = OpenVideo(error, transient);
+        if (!open && (!transient || attempt >= kVideoAttempts || !PauseUnlessStopped(kRetryPauseMs * attempt)))
         {
-            desktopWidth_ = info->current_w;
-            desktopHeight_ = info->current_h;
+            break;
         }
     }
-
-    Resize(requestedWidth_, requestedHeight_);
+    if (!open)
+    {
+        // A stop request that came while waiting ends the start-up as any stop does.
+        if (!Platform::IsStopRequested())
+        {
+            std::fprintf(stderr, "brellomar: cannot open the game's window: %s\n", error.c_str());
+            if (core_ != nullptr)
+            {
+                core_->FailStartUp();
+            }
+        }
+        return;
+    }
 
     if (core_ != nullptr)
     {
         core_->GetEvents().Subscribe("OnActivate", this);
         subscribed_ = true;
     }
+}
+
+bool Window::OpenVideo(std::string& error, bool& transient)
+{
+    transient = true;
+    if (!VideoReady() && !StartSdlVideo(error))
+    {
+        return false;
+    }
+    // Only an X server can be busy; another driver that refuses now always will.
+    char driver[32] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    transient = std::strcmp(driver, "x11") == 0;
+    InstallXErrorHandling();
+    if (SDL_Surface* icon = SDL_LoadBMP(kIconPath))
+    {
+        SDL_WM_SetIcon(icon, nullptr);
+        SDL_FreeSurface(icon);
+    }
+    SDL_WM_SetCaption(caption_.c_str(), caption_.c_str());
+    SDL_ShowCursor(SDL_DISABLE);
+
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 4);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 4);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0);
+
+    // Before the first mode is set, the current mode is the desktop's.
+    if (const SDL_VideoInfo* info = SDL_GetVideoInfo())
+    {
+        desktopWidth_ = info->current_w;
+        desktopHeight_ = info->current_h;
+    }
+
+    SDL_ClearError();
+    Resize(requestedWidth_, requestedHeight_);
+    if (screen_ != nullptr && (screen_->flags & SDL_OPENGL) != 0)
+    {
+        return true;
+    }
+    if (screen_ != nullptr)
+    {
+        error = std::string("the video driver \"") + driver + "\" gives no OpenGL window";
+    }
+    else
+    {
+        error = SdlError("no video mode could be set");
+    }
+    // The next try starts the video afresh.
+    screen_ = nullptr;
+    fullScreenInUse_ = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
 }
 
 void Window::Update(float)
@@ -296,15 +423,53 @@ SDL_Surface* Window::SetMode(const ScreenLayout& layout, bool fullScreen) const
     }
     if (fullScreen)
     {
+        // SDL would wait inside the mode change, deaf to a stop request, for a pointer
+        // that another full-screen window holds.
+        if (!Platform::WaitForFreePointer(XDisplay()))
+        {
+            return nullptr;
+        }
         return SDL_SetVideoMode(layout.fullScreenWidth, layout.fullScreenHeight, 32,
                                 SDL_HWSURFACE | SDL_OPENGL | SDL_FULLSCREEN);
     }
     return SDL_SetVideoMode(layout.windowedWidth, layout.windowedHeight, 32, SDL_HWSURFACE | SDL_OPENGL);
 }
 
+void Window::ClampToDisplay(int& width, int& height) const
+{
+    int maxWidth = desktopWidth_;
+    int maxHeight = desktopHeight_;
+    if (VideoReady())
+    {
+        SDL_Rect** list = SDL_ListModes(nullptr, SDL_HWSURFACE | SDL_OPENGL | SDL_FULLSCREEN);
+        if (list != nullptr && list != reinterpret_cast<SDL_Rect**>(-1))
+        {
+            for (int i = 0; list[i] != nullptr; ++i)
+            {
+                maxWidth = std::max(maxWidth, static_cast<int>(list[i]->w));
+                maxHeight = std::max(maxHeight, static_cast<int>(list[i]->h));
+            }
+        }
+    }
+    // Nothing known about the display: only what a window could ever be.
+    if (maxWidth <= 0 || maxHeight <= 0)
+    {
+        maxWidth = kMaxWindowSide;
+        maxHeight = kMaxWindowSide;
+    }
+    width = std::min(width, maxWidth);
+    height = std::min(height, maxHeight);
+}
+
 void Window::Resize(int width, int height)
 {
     const bool sized = width > 0 && height > 0;
+    // A size no display offers (a damaged options file) would letterbox the picture far
+    // off the screen.
+    if (sized)
+    {
+        ClampToDisplay(width, height);
+    }
     if (sized && screen_ != nullptr && width == layout_.fullScreenWidth && height == layout_.fullScreenHeight &&
         fullScreen_ == fullScreenInUse_)
     {
@@ -319,6 +484,20 @@ void Window::Resize(int width, int height)
     const ScreenLayout next = ScreenLayout::Compute(contentWidth_, contentHeight_, scale_,
                                                     sized ? width : desktopWidth_, sized ? height : desktopHeight_);
     SDL_Surface* surface = SetMode(next, fullScreen_);
+    if (surface == nullptr && Platform::IsStopRequested())
+    {
+        // Stopped while waiting for the display: the mode in use stays, and the run ends.
+        return;
+    }
+    if (surface == nullptr && screen_ == nullptr && fullScreen_)
+    {
+        // No mode yet and full screen refused: a window is better than none.
+        surface = SetMode(next, false);
+        if (surface != nullptr)
+        {
+            fullScreen_ = false;
+        }
+    }
     if (surface != nullptr)
     {
         screen_ = surface;

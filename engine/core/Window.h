@@ -28,6 +28,8 @@ public:
     static constexpr int kDefaultScale = 3;
     // X11 window sizes are 16-bit; a configuration asking for more is ignored.
     static constexpr int kMaxWindowSide = 32767;
+    // Tries at starting the video before the start counts as failed.
+    static constexpr int kVideoAttempts = 5;
 
     Window();
     // Closes SDL, which also puts the desktop back into its own video mode.
@@ -36,6 +38,11 @@ public:
     // The window of this process, or null.
     static Window* GetInstance();
 
+    // Opens the window. When SDL's video cannot start or gives no OpenGL window, it tries
+    // again a few times where that may help (a busy X server turns connections away for a
+    // moment; a driver other than X's is not tried again), then
+    // writes one line on stderr and ends the core's start-up as failed. A stop request
+    // while it waits ends the start-up as any stop does.
     void Initialize(EngineCore* core) override;
     void Shutdown() override;
     // A window destroyed from outside ends the frame loop as a close does.
@@ -48,8 +55,10 @@ public:
     void ReadConfig(const XmlConfig& config);
 
     // Sets the video mode: full screen at (width, height), or at the desktop's size when
-    // either is 0, if the full-screen flag is set; otherwise windowed. Sends "OnPreResize"
-    // and "OnResize". A mode SDL refuses leaves the previous one in place.
+    // either is 0, if the full-screen flag is set; otherwise windowed. A size larger than
+    // the display's largest mode is cut to it. Sends "OnPreResize" and "OnResize". A mode
+    // SDL refuses leaves the previous one in place; a refused first full-screen mode
+    // gives a window. A stop request while it waits for the display changes nothing.
     void Resize(int width, int height);
 
     // Focus gained hides the system cursor; focus lost shows it and asks for the pause menu.
@@ -97,11 +106,21 @@ public:
     // has been initialised.
     static void RestoreDesktop();
 
+    // What starts SDL's video (SDL_Init with the flags given); null puts SDL_Init back.
+    // For tests of a failing start.
+    using VideoStart = int (*)(unsigned flags);
+    static void SetVideoStart(VideoStart start);
+
 private:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // One try at starting the video and setting the first mode; false with the reason,
+    // and whether another try may do better.
+    bool OpenVideo(std::string& error, bool& transient);
     SDL_Surface* SetMode(const ScreenLayout& layout, bool fullScreen) const;
+    // Cuts a full-screen size to the largest the display lists (or its desktop size).
+    void ClampToDisplay(int& width, int& height) const;
     void Unsubscribe();
 
     int contentWidth_ = kDefaultContentWidth;

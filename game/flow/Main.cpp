@@ -18,6 +18,8 @@ int main(int, char**)
     core->Initialize();
     core->Run();
     core->Shutdown();
+    // A window that could not open has said why on stderr.
+    const int status = core->HasStartUpFailed() ? 1 : 0;
     delete core;
-    return 0;
+    return status;
 }

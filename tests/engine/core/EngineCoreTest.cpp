@@ -426,6 +426,24 @@ TEST(EngineCoreTest, AStopRequestEndsTheRunAtTheNextStep)
     Platform::ClearStopRequest();
 }
 
+// A system that cannot start (the window without a display) ends the start-up after
+// itself: it is shut down, the systems after it are never initialised, no frame runs.
+TEST(EngineCoreTest, AFailedStartEndsTheStartUpAfterTheSystemThatFailed)
+{
+    std::vector<std::string> log;
+    EngineCore core;
+    LogSystem* a = new LogSystem(MakeTypeId("aaaa"), "A", &log);
+    core.AddSystem(a);
+    core.AddSystem(new LogSystem(MakeTypeId("bbbb"), "B", &log));
+    a->onInitialize = [&] { core.FailStartUp(); };
+    EXPECT_FALSE(core.HasStartUpFailed());
+    core.Initialize();
+    EXPECT_TRUE(core.HasStartUpFailed());
+    core.Run();
+    core.Shutdown();
+    EXPECT_EQ((std::vector<std::string>{"init A", "shutdown A", "delete B", "delete A"}), log);
+}
+
 TEST(HiResTimerTest, TickAndFieldsFromCounts)
 {
     uint64_t now = 100;

@@ -15,12 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Tamrik
@@ -46,6 +50,8 @@ class SdlTest : public ResTreeTest::InTempDir
 protected:
     void TearDown() override
     {
+        Window::SetVideoStart(nullptr);
+        Platform::ClearStopRequest();
         SDL_Quit();
         unsetenv("SDL_VIDEODRIVER");
         ResTreeTest::InTempDir::TearDown();
@@ -275,25 +281,216 @@ TEST_F(SdlTest, NativeListenersConsumeEverythingButMotion)
     input.GetNativeEvents().Unsubscribe("OnNativeEvent", &first);
 }
 
+namespace
+{
+
+// Marks whether the core reached it: no system after a failed window may start.
+class MarkSystem : public ISystem
+{
+public:
+    explicit MarkSystem(bool* initialized) : initialized_(initialized) {}
+    void Initialize(EngineCore* core) override
+    {
+        ISystem::Initialize(core);
+        *initialized_ = true;
+    }
+    void Update(float) override {}
+    TypeId GetTypeId() const override { return MakeTypeId("mark"); }
+    std::string GetName() const override { return "Mark"; }
+
+private:
+    bool* initialized_;
+};
+
+int g_videoStarts = 0;
+
+int BusyServer(unsigned)
+{
+    ++g_videoStarts;
+    SDL_SetError("the X server is busy");
+    return -1;
+}
+
+int BusyTwice(unsigned flags)
+{
+    if (++g_videoStarts <= 2)
+    {
+        SDL_SetError("the X server is busy");
+        return -1;
+    }
+    return SDL_Init(flags);
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    {
+        lines.push_back(text.substr(start, end - start));
+    }
+    if (start < text.size())
+    {
+        lines.push_back(text.substr(start));
+    }
+    return lines;
+}
+
+const char kStartFailure[] = "brellomar: cannot open the game's window: ";
+
+} // namespace
+
+// A video start that fails (SDL_Init refused, or a driver without OpenGL, such as the
+// dummy one and the text-terminal ones) is tried a few times, then says why on one line of
+// stderr and ends the start-up before any system after the window (graphics, the first to
+// call GL) starts.
+TEST_F(SdlTest, AFailedVideoStartIsTriedAgainThenReportedOnceAndEndsTheStartUp)
+{
+    struct Case
+    {
+        const char* name;
+        bool dummyDriver;
+        int expectedStarts;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"SDL_Init fails, as a busy X server makes it", false, Window::kVideoAttempts, "the X server is busy"},
+        {"a driver without OpenGL, tried once", true, 0, "OpenGL"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_videoStarts = 0;
+        if (c.dummyDriver)
+        {
+            UseDummyVideo();
+            Window::SetVideoStart(nullptr);
+        }
+        else
+        {
+            Window::SetVideoStart(BusyServer);
+        }
+        bool later = false;
+        EngineCore core;
+        Window* window = new Window();
+        core.AddSystem(window);
+        core.AddSystem(new MarkSystem(&later));
+        ::testing::internal::CaptureStderr();
+        core.Initialize();
+        const std::vector<std::string> lines = Lines(::testing::internal::GetCapturedStderr());
+        ASSERT_EQ(1u, lines.size());
+        EXPECT_EQ(0u, lines[0].find(kStartFailure)) << lines[0];
+        EXPECT_NE(std::string::npos, lines[0].find(c.reason)) << lines[0];
+        EXPECT_EQ(c.expectedStarts, g_videoStarts);
+        EXPECT_TRUE(core.HasStartUpFailed());
+        EXPECT_FALSE(core.IsRunning());
+        EXPECT_FALSE(later);
+        EXPECT_EQ(nullptr, window->GetScreen());
+        EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_VIDEO));
+        core.Run();
+        core.Shutdown();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+}
+
+TEST_F(SdlTest, AVideoStartRefusedForAMomentOpensTheWindow)
+{
+    BRELLOMAR_REQUIRE_DISPLAY();
+    g_videoStarts = 0;
+    Window::SetVideoStart(BusyTwice);
+    EngineCore core;
+    Window window;
+    ::testing::internal::CaptureStderr();
+    window.Initialize(&core);
+    EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
+    EXPECT_EQ(3, g_videoStarts);
+    EXPECT_FALSE(core.HasStartUpFailed());
+    ASSERT_NE(nullptr, window.GetScreen()) << SDL_GetError();
+    EXPECT_TRUE(window.GetScreen()->flags & SDL_OPENGL);
+}
+
+// Another client holds the pointer (another full-screen window): SDL's full-screen mode
+// change would wait inside itself until the grab ends. The window waits before it,
+// looking at the stop request, so a stop ends the start-up while the grab is still held.
+TEST_F(SdlTest, AStopRequestEndsAFullScreenStartThatWaitsForThePointer)
+{
+    BRELLOMAR_REQUIRE_DISPLAY();
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, other);
+    XSetWindowAttributes attributes;
+    attributes.override_redirect = True;
+    ::Window holder = XCreateWindow(other, DefaultRootWindow(other), 0, 0, 16, 16, 0, CopyFromParent, InputOnly,
+                                    CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapWindow(other, holder);
+    XSync(other, False);
+    int grab = GrabNotViewable;
+    for (int i = 0; i < 100 && grab != GrabSuccess; ++i, SDL_Delay(10))
+    {
+        grab = XGrabPointer(other, holder, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    }
+    ASSERT_EQ(GrabSuccess, grab);
+    XSync(other, False);
+
+    // The grab ends only once the start has returned, or after 20 s for a start that
+    // cannot see the request.
+    std::atomic<bool> returned(false);
+    std::atomic<bool> released(false);
+    std::thread holderThread(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            Platform::RequestStop();
+            for (int i = 0; i < 2000 && !returned; ++i)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            released = true;
+            XUngrabPointer(other, CurrentTime);
+            XSync(other, False);
+        });
+
+    EngineCore core;
+    {
+        Window window;
+        window.SetFullScreen(true);
+        ::testing::internal::CaptureStderr();
+        window.Initialize(&core);
+        const bool heldAtReturn = !released;
+        returned = true;
+        holderThread.join();
+        EXPECT_TRUE(heldAtReturn);
+        EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
+        EXPECT_FALSE(core.HasStartUpFailed());
+        EXPECT_EQ(nullptr, window.GetScreen());
+    }
+    XDestroyWindow(other, holder);
+    XCloseDisplay(other);
+}
+
 TEST_F(SdlTest, WindowWithoutAnyUsableModeKeepsWorking)
 {
-    // The dummy driver has no OpenGL, so every mode change is refused.
+    // The dummy driver has no OpenGL, so every mode change is refused. The start fails
+    // (above); what follows is the window such a run is left with.
     UseDummyVideo();
     EngineCore core;
     EventRecorder recorder(core.GetEvents(), {"OnPreResize", "OnResize", "OnPauseMenu"});
     {
         Window window;
         window.SetFullScreen(true);
+        ::testing::internal::CaptureStderr();
         window.Initialize(&core);
-        EXPECT_NE(0u, SDL_WasInit(SDL_INIT_VIDEO));
+        ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE)) << SDL_GetError();
+        recorder.Take();
         EXPECT_EQ(nullptr, window.GetScreen());
-        EXPECT_EQ((std::vector<std::string>{"OnPreResize()"}), recorder.Take());
         EXPECT_GE(window.GetFullScreenScale(), 1);
         const float x = window.ScreenToContentX(static_cast<float>(window.GetLetterboxX()));
         EXPECT_FLOAT_EQ(0.0f, x);
 
-        // With no mode yet, asking again really tries again.
+        // With no mode yet, asking again really tries again (full screen, then a window).
+        window.SetFullScreen(true);
         window.Resize(window.GetFullScreenWidth() + 1, window.GetFullScreenHeight() + 1);
+        window.SetFullScreen(false);
         window.Resize(window.GetFullScreenWidth(), window.GetFullScreenHeight());
         EXPECT_EQ((std::vector<std::string>{"OnPreResize()", "OnPreResize()"}), recorder.Take());
 
@@ -306,21 +503,6 @@ TEST_F(SdlTest, WindowWithoutAnyUsableModeKeepsWorking)
         std::vector<std::pair<int, int>> modes;
         EXPECT_EQ(static_cast<int>(modes.size()), window.ListVideoModes(modes));
 
-        // Focus lost through the input system: the cursor shows and the pause menu is asked for.
-        Input input(std::unique_ptr<PadSource>(new NoPads()));
-        input.Initialize(&core);
-        Flush();
-        Push(Active(0, SDL_APPINPUTFOCUS));
-        input.Update(0.0f);
-        EXPECT_EQ((std::vector<std::string>{"OnPauseMenu(true)"}), recorder.Take());
-        EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
-        Push(Active(1, SDL_APPINPUTFOCUS));
-        input.Update(0.0f);
-        EXPECT_TRUE(recorder.Take().empty());
-        EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
-
-        window.Shutdown();
-        EXPECT_FALSE(core.GetEvents().HasListeners("OnActivate"));
     }
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_EVERYTHING)); // the window closed SDL
 }
@@ -351,8 +533,10 @@ void OpenWindowThen(void (*ending)())
 {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     static Window* window = new Window(); // kept reachable: no clean-up runs on these paths
+    // The dummy driver has no OpenGL: the start fails, but the guards are in place, and
+    // they must close the video opened here.
     window->Initialize(nullptr);
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) != 0)
     {
         std::fputs("no video\n", stderr);
         _exit(9);
@@ -428,8 +612,10 @@ TEST(WindowExitPaths, FatalSignalsCloseSdlAndStillEndTheProcess)
 
 // A stop request with the window open, before or during the loop: the handler closes
 // nothing (SDL is still open after it), and the run ends through the normal shutdown.
+// The window needs a display: a driver without OpenGL fails the start by itself.
 TEST(WindowExitPaths, AStopRequestClosesNothingInTheHandlerAndEndsTheRun)
 {
+    BRELLOMAR_REQUIRE_DISPLAY();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case
     {
@@ -446,7 +632,7 @@ TEST(WindowExitPaths, AStopRequestClosesNothingInTheHandlerAndEndsTheRun)
         SCOPED_TRACE(c.name);
         EXPECT_EXIT(
             {
-                setenv("SDL_VIDEODRIVER", "dummy", 1);
+                unsetenv("SDL_VIDEODRIVER");
                 std::signal(SIGTERM, SIG_DFL);
                 std::signal(SIGINT, SIG_DFL);
                 Platform::InstallStopHandlers();
@@ -463,13 +649,14 @@ TEST(WindowExitPaths, AStopRequestClosesNothingInTheHandlerAndEndsTheRun)
                     window->Initialize(&core);
                 }
                 c.send();
-                const bool open = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+                const bool open = SDL_WasInit(SDL_INIT_VIDEO) != 0 && window->GetScreen() != nullptr;
                 core.Run();
-                std::fprintf(stderr, open && !core.IsRunning() ? "ended\n" : "not ended\n");
+                std::fprintf(stderr, open && !core.IsRunning() && !core.HasStartUpFailed() ? "stop ended the run\n"
+                                                                                          : "run went on\n");
                 core.Shutdown();
                 std::exit(SDL_WasInit(SDL_INIT_VIDEO) == 0 ? 0 : 4);
             },
-            ::testing::ExitedWithCode(0), "ended");
+            ::testing::ExitedWithCode(0), "stop ended the run");
     }
 }
 
@@ -537,7 +724,7 @@ TEST_F(SdlTest, WindowOpensWithGlChangesModeAndCloses)
     SDL_FreeSurface(icon);
 
     EngineCore core;
-    EventRecorder recorder(core.GetEvents(), {"OnPreResize", "OnResize"});
+    EventRecorder recorder(core.GetEvents(), {"OnPreResize", "OnResize", "OnPauseMenu"});
     {
         Window window;
         window.Initialize(&core);
@@ -593,26 +780,57 @@ TEST_F(SdlTest, WindowOpensWithGlChangesModeAndCloses)
         EXPECT_FALSE(window.GetScreen()->flags & SDL_FULLSCREEN);
         EXPECT_EQ((std::vector<std::string>{"OnPreResize()", "OnResize(768,672)"}), recorder.Take());
 
-        // A full-screen size no display has is refused: the window stays as it was.
-        window.SetFullScreen(true);
-        window.Resize(20000, 20000);
-        ASSERT_NE(nullptr, window.GetScreen());
-        EXPECT_FALSE(window.IsFullScreen());
-        EXPECT_FALSE(window.IsFullScreenInUse());
-        EXPECT_EQ(768, window.GetScreen()->w);
-        EXPECT_EQ(desktopWidth, window.GetFullScreenWidth());
-        EXPECT_EQ((std::vector<std::string>{"OnPreResize()", "OnResize(768,672)"}), recorder.Take());
-        EXPECT_NE(nullptr, GlVersion());
-        EXPECT_FLOAT_EQ(128.0f, window.ScreenToContentX(384.0f));
-
         std::vector<std::pair<int, int>> modes;
         const int count = window.ListVideoModes(modes);
         EXPECT_EQ(static_cast<int>(modes.size()), count);
+        int largestWidth = desktopWidth;
+        int largestHeight = desktopHeight;
         for (const auto& mode : modes)
         {
             EXPECT_GT(mode.first, 0);
             EXPECT_GT(mode.second, 0);
+            largestWidth = std::max(largestWidth, mode.first);
+            largestHeight = std::max(largestHeight, mode.second);
         }
+
+        // A full-screen size larger than any the display offers (a damaged options file)
+        // is cut to the largest it has, so the picture lies on the screen.
+        window.SetFullScreen(true);
+        window.Resize(2147483647, 2147483647);
+        ASSERT_NE(nullptr, window.GetScreen()) << SDL_GetError();
+        EXPECT_TRUE(window.IsFullScreenInUse());
+        EXPECT_EQ(largestWidth, window.GetFullScreenWidth());
+        EXPECT_EQ(largestHeight, window.GetFullScreenHeight());
+        EXPECT_EQ(ScreenLayout::Compute(256, 224, 3, largestWidth, largestHeight).fullScreenScale,
+                  window.GetFullScreenScale());
+        EXPECT_GE(window.GetLetterboxX(), 0);
+        EXPECT_GE(window.GetLetterboxY(), 0);
+        recorder.Take();
+
+        window.SetFullScreen(false);
+        window.Resize(0, 0);
+        ASSERT_NE(nullptr, window.GetScreen());
+        EXPECT_EQ(768, window.GetScreen()->w);
+        EXPECT_EQ((std::vector<std::string>{"OnPreResize()", "OnResize(768,672)"}), recorder.Take());
+        EXPECT_NE(nullptr, GlVersion());
+        EXPECT_FLOAT_EQ(128.0f, window.ScreenToContentX(384.0f));
+
+        // Focus lost through the input system: the cursor shows and the pause menu is asked for.
+        Input input(std::unique_ptr<PadSource>(new NoPads()));
+        input.Initialize(&core);
+        Flush();
+        recorder.Take();
+        Push(Active(0, SDL_APPINPUTFOCUS));
+        input.Update(0.0f);
+        EXPECT_EQ((std::vector<std::string>{"OnPauseMenu(true)"}), recorder.Take());
+        EXPECT_EQ(SDL_ENABLE, SDL_ShowCursor(SDL_QUERY));
+        Push(Active(1, SDL_APPINPUTFOCUS));
+        input.Update(0.0f);
+        EXPECT_TRUE(recorder.Take().empty());
+        EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
+
+        window.Shutdown();
+        EXPECT_FALSE(core.GetEvents().HasListeners("OnActivate"));
     }
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_EVERYTHING));
 }
