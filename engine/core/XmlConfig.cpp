@@ -58,8 +58,9 @@ bool ReadFloatElement(const XmlConfig& config, const char* name, float& value)
     }
     errno = 0;
     double parsed = std::strtod(text, nullptr);
-    // A finite double beyond float range is as much a range error for a float setting.
-    if (errno == ERANGE || (std::isfinite(parsed) && std::fabs(parsed) > FLT_MAX))
+    // A finite double beyond float range is as much a range error for a float setting;
+    // NaN and the infinities are no setting at all.
+    if (errno == ERANGE || !std::isfinite(parsed) || std::fabs(parsed) > FLT_MAX)
     {
         return false;
     }

@@ -37,8 +37,8 @@ private:
 };
 
 // Typed readers of one key. Each answers whether a value was taken; otherwise value keeps
-// its default. Numbers that do not fit their type (a range error) are not taken; text
-// that is no number reads as 0. A boolean is true exactly for "true" in any case, so
+// its default. Numbers that do not fit their type (a range error), NaN and the infinities
+// are not taken; text that is no number reads as 0. A boolean is true exactly for "true" in any case, so
 // "1" reads as false.
 bool ReadFloatElement(const XmlConfig& config, const char* name, float& value);
 bool ReadIntElement(const XmlConfig& config, const char* name, int& value);

@@ -9,26 +9,6 @@
 namespace Tamrik
 {
 
-namespace
-{
-
-// A double beyond float range becomes an infinity of its sign, as the hardware would
-// round it, without the undefined narrowing conversion.
-float NarrowToFloat(double value)
-{
-    if (value > FLT_MAX)
-    {
-        return HUGE_VALF;
-    }
-    if (value < -FLT_MAX)
-    {
-        return -HUGE_VALF;
-    }
-    return static_cast<float>(value);
-}
-
-} // namespace
-
 XmlReader::XmlReader(TiXmlElement* root) : SerializerBase(ReadMode, root) {}
 
 bool XmlReader::Enter(const std::string& name)
@@ -84,7 +64,13 @@ bool XmlReader::SerializeFloat(float& value)
     const char* text = current_->GetText();
     if (text)
     {
-        value = NarrowToFloat(std::atof(text));
+        // NaN, an infinity or a number beyond float range is no value for any field: the
+        // field keeps what it had, as for a missing one.
+        const double parsed = std::atof(text);
+        if (std::isfinite(parsed) && std::fabs(parsed) <= FLT_MAX)
+        {
+            value = static_cast<float>(parsed);
+        }
     }
     return true;
 }

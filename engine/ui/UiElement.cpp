@@ -513,28 +513,28 @@ void UiElement::ReadCommonAttributes(SerializerBase* serializer)
         value = GetTop();
         serializer->SerializeInt(value);
         serializer->Leave();
-        SetTop(value);
+        SetTop(ClampExtent(value));
     }
     if (serializer->Enter("left"))
     {
         value = GetLeft();
         serializer->SerializeInt(value);
         serializer->Leave();
-        SetLeft(value);
+        SetLeft(ClampExtent(value));
     }
     if (serializer->Enter("width"))
     {
         value = GetWidth();
         serializer->SerializeInt(value);
         serializer->Leave();
-        SetWidth(value);
+        SetWidth(ClampExtent(value));
     }
     if (serializer->Enter("height"))
     {
         value = GetHeight();
         serializer->SerializeInt(value);
         serializer->Leave();
-        SetHeight(value);
+        SetHeight(ClampExtent(value));
     }
     if (serializer->Enter("text"))
     {

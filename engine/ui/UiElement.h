@@ -40,6 +40,14 @@ class UiElement : public IInvocable
     TAMRIK_DECLARE_BINDINGS(UiElement)
 
 public:
+    // No window is larger than this a side: a position or size read from a file is kept
+    // within it either way, which also keeps sums of a few of them in range.
+    static constexpr int kMaxExtent = 32767;
+    static int ClampExtent(long long value)
+    {
+        return static_cast<int>(value < -kMaxExtent ? -kMaxExtent : value > kMaxExtent ? kMaxExtent : value);
+    }
+
     UiElement();
     // Deletes only the event table and the navigation: children and handlers are
     // released by ReleaseTree, or by the factories at exit.

@@ -11,6 +11,9 @@
 #include "engine/world/render/Texture.h"
 #include "engine/world/render/TileSet.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Tamrik
 {
 
@@ -63,6 +66,15 @@ bool Skin::ReadPath(const std::string& path)
 namespace
 {
 
+// A skin image is at most this many pixels a side (the largest picture the game loads):
+// no tile can show more, and tiles kept within it keep every sum of them in range.
+const int kMaxSkinSide = 8192;
+
+int ClampSkinValue(int value)
+{
+    return std::max(-kMaxSkinSide, std::min(value, kMaxSkinSide));
+}
+
 void ReadTiles(SerializerBase* serializer, SkinObject& object)
 {
     if (!serializer->Enter("tiles"))
@@ -92,6 +104,11 @@ void ReadTiles(SerializerBase* serializer, SkinObject& object)
             {
                 record.position = position;
                 object.tiles[position] = record;
+                SkinTile& tile = object.tiles[position];
+                tile.x = ClampSkinValue(tile.x);
+                tile.y = ClampSkinValue(tile.y);
+                tile.width = ClampSkinValue(tile.width);
+                tile.height = ClampSkinValue(tile.height);
             }
         } while (serializer->Next());
         serializer->Leave();
@@ -157,14 +174,92 @@ Texture* CurrentImage()
     return image;
 }
 
-void DrawTileClipped(const SkinTile& tile, int x, int y, int width, int height, const SkinClip& clip)
+// What a draw can show: the content area, in content pixels. Pieces outside it are left
+// out, so a frame of any size costs no more than the screen holds.
+struct Area
 {
-    DrawClippedQuad(x, height, clip, y, width, tile.y, tile.x);
+    int64_t left = 0;
+    int64_t top = 0;
+    int64_t right = 0;
+    int64_t bottom = 0;
+};
+
+Area Visible()
+{
+    Area area;
+    if (Graphics* graphics = Graphics::GetInstance())
+    {
+        area.right = std::max(graphics->GetDisplayLayout().contentWidth, 0);
+        area.bottom = std::max(graphics->GetDisplayLayout().contentHeight, 0);
+    }
+    return area;
 }
 
-void DrawTileAt(const SkinTile& tile, int x, int y, int width, int height)
+// The repeats i in [0, count) whose span [start + i * step, + step) meets [low, high).
+struct Repeats
 {
-    DrawSkinPiece(x, y, width, height, tile.x, tile.y, width, height);
+    int64_t first = 0;
+    int64_t last = 0; // one past
+};
+
+int64_t FloorDiv(int64_t a, int64_t b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+int64_t CeilDiv(int64_t a, int64_t b)
+{
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
+Repeats VisibleRepeats(int64_t start, int64_t step, int64_t count, int64_t low, int64_t high)
+{
+    Repeats r;
+    if (step <= 0 || count <= 0 || high <= low)
+    {
+        return r;
+    }
+    r.first = std::max<int64_t>(0, FloorDiv(low - start, step));
+    r.last = std::min<int64_t>(count, std::max<int64_t>(r.first, CeilDiv(high - start, step)));
+    return r;
+}
+
+// The piece at (x, y), width by height, from (sourceX, sourceY), cut to clip and to what
+// is visible; the part cut from the left or top moves the source as well.
+void DrawCut(int64_t x, int64_t y, int64_t width, int64_t height, int64_t sourceX, int64_t sourceY,
+             const Area& clip)
+{
+    const Area seen = Visible();
+    const int64_t left = std::max({x, clip.left, seen.left});
+    const int64_t top = std::max({y, clip.top, seen.top});
+    const int64_t right = std::min({x + width, clip.right, seen.right});
+    const int64_t bottom = std::min({y + height, clip.bottom, seen.bottom});
+    if (right <= left || bottom <= top)
+    {
+        return;
+    }
+    const int w = static_cast<int>(right - left);
+    const int h = static_cast<int>(bottom - top);
+    DrawSkinPiece(static_cast<int>(left), static_cast<int>(top), w, h, static_cast<int>(sourceX + (left - x)),
+                  static_cast<int>(sourceY + (top - y)), w, h);
+}
+
+Area NoClip()
+{
+    Area all;
+    all.left = all.top = INT64_MIN / 4;
+    all.right = all.bottom = INT64_MAX / 4;
+    return all;
+}
+
+void DrawTileClipped(const SkinTile& tile, int64_t x, int64_t y, int64_t width, int64_t height, const Area& clip)
+{
+    DrawCut(x, y, width, height, tile.x, tile.y, clip);
+}
+
+void DrawTileAt(const SkinTile& tile, int64_t x, int64_t y, int64_t width, int64_t height)
+{
+    DrawCut(x, y, width, height, tile.x, tile.y, NoClip());
 }
 
 } // namespace
@@ -185,8 +280,8 @@ void DrawSkinPiece(int x, int y, int width, int height, int sourceX, int sourceY
                    static_cast<float>(image->GetHeight()));
     const float left = static_cast<float>(x);
     const float top = static_cast<float>(y);
-    const float right = static_cast<float>(x + drawWidth);
-    const float bottom = static_cast<float>(y + drawHeight);
+    const float right = left + static_cast<float>(drawWidth);
+    const float bottom = top + static_cast<float>(drawHeight);
     const Vector3 quad[4] = {
         Vector3(left, bottom),
         Vector3(right, bottom),
@@ -198,35 +293,12 @@ void DrawSkinPiece(int x, int y, int width, int height, int sourceX, int sourceY
 
 void DrawClippedQuad(int x, int height, const SkinClip& clip, int y, int width, int sourceY, int sourceX)
 {
-    int left = x;
-    int top = y;
-    int right = x + width;
-    int bottom = y + height;
-    if (left < clip.left)
-    {
-        sourceX += clip.left - left;
-        left = clip.left;
-    }
-    if (right > clip.right)
-    {
-        right = clip.right;
-    }
-    if (top < clip.top)
-    {
-        sourceY += clip.top - top;
-        top = clip.top;
-    }
-    if (bottom > clip.bottom)
-    {
-        bottom = clip.bottom;
-    }
-    const int w = right - left;
-    const int h = bottom - top;
-    if (w <= 0 || h <= 0)
-    {
-        return;
-    }
-    DrawSkinPiece(left, top, w, h, sourceX, sourceY, w, h);
+    Area area;
+    area.left = clip.left;
+    area.top = clip.top;
+    area.right = clip.right;
+    area.bottom = clip.bottom;
+    DrawCut(x, y, width, height, sourceX, sourceY, area);
 }
 
 void DrawSkinTile(const SkinObject* object, int y, int x)
@@ -249,22 +321,26 @@ void DrawSkinThreeSlice(const SkinObject* object, int y, int x, int width)
     const SkinTile& mc = object->Tile(SkinPosition::Centre);
     const SkinTile& mr = object->Tile(SkinPosition::MiddleRight);
     DrawTileAt(ml, x, y, ml.width, ml.height);
-    DrawTileAt(mr, x + width - mr.width, y, mr.width, mr.height);
-    const int inner = width - mr.width - ml.width;
+    DrawTileAt(mr, int64_t(x) + width - mr.width, y, mr.width, mr.height);
+    const int64_t inner = int64_t(width) - mr.width - ml.width;
     if (mc.width <= 0 || inner <= 0)
     {
         return;
     }
-    const int count = inner / mc.width;
-    for (int i = 0; i < count; ++i)
+    const int64_t left = int64_t(x) + ml.width;
+    const int64_t count = inner / mc.width;
+    const Area seen = Visible();
+    const Repeats shown = VisibleRepeats(left, mc.width, count, seen.left, seen.right);
+    for (int64_t i = shown.first; i < shown.last; ++i)
     {
-        DrawTileAt(mc, x + ml.width + i * mc.width, y, mc.width, mc.height);
+        DrawTileAt(mc, left + i * mc.width, y, mc.width, mc.height);
     }
-    const int rest = inner % mc.width;
-    if (rest >= 1)
+    const int64_t rest = inner % mc.width;
+    const int64_t at = left + count * mc.width;
+    if (rest >= 1 && at < seen.right && at + rest > seen.left)
     {
         // The whole tile, squeezed into what is left.
-        DrawSkinPiece(x + ml.width + count * mc.width, y, mc.width, mc.height, mc.x, mc.y, rest, mc.height);
+        DrawSkinPiece(static_cast<int>(at), y, mc.width, mc.height, mc.x, mc.y, static_cast<int>(rest), mc.height);
     }
 }
 
@@ -283,74 +359,93 @@ void DrawSkinNineSlice(const SkinObject* object, int y, int x, int width, int he
     const SkinTile& bl = object->Tile(SkinPosition::BottomLeft);
     const SkinTile& bc = object->Tile(SkinPosition::BottomCentre);
     const SkinTile& br = object->Tile(SkinPosition::BottomRight);
-    SkinClip clip;
-    clip.left = x;
-    clip.top = y;
-    clip.right = x + width;
-    clip.bottom = y + height;
+    // In 64 bits: a rectangle may reach to the largest int.
+    const int64_t x0 = x;
+    const int64_t y0 = y;
+    const int64_t right = x0 + width;
+    const int64_t bottom = y0 + height;
+    Area clip;
+    clip.left = x0;
+    clip.top = y0;
+    clip.right = right;
+    clip.bottom = bottom;
 
-    DrawTileClipped(tl, x, y, tl.width, tl.height, clip);
-    DrawTileClipped(tr, x + width - tr.width, y, tr.width, tr.height, clip);
-    DrawTileClipped(bl, x, y + height - bl.height, bl.width, bl.height, clip);
-    DrawTileClipped(br, x + width - br.width, y + height - br.height, br.width, br.height, clip);
+    DrawTileClipped(tl, x0, y0, tl.width, tl.height, clip);
+    DrawTileClipped(tr, right - tr.width, y0, tr.width, tr.height, clip);
+    DrawTileClipped(bl, x0, bottom - bl.height, bl.width, bl.height, clip);
+    DrawTileClipped(br, right - br.width, bottom - br.height, br.width, br.height, clip);
 
     // Repeats come from the centre tile's size; a centre without size repeats nothing.
-    const int iw = width - br.width - tl.width;
-    const int ih = height - br.height - tl.height;
-    const int columns = (mc.width > 0 && iw > 0) ? iw / mc.width : 0;
-    const int rows = (mc.height > 0 && ih > 0) ? ih / mc.height : 0;
-    const int left = x + tl.width;
-    const int top = y + tl.height;
+    const int64_t iw = int64_t(width) - br.width - tl.width;
+    const int64_t ih = int64_t(height) - br.height - tl.height;
+    const int64_t columns = (mc.width > 0 && iw > 0) ? iw / mc.width : 0;
+    const int64_t rows = (mc.height > 0 && ih > 0) ? ih / mc.height : 0;
+    const int64_t left = x0 + tl.width;
+    const int64_t top = y0 + tl.height;
+    // Only the repeats that meet the screen are drawn: the rest could not be seen.
+    const Area seen = Visible();
+    const Repeats centreColumns = VisibleRepeats(left, mc.width, columns, seen.left, seen.right);
+    const Repeats centreRows = VisibleRepeats(top, mc.height, rows, seen.top, seen.bottom);
 
-    for (int r = 0; r < rows; ++r)
+    for (int64_t r = centreRows.first; r < centreRows.last; ++r)
     {
-        for (int c = 0; c < columns; ++c)
+        for (int64_t c = centreColumns.first; c < centreColumns.last; ++c)
         {
             DrawTileAt(mc, left + c * mc.width, top + r * mc.height, mc.width, mc.height);
         }
     }
-    for (int c = 0; c < columns; ++c)
+    const Repeats topColumns = VisibleRepeats(left, tc.width, columns, seen.left, seen.right);
+    for (int64_t c = topColumns.first; c < topColumns.last; ++c)
     {
-        DrawTileClipped(tc, left + c * tc.width, y, tc.width, tc.height, clip);
-        DrawTileClipped(bc, left + c * bc.width, y + height - bc.height, bc.width, bc.height, clip);
+        DrawTileClipped(tc, left + c * tc.width, y0, tc.width, tc.height, clip);
     }
-    for (int r = 0; r < rows; ++r)
+    const Repeats bottomColumns = VisibleRepeats(left, bc.width, columns, seen.left, seen.right);
+    for (int64_t c = bottomColumns.first; c < bottomColumns.last; ++c)
     {
-        DrawTileClipped(ml, x, top + r * ml.height, ml.width, ml.height, clip);
-        DrawTileClipped(mr, x + width - mr.width, top + r * mr.height, mr.width, mr.height, clip);
+        DrawTileClipped(bc, left + c * bc.width, bottom - bc.height, bc.width, bc.height, clip);
+    }
+    const Repeats leftRows = VisibleRepeats(top, ml.height, rows, seen.top, seen.bottom);
+    for (int64_t r = leftRows.first; r < leftRows.last; ++r)
+    {
+        DrawTileClipped(ml, x0, top + r * ml.height, ml.width, ml.height, clip);
+    }
+    const Repeats rightRows = VisibleRepeats(top, mr.height, rows, seen.top, seen.bottom);
+    for (int64_t r = rightRows.first; r < rightRows.last; ++r)
+    {
+        DrawTileClipped(mr, right - mr.width, top + r * mr.height, mr.width, mr.height, clip);
     }
 
-    const int rw = (mc.width > 0 && iw > 0) ? iw % mc.width : 0;
-    const int rh = (mc.height > 0 && ih > 0) ? ih % mc.height : 0;
-    const float f = rw > 0 ? static_cast<float>(rw) / static_cast<float>(mc.width) : 0.0f;
-    const float g = rh > 0 ? static_cast<float>(rh) / static_cast<float>(mc.height) : 0.0f;
+    const int64_t rw = (mc.width > 0 && iw > 0) ? iw % mc.width : 0;
+    const int64_t rh = (mc.height > 0 && ih > 0) ? ih % mc.height : 0;
+    const double f = rw > 0 ? static_cast<double>(rw) / static_cast<double>(mc.width) : 0.0;
+    const double g = rh > 0 ? static_cast<double>(rh) / static_cast<double>(mc.height) : 0.0;
     // Remainders are cut from their tiles (their left or top part shows), never squeezed.
     if (rw > 0)
     {
-        DrawTileClipped(tc, left + columns * tc.width, y, static_cast<int>(f * tc.width), tc.height, clip);
-        DrawTileClipped(bc, left + columns * bc.width, y + height - bc.height, static_cast<int>(f * bc.width),
+        DrawTileClipped(tc, left + columns * tc.width, y0, static_cast<int64_t>(f * tc.width), tc.height, clip);
+        DrawTileClipped(bc, left + columns * bc.width, bottom - bc.height, static_cast<int64_t>(f * bc.width),
                         bc.height, clip);
-        for (int r = 0; r < rows; ++r)
+        for (int64_t r = centreRows.first; r < centreRows.last; ++r)
         {
-            DrawTileAt(mc, left + columns * mc.width, top + r * mc.height, static_cast<int>(f * mc.width),
+            DrawTileAt(mc, left + columns * mc.width, top + r * mc.height, static_cast<int64_t>(f * mc.width),
                        mc.height);
         }
     }
     if (rh > 0)
     {
-        DrawTileClipped(ml, x, top + rows * ml.height, ml.width, static_cast<int>(g * ml.height), clip);
-        DrawTileClipped(mr, x + width - mr.width, top + rows * mr.height, mr.width,
-                        static_cast<int>(g * mr.height), clip);
-        for (int c = 0; c < columns; ++c)
+        DrawTileClipped(ml, x0, top + rows * ml.height, ml.width, static_cast<int64_t>(g * ml.height), clip);
+        DrawTileClipped(mr, right - mr.width, top + rows * mr.height, mr.width,
+                        static_cast<int64_t>(g * mr.height), clip);
+        for (int64_t c = centreColumns.first; c < centreColumns.last; ++c)
         {
             DrawTileAt(mc, left + c * mc.width, top + rows * mc.height, mc.width,
-                       static_cast<int>(g * mc.height));
+                       static_cast<int64_t>(g * mc.height));
         }
     }
     if (rw > 0 && rh > 0)
     {
-        DrawTileAt(mc, left + columns * mc.width, top + rows * mc.height, static_cast<int>(f * mc.width),
-                   static_cast<int>(g * mc.height));
+        DrawTileAt(mc, left + columns * mc.width, top + rows * mc.height, static_cast<int64_t>(f * mc.width),
+                   static_cast<int64_t>(g * mc.height));
     }
 }
 

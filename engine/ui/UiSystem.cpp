@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 
 namespace Tamrik
 {
@@ -191,34 +192,117 @@ void UiSystem::LoadConfig()
     {
         return;
     }
-    if (XmlConfig* config = resources->GetConfig(kConfigName))
+    XmlConfig* config = resources->GetConfig(kConfigName);
+    if (!shipped_)
     {
-        ApplyConfig(*config);
+        if (config != nullptr)
+        {
+            ApplyConfig(*config);
+        }
+        return;
     }
+    // The resource manager keeps a document that did not load, without a root.
+    if (config != nullptr && config->GetRoot() == nullptr)
+    {
+        config = nullptr;
+    }
+    std::vector<std::string> fallen;
+    ApplySettings(config, shipped_.get(), fallen);
+    if (fallen.empty())
+    {
+        return;
+    }
+    // One line, so that a player who sees no menu can learn why.
+    const std::string path = FindFile(kConfigName);
+    std::string line = "brellomar: " + (path.empty() ? std::string(kConfigName) : path) + ": ";
+    if (config == nullptr)
+    {
+        line += path.empty() ? "missing" : "does not load";
+        line += "; the UI starts with the settings it ships with";
+    }
+    else
+    {
+        line += "no usable";
+        for (size_t i = 0; i < fallen.size(); ++i)
+        {
+            line += (i == 0 ? " \"" : ", \"") + fallen[i] + "\"";
+        }
+        line += "; the UI takes the one it ships with for each";
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void UiSystem::SetShippedSettings(const UiSettings& settings)
+{
+    shipped_.reset(new UiSettings(settings));
 }
 
 void UiSystem::ApplyConfig(const XmlConfig& config)
 {
+    std::vector<std::string> fallen;
+    ApplySettings(&config, nullptr, fallen);
+}
+
+namespace
+{
+
+bool ReadText(const XmlConfig* config, const char* key, std::string& value)
+{
+    return config != nullptr && ReadStringElement(*config, key, value);
+}
+
+} // namespace
+
+void UiSystem::ApplySettings(const XmlConfig* config, const UiSettings* shipped, std::vector<std::string>& fallen)
+{
     std::string text;
-    if (ReadStringElement(config, "mouse-cursor", text))
+    bool cursor = ReadText(config, "mouse-cursor", text);
+    if (shipped != nullptr && (!cursor || RenderResources::GetAnimation(text) == nullptr))
+    {
+        text = shipped->mouseCursor;
+        cursor = true;
+        fallen.push_back("mouse-cursor");
+    }
+    if (cursor)
     {
         cursor_.animation = RenderResources::GetAnimation(text);
     }
+    auto flag = [&](const char* key, bool& value, bool UiSettings::*field)
+    {
+        if ((config == nullptr || !ReadBoolElement(*config, key, value)) && shipped != nullptr)
+        {
+            value = shipped->*field;
+            fallen.push_back(key);
+        }
+    };
     // Visibility first: a hidden UI drops events, and the first scene's activation
     // announces its default focus, without which the menu would not answer Return.
-    ReadBoolElement(config, "visible", visible_);
-    if (ReadStringElement(config, "initial-scene", initialScene_))
+    flag("visible", visible_, &UiSettings::visible);
+    std::string scene;
+    bool first = ReadText(config, "initial-scene", scene);
+    if (shipped != nullptr && (!first || UiFactory::GetInstance().FindTemplate(scene) == nullptr))
     {
+        scene = shipped->initialScene;
+        first = true;
+        fallen.push_back("initial-scene");
+    }
+    if (first)
+    {
+        initialScene_ = scene;
         PushScene(UiFactory::GetInstance().CreateScene(initialScene_));
     }
-    ReadBoolElement(config, "mouse-visible", mouseVisible_);
+    flag("mouse-visible", mouseVisible_, &UiSettings::mouseVisible);
     mouseInput_ = mouseVisible_;
-    ReadBoolElement(config, "mouse-linked-to-ui", mouseLinkedToUi_);
-    ReadBoolElement(config, "enable-hotkey", enableHotKey_);
+    flag("mouse-linked-to-ui", mouseLinkedToUi_, &UiSettings::mouseLinkedToUi);
+    flag("enable-hotkey", enableHotKey_, &UiSettings::enableHotKey);
     for (int i = 0; i < 2; ++i)
     {
+        // A sound the file leaves out is no reason for a word: the UI starts without it.
         const std::string key = "ui-sound-" + std::to_string(i);
-        ReadStringElement(config, key.c_str(), sounds_[i]);
+        if (!ReadText(config, key.c_str(), sounds_[i]) && shipped != nullptr && !shipped->sounds[i].empty())
+        {
+            sounds_[i] = shipped->sounds[i];
+        }
     }
 }
 

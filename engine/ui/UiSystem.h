@@ -31,6 +31,21 @@ struct UiCursor
     bool rightReleased = true;
 };
 
+// The keys of "UiSystem.cfg" the UI cannot start without. The program hands over the ones
+// it ships with (SetShippedSettings): a file that is missing, does not load, lacks a key,
+// or names a first scene or a cursor that the res tree does not hold takes these for what
+// it cannot give, and says so in one line on stderr.
+struct UiSettings
+{
+    std::string mouseCursor;
+    std::string initialScene;
+    bool visible = false;
+    bool mouseVisible = true;
+    bool mouseLinkedToUi = false;
+    bool enableHotKey = false;
+    std::string sounds[2];
+};
+
 // Runs the user interface: a stack of scenes drawn bottom to top over the world on
 // "OnSceneComplete", input turned into UI events for the top scene (or the element
 // holding the mouse capture), per-frame updatables, the UI timers ("OnUiTimerExpired")
@@ -68,8 +83,10 @@ public:
     std::string GetName() const override { return "UI"; }
 
     // Takes the keys of a "UiSystem.cfg" document (what LoadConfig does with the one the
-    // resource manager holds).
+    // resource manager holds when no shipped settings were given).
     void ApplyConfig(const XmlConfig& config);
+    // From now on LoadConfig falls back on these where the file cannot start the UI.
+    void SetShippedSettings(const UiSettings& settings);
 
     // Bound handlers, subscribed on the core's main event table.
     void OnSceneComplete();
@@ -187,6 +204,9 @@ private:
     void ForgetWithin(const UiElement* scene);
     void ForgetClose(const UiElement* scene);
     void ApplyCloses();
+    // The keys of config (may be null) in their order; with shipped, what config cannot
+    // give comes from it, and the keys so taken are added to fallen.
+    void ApplySettings(const XmlConfig* config, const UiSettings* shipped, std::vector<std::string>& fallen);
 
     bool visible_ = false;
     bool mouseVisible_ = true;
@@ -214,6 +234,7 @@ private:
     std::map<int, IInvocable*> timerTargets_;
     int localIds_ = 0; // ids when there is no core
     bool subscribed_ = false;
+    std::unique_ptr<UiSettings> shipped_;
 };
 
 } // namespace Tamrik

@@ -4,6 +4,8 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
 
+#include <algorithm>
+
 namespace Morv
 {
 
@@ -21,6 +23,9 @@ void AlarmSettings::Apply(const XmlConfig& config)
     ReadFloatElement(config, "light-cooldown-multiplier", lightCooldownMultiplier);
     ReadFloatElement(config, "player-seen-damage", playerSeenDamage);
     ReadIntElement(config, "num-alarm-bots", numAlarmBots);
+    // Each robot is a live object with a brain and a body: a count beyond what a level
+    // can hold would slow every frame without end.
+    numAlarmBots = std::max(0, std::min(numAlarmBots, kMaxAlarmBots));
     ReadFloatElement(config, "alarm-bot-spawn-delay", alarmBotSpawnDelay);
     ReadBoolElement(config, "enable-win-key", enableWinKey);
     ReadBoolElement(config, "enable-super-key", enableSuperKey);

@@ -14,6 +14,8 @@ namespace Morv
 struct AlarmSettings
 {
     static const char* const kConfigName; // "GameSystem.cfg"
+    // The most robots an alert keeps alive, whatever the file asks for.
+    static constexpr int kMaxAlarmBots = 100;
 
     float lightDamageMultiplier = 0.25f; // meter per second in light
     float lightDamageDecay = 0.02f;      // meter per second out of light

@@ -214,7 +214,8 @@ void GameSystem::Update(float dt)
         SendEvent(Events::kOnNoAlarmWin);
     }
     UpdateAlarm(dt);
-    if (state_.meter < 0.0f)
+    // Written so that a NaN meter (no number compares with it) reads as empty.
+    if (!(state_.meter >= 0.0f))
     {
         state_.meter = 0.0f;
     }

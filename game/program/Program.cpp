@@ -1,5 +1,6 @@
 #include "game/program/Program.h"
 
+#include "engine/core/AssetNames.h"
 #include "engine/core/CoreBindings.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObjectManager.h"
@@ -33,6 +34,28 @@ namespace Morv
 {
 
 using namespace Tamrik;
+
+namespace
+{
+
+const char* const kMainMenu = RequireFile("main-menu.scn");
+const char* const kCursor = RequireFile("cursor.png");
+
+} // namespace
+
+UiSettings ShippedUiSettings()
+{
+    UiSettings settings;
+    settings.initialScene = kMainMenu;
+    settings.mouseCursor = kCursor;
+    settings.visible = true;
+    settings.mouseVisible = true;
+    settings.mouseLinkedToUi = true;
+    settings.enableHotKey = true;
+    settings.sounds[UiSystem::kClickSound] = UiSystem::kDefaultClickSound;
+    settings.sounds[UiSystem::kHoverSound] = UiSystem::kDefaultHoverSound;
+    return settings;
+}
 
 void BuildProgramTables()
 {
@@ -97,6 +120,8 @@ ProgramSystems BuildProgram(ProgramSetup setup)
     s.core->AddSystem(s.input = setup.pads ? new Input(std::move(setup.pads)) : new Input());
     s.core->AddSystem(s.logic = new LogicSystem());
     s.core->AddSystem(s.ui = new UiSystem());
+    // A damaged "UiSystem.cfg" still starts the menus.
+    s.ui->SetShippedSettings(ShippedUiSettings());
     s.core->AddSystem(s.tiles = new TileSystem());
     s.core->AddSystem(s.game = new GameSystem());
 

@@ -7,6 +7,7 @@
 // so what they play is what players play.
 #include "engine/core/HiResTimer.h"
 #include "engine/core/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "game/flow/Options.h"
 
 #include <memory>
@@ -73,6 +74,10 @@ struct ProgramSystems
 // table, the UI element and handler builders and the game's scene handlers. Safe to call
 // again (tests that start the program more than once in a process do).
 void BuildProgramTables();
+
+// What res/config/UiSystem.cfg says, for the UI to fall back on when that file cannot
+// start it.
+Tamrik::UiSettings ShippedUiSettings();
 
 // Builds the core and its systems, registered in the program's order, with the options
 // applied and every loader and component type registered; nothing is initialised yet.

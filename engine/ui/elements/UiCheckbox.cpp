@@ -55,9 +55,10 @@ void UiCheckbox::SetText(const std::string& text)
     const int boxWidth = CentreWidth(box);
     const int boxHeight = CentreHeight(box);
     const int space = font->GetTextWidth(" ");
-    label_->SetLeft(boxWidth + space);
+    // In 64 bits: two text widths and a tile may pass the int range together.
+    label_->SetLeft(ClampExtent(static_cast<long long>(boxWidth) + space));
     label_->SetTop((boxHeight - font->GetDefaultHeight()) / 2);
-    SetWidth(font->GetTextWidth(text) + boxWidth + space);
+    SetWidth(ClampExtent(static_cast<long long>(font->GetTextWidth(text)) + boxWidth + space));
     SetHeight(boxHeight);
 }
 

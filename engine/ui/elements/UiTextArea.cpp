@@ -3,6 +3,8 @@
 #include "engine/ui/elements/ElementSupport.h"
 #include "engine/world/render/Font.h"
 
+#include <climits>
+
 namespace Tamrik
 {
 
@@ -38,9 +40,15 @@ void UiTextArea::Draw()
     const std::string& text = GetText();
     const int width = GetWidth();
     const int x0 = GetAbsoluteLeft();
-    int y = GetAbsoluteTop();
+    // Lines of a long text at a large leading pass the int range; they are far below the
+    // screen by then.
+    long long y = GetAbsoluteTop();
     for (const TextLine& line : WrapText(*font, text, width))
     {
+        if (y > kMaxExtent || y < INT_MIN / 2)
+        {
+            break;
+        }
         int x = x0;
         if (alignment_ == UiAlign::Center || alignment_ == UiAlign::Right)
         {
@@ -49,7 +57,7 @@ void UiTextArea::Draw()
         }
         TextDrawOptions options;
         options.maxCount = line.length;
-        font->DrawText(x, y, text.c_str() + line.start, options);
+        font->DrawText(x, static_cast<int>(y), text.c_str() + line.start, options);
         y += font->GetLeading();
     }
 }

@@ -9,6 +9,9 @@
 #include "engine/world/render/Texture.h"
 #include "engine/world/render/TileSet.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 namespace Tamrik
@@ -17,13 +20,27 @@ namespace Tamrik
 namespace
 {
 
+// No glyph can be larger than the largest picture the game loads, nor move the pen
+// further: values kept within it keep every sum over a text in range.
+const int kMaxGlyphValue = 8192;
+
 void ReadInt(SerializerBase* serializer, const char* name, int& value)
 {
     if (serializer->Enter(name))
     {
         serializer->SerializeInt(value);
         serializer->Leave();
+        value = std::max(-kMaxGlyphValue, std::min(value, kMaxGlyphValue));
     }
+}
+
+// A text wider than this shows no more than one of this width; widths kept within it
+// leave room to add them to positions and other widths.
+const int64_t kMaxTextWidth = int64_t(1) << 30;
+
+int ToTextWidth(int64_t value)
+{
+    return static_cast<int>(std::max(-kMaxTextWidth, std::min(value, kMaxTextWidth)));
 }
 
 bool ReadString(SerializerBase* serializer, const char* name, std::string& value)
@@ -147,7 +164,7 @@ int Font::GetTextWidth(const char* text, int maxCount) const
     {
         return 0;
     }
-    int width = 0;
+    int64_t width = 0;
     int taken = 0;
     const Glyph* last = nullptr;
     for (const char* p = text; *p != '\0'; ++p)
@@ -169,7 +186,7 @@ int Font::GetTextWidth(const char* text, int maxCount) const
     {
         width -= last->trailing;
     }
-    return width;
+    return ToTextWidth(width);
 }
 
 int Font::GetTextWidth(const std::string& text, int maxCount) const
@@ -183,7 +200,7 @@ int Font::GetCharIndexAt(const char* text, int pixelWidth) const
     {
         return 1;
     }
-    int sum = 0;
+    int64_t sum = 0;
     int taken = 0;
     for (const char* p = text; *p != '\0'; ++p)
     {
@@ -201,6 +218,10 @@ int Font::GetCharIndexAt(const char* text, int pixelWidth) const
             }
             break;
         }
+        if (taken == INT_MAX)
+        {
+            break;
+        }
         ++taken;
     }
     return taken > 0 ? taken : 1;
@@ -211,7 +232,7 @@ int Font::GetCharIndexAt(const std::string& text, int pixelWidth) const
     return GetCharIndexAt(text.c_str(), pixelWidth);
 }
 
-void Font::DrawText(int x, int y, const char* text, const TextDrawOptions& options) const
+void Font::DrawText(int x0, int y0, const char* text, const TextDrawOptions& options) const
 {
     Graphics* graphics = Graphics::GetInstance();
     if (graphics == nullptr || text == nullptr || texture_ == nullptr || texture_->GetWidth() <= 0 ||
@@ -221,7 +242,11 @@ void Font::DrawText(int x, int y, const char* text, const TextDrawOptions& optio
     }
     graphics->BindTexture(texture_);
 
-    const int length = static_cast<int>(std::strlen(text));
+    // The pen in 64 bits: positions near the int limits (from damaged scenes) plus a long
+    // text's advances stay exact.
+    int64_t x = x0;
+    const int64_t y = y0;
+    const int length = static_cast<int>(std::min<size_t>(std::strlen(text), INT_MAX));
     const int count = options.maxCount != 0 ? options.maxCount : length;
     if (options.alignment == 2)
     {
@@ -252,12 +277,12 @@ void Font::DrawText(int x, int y, const char* text, const TextDrawOptions& optio
         {
             continue;
         }
-        int left = x + glyph->kern;
-        int top = y + glyph->baseline;
-        int right = left + glyph->width;
-        int bottom = top + glyph->height;
-        int sourceX = glyph->x;
-        int sourceY = glyph->y;
+        int64_t left = x + glyph->kern;
+        int64_t top = y + glyph->baseline;
+        int64_t right = left + glyph->width;
+        int64_t bottom = top + glyph->height;
+        int64_t sourceX = glyph->x;
+        int64_t sourceY = glyph->y;
         if (clipX)
         {
             if (left < options.clipLeft)
@@ -282,8 +307,8 @@ void Font::DrawText(int x, int y, const char* text, const TextDrawOptions& optio
                 bottom = options.clipBottom;
             }
         }
-        const int width = right - left;
-        const int height = bottom - top;
+        const int64_t width = right - left;
+        const int64_t height = bottom - top;
         if (width > 0 && height > 0)
         {
             const UvQuad uv = MakeUvQuad(static_cast<float>(sourceX), static_cast<float>(sourceY),

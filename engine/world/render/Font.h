@@ -21,6 +21,7 @@ struct Glyph
     int trailing = 0; // space after the glyph
     int kern = 0;     // added to the pen's x before drawing
 
+    // A font keeps each value within +-8192 when it reads it, so this never overflows.
     int Advance() const { return kern + width + trailing; }
 };
 
@@ -37,7 +38,8 @@ struct TextDrawOptions
 };
 
 // A proportional bitmap font read from an XML ".fnt" file: one image with every glyph,
-// per-glyph spacing. Codes 32 to 127 have glyphs of their own; every other character is
+// per-glyph spacing. Sizes, offsets and spacing read from the file are kept within +-8192
+// (the largest picture the game loads). Codes 32 to 127 have glyphs of their own; every other character is
 // measured and drawn as a space, or skipped when the font has no space either.
 class Font
 {
@@ -55,6 +57,7 @@ public:
     // up by the image name in the resource manager of this run.
     void ReadXml(SerializerBase* serializer);
 
+    // At most 2^30 either way, however long the text.
     int GetTextWidth(const char* text, int maxCount = 0) const;
     int GetTextWidth(const std::string& text, int maxCount = 0) const;
     // How many characters fit in pixelWidth (a character counts when its visible part

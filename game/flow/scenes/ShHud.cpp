@@ -37,6 +37,13 @@ const char* const kGameEvents[] = {
     Morv::Events::kOnPlayerGetFact,
 };
 
+// A meter or cooldown as the bar shows it: 0 to 1, and 0 for what is no number (a float
+// to int conversion of NaN or an infinity is undefined, and sized the bar without end).
+float Fraction(float value)
+{
+    return value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
+}
+
 const Morv::LevelState* CurrentLevelState()
 {
     Morv::GameSystem* game = Morv::GameSystem::GetInstance();
@@ -421,7 +428,7 @@ void ShHud::Update(float dt)
         }
         else
         {
-            meterShown_ = state != nullptr ? state->meter : 0.0f;
+            meterShown_ = Fraction(state != nullptr ? state->meter : 0.0f);
             smoothedMeter_ = std::min((1.0f - s) * smoothedMeter_ + s * meterShown_, 1.0f);
             if (meterShown_ < kMeterEpsilon || artifactCarried_)
             {
@@ -443,7 +450,7 @@ void ShHud::Update(float dt)
             if (cooldown_ != nullptr)
             {
                 const bool fullAlert = state != nullptr && state->fullAlert;
-                const float cooldown = state != nullptr ? state->cooldown : 0.0f;
+                const float cooldown = Fraction(state != nullptr ? state->cooldown : 0.0f);
                 cooldown_->SetVisible(fullAlert);
                 cooldown_->SetLeft(static_cast<int>(cooldown * barWidth_) + markerOffset_ + barLeft_);
                 cooldown_->SetOpacity(barOpacity_);

@@ -144,17 +144,18 @@ TEST(XmlReaderTest, NumbersConvertAsAtoiAndAtof)
     }
 }
 
-TEST(XmlReaderTest, FloatBeyondFloatRangeReadsAsInfinity)
+// What is no finite float (beyond float range, NaN, an infinity) leaves the field as it
+// was, as a missing one does: such a value would run through every sum it meets.
+TEST(XmlReaderTest, FloatThatIsNoFiniteNumberKeepsTheField)
 {
-    ParsedReader p("<Root><N>1e300</N><M>-1e300</M></Root>");
-    float f = 0.0f;
-    ASSERT_TRUE(p.reader->Enter("N"));
-    p.reader->SerializeFloat(f);
-    p.reader->Leave();
-    EXPECT_TRUE(std::isinf(f) && f > 0);
-    ASSERT_TRUE(p.reader->Enter("M"));
-    p.reader->SerializeFloat(f);
-    EXPECT_TRUE(std::isinf(f) && f < 0);
+    for (const char* text : {"1e300", "-1e300", "1e39", "nan", "-nan", "inf", "-Infinity"})
+    {
+        ParsedReader p(std::string("<Root><N>") + text + "</N></Root>");
+        float f = 1.5f;
+        ASSERT_TRUE(p.reader->Enter("N"));
+        EXPECT_TRUE(p.reader->SerializeFloat(f));
+        EXPECT_EQ(1.5f, f) << text;
+    }
 }
 
 TEST(XmlReaderTest, ElementWithoutTextLeavesEveryValue)
@@ -584,6 +585,8 @@ struct ConfigNumberCase
     float value;
 };
 
+// Also what is no finite number: a NaN or an infinity would run through every sum and
+// loop the setting sizes (a NaN light decay made the HUD's meter bar endless).
 TEST_F(XmlConfigTest, FloatOutOfRangeKeepsTheDefault)
 {
     const std::vector<ConfigNumberCase> cases = {
@@ -591,6 +594,9 @@ TEST_F(XmlConfigTest, FloatOutOfRangeKeepsTheDefault)
         {"3", true, 3.0f},       {"abc", true, 0.0f}, // not a number reads as 0
         {"1e999", false, 0},     {"-1e999", false, 0},
         {"1e-999", false, 0},    {"1e39", false, 0}, // fits a double, not a float
+        {"nan", false, 0},       {"-NaN", false, 0},
+        {"inf", false, 0},       {"-infinity", false, 0},
+        {"nan(0x1)", false, 0},
     };
     for (const ConfigNumberCase& c : cases)
     {

@@ -344,6 +344,64 @@ TEST_F(UiSkinTest, NineSliceCountsCutsAndClips)
     EXPECT_FLOAT_EQ(device.quads[0].u1, 4.0f / 64.0f);
 }
 
+// A frame of any size, anywhere (sizes near 2^31 from a damaged scene), draws only the
+// pieces the screen shows: a bounded number, each within the content area, and no sum
+// overflows. Tile sizes from a damaged skin are kept to what an image can hold.
+TEST_F(UiSkinTest, ASliceOfAnySizeDrawsOnlyWhatTheScreenShows)
+{
+    Write("res/skins/a.skn", "<skin><image>skin.png</image><objects>" + Square("Sq") +
+                                 "<object><type>Huge</type><tiles>" + Tile("mc", 2147483647, -2147483647, 2147483647, 2147483647) +
+                                 "</tiles></object></objects></skin>");
+    resources->Initialize(core.get());
+    QuadRecorder& device = *this->device;
+    Graphics graphics;
+    Skin* skin = UiFactory::GetInstance().GetSkin("a.skn");
+    const SkinObject* sq = skin->FindObject("Sq");
+    ASSERT_NE(sq, nullptr);
+    const int kMax = 2147483647;
+    const int kMin = -kMax - 1;
+    struct Case
+    {
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {0, 0, kMax, kMax},        {kMin, kMin, kMax, kMax}, {kMax - 3, kMax - 3, kMax, kMax},
+        {-20, -20, 300, 300},      {kMin, 0, kMax, 40},      {100, 100, kMin, kMin},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.width) + "x" +
+                     std::to_string(c.height));
+        device.quads.clear();
+        DrawSkinNineSlice(sq, c.y, c.x, c.width, c.height);
+        DrawSkinThreeSlice(sq, c.y, c.x, c.width);
+        // 256 by 224 content pixels hold at most 33 by 29 tiles of 8 and their edges.
+        EXPECT_LE(device.quads.size(), 34u * 30u + 4u * 34u + 8u);
+        for (const QuadRecorder::Quad& q : device.quads)
+        {
+            EXPECT_GE(q.left, 0.0f);
+            EXPECT_GE(q.top, 0.0f);
+            EXPECT_LE(q.right, 256.0f);
+            EXPECT_LE(q.bottom, 224.0f);
+        }
+    }
+    // The whole screen covered: every centre tile that shows is drawn.
+    device.quads.clear();
+    DrawSkinNineSlice(sq, -8, -8, kMax, kMax);
+    EXPECT_GE(device.quads.size(), 32u * 28u);
+
+    const SkinTile& huge = skin->FindObject("Huge")->Centre();
+    EXPECT_EQ(8192, huge.x);
+    EXPECT_EQ(-8192, huge.y);
+    EXPECT_EQ(8192, huge.width);
+    EXPECT_EQ(8192, huge.height);
+    device.quads.clear();
+    DrawSkinTile(skin->FindObject("Huge"), kMax, kMax);
+    DrawSkinTile(skin->FindObject("Huge"), -100, -100);
+    ASSERT_EQ(1u, device.quads.size());
+    EXPECT_EQ(256.0f, device.quads[0].right);
+}
+
 TEST_F(UiSkinTest, ThreeSliceSqueezesTheLastCentreTileAndTheTileHelperDrawsTheCentre)
 {
     Write("res/skins/a.skn", "<skin><image>skin.png</image><objects>" + Square("Sq") +

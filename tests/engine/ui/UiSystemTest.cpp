@@ -10,6 +10,7 @@
 #include "engine/world/WorldComponents.h"
 #include "engine/world/render/Graphics.h"
 
+#include <cstdio>
 #include <memory>
 
 using namespace Tamrik;
@@ -651,6 +652,89 @@ TEST_F(UiConfigTest, MissingDocumentOrManagerLeavesTheDefaults)
     EXPECT_TRUE(ui->IsMouseInput());
     EXPECT_EQ(ui->GetSound(0), "click.xm");
     EXPECT_EQ(ui->GetSceneCount(), 0u);
+}
+
+// With the settings the program ships with, a "UiSystem.cfg" the UI cannot start from
+// (missing, not XML, a key left out, a first scene or cursor the tree lacks) takes them
+// for what it cannot give, and one line on stderr names the file and those keys. What
+// the file gives stays, even a hidden UI asked for in so many words.
+TEST_F(UiConfigTest, WithShippedSettingsADamagedFileStillStartsTheMenu)
+{
+    ASSERT_TRUE(WriteSolidPng("res/images/arrow.png", 4, 4, 255, 255, 255));
+    UiSettings shipped;
+    shipped.initialScene = "a.scn";
+    shipped.mouseCursor = "arrow.png";
+    shipped.visible = true;
+    shipped.mouseVisible = true;
+    shipped.mouseLinkedToUi = true;
+    shipped.enableHotKey = true;
+    shipped.sounds[0] = "click.xm";
+    shipped.sounds[1] = "hover.xm";
+    const std::string whole = "<mouse-cursor>arrow.png</mouse-cursor><visible>true</visible>"
+                              "<initial-scene>b.scn</initial-scene><mouse-visible>true</mouse-visible>"
+                              "<mouse-linked-to-ui>false</mouse-linked-to-ui><enable-hotkey>true</enable-hotkey>";
+    struct Case
+    {
+        const char* name;
+        std::string file; // "-" for none
+        const char* stack;
+        bool visible;
+        bool linked;
+        std::string line; // what stderr says after the file's path, "" for nothing
+    };
+    const Case cases[] = {
+        {"no file", "-", "a.scn*", true, true, "missing; the UI starts with the settings it ships with"},
+        {"not XML", "no XML at all", "a.scn*", true, true,
+         "does not load; the UI starts with the settings it ships with"},
+        {"no visible, no first scene", "<UiSystem><mouse-cursor>arrow.png</mouse-cursor><mouse-visible>true</mouse-visible>"
+                                       "<mouse-linked-to-ui>false</mouse-linked-to-ui><enable-hotkey>true</enable-hotkey></UiSystem>",
+         "a.scn*", true, false, "no usable \"visible\", \"initial-scene\"; the UI takes the one it ships with for each"},
+        {"a whole file", "<UiSystem>" + whole + "</UiSystem>", "b.scn*", true, false, ""},
+        {"a first scene nowhere, and hidden in so many words", "<UiSystem><visible>false</visible><initial-scene>nowhere.scn</initial-scene></UiSystem>",
+         "a.scn*", false, true,
+         "no usable \"mouse-cursor\", \"initial-scene\", \"mouse-visible\", \"mouse-linked-to-ui\", "
+         "\"enable-hotkey\"; the UI takes the one it ships with for each"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ui->ClearScenes();
+        ui.reset(new UiSystem());
+        ui->Initialize(core.get());
+        ui->SetShippedSettings(shipped);
+        std::remove("res/config/UiSystem.cfg");
+        if (c.file != "-")
+        {
+            Write("res/config/UiSystem.cfg", c.file);
+        }
+        QuadRecorder device;
+        Graphics graphics;
+        resources.reset(new ResourceManager());
+        RegisterWorldLoaders(*resources);
+        RegisterUiLoaders(*resources);
+        resources->Initialize(core.get());
+        ::testing::internal::CaptureStderr();
+        ui->LoadConfig();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.stack, Stack());
+        EXPECT_EQ(c.visible, ui->IsVisible());
+        EXPECT_EQ(c.linked, ui->IsMouseLinkedToUi());
+        EXPECT_TRUE(ui->IsHotKeyEnabled());
+        EXPECT_NE(nullptr, ui->GetCursor().animation);
+        EXPECT_EQ("click.xm", ui->GetSound(0));
+        if (c.line.empty())
+        {
+            EXPECT_EQ("", said);
+        }
+        else
+        {
+            const std::string path = c.file == "-" ? "UiSystem.cfg" : "res/config/UiSystem.cfg";
+            EXPECT_EQ("brellomar: " + path + ": " + c.line + "\n", said);
+        }
+        ui->ClearScenes();
+        resources.reset();
+        UiFactory::GetInstance().Clear();
+    }
 }
 
 TEST_F(UiConfigTest, TheCursorDrawsOnlyWhenEveryConditionHolds)

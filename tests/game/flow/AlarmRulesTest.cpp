@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +194,12 @@ TEST_F(AlarmRulesTest, LightFillsTheMeterInFourSecondsAndDarkDecaysIt)
     EXPECT_NEAR(0.4f, State().meter, 1e-3f);
     Run(30.0f, 0.5f);
     EXPECT_FLOAT_EQ(0.0f, State().meter);
+
+    // A meter that is no number (no comparison holds for it) reads as empty, not as NaN.
+    State().meter = std::numeric_limits<float>::quiet_NaN();
+    Frame(0.25f);
+    EXPECT_FLOAT_EQ(0.0f, State().meter);
+    EXPECT_FALSE(State().fullAlert);
 }
 
 TEST_F(AlarmRulesTest, SightingsAddAndRaiseTheAlertInTheNextUpdate)

@@ -562,7 +562,8 @@ TEST_F(GameSystemTest, ConfigDefaultsAndBadValues)
     core_.reset();
 
     Write("res/GameSystem.cfg", "<GameSystem><light-damage-multiplier>0.5</light-damage-multiplier>"
-                                "<light-damage-decay>1e999</light-damage-decay>"
+                                "<light-damage-decay>nan</light-damage-decay>"
+                                "<light-cooldown-multiplier>-inf</light-cooldown-multiplier>"
                                 "<player-seen-damage>lots</player-seen-damage>"
                                 "<num-alarm-bots>99999999999</num-alarm-bots>"
                                 "<alarm-bot-spawn-delay>2.5</alarm-bot-spawn-delay>"
@@ -572,13 +573,26 @@ TEST_F(GameSystemTest, ConfigDefaultsAndBadValues)
     Start();
     const AlarmSettings& s = game_->GetAlarmSettings();
     EXPECT_FLOAT_EQ(0.5f, s.lightDamageMultiplier);
-    EXPECT_FLOAT_EQ(0.02f, s.lightDamageDecay); // out of range: kept
-    EXPECT_FLOAT_EQ(0.0f, s.playerSeenDamage);  // no number: 0
-    EXPECT_EQ(10, s.numAlarmBots);
+    EXPECT_FLOAT_EQ(0.02f, s.lightDamageDecay); // no number: kept
+    EXPECT_FLOAT_EQ(defaults.lightCooldownMultiplier, s.lightCooldownMultiplier);
+    EXPECT_FLOAT_EQ(0.0f, s.playerSeenDamage);  // not a number at all: 0
+    EXPECT_EQ(10, s.numAlarmBots);              // out of range: kept
     EXPECT_FLOAT_EQ(2.5f, game_->GetSpawnTimer());
     EXPECT_EQ("light.ts", s.lightTileNormal);
     EXPECT_FALSE(s.enableWinKey);
     EXPECT_TRUE(s.enableSuperKey);
+    core_->Shutdown();
+    core_.reset();
+
+    // More robots than a level can hold, or fewer than none.
+    for (const char* count : {"2147483647", "-5"})
+    {
+        Write("res/GameSystem.cfg", std::string("<GameSystem><num-alarm-bots>") + count + "</num-alarm-bots></GameSystem>");
+        Start();
+        EXPECT_EQ(count[0] == '-' ? 0 : AlarmSettings::kMaxAlarmBots, game_->GetAlarmSettings().numAlarmBots);
+        core_->Shutdown();
+        core_.reset();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/LogicSystem.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Window.h"
+#include "engine/core/XmlConfig.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/physics/Physics.h"
@@ -21,6 +22,7 @@
 #include "game/flow/GameSystem.h"
 #include "tests/game/flow/FlowTestDir.h"
 
+#include <cstdlib>
 #include <memory>
 #include <unistd.h>
 
@@ -160,6 +162,37 @@ TEST_F(Program, StartsInTheResRootItIsGiven)
     Build(std::move(tree));
     ASSERT_NE(nullptr, ::getcwd(now, sizeof now));
     EXPECT_EQ(std::string(here) + "/tree", now);
+}
+
+// What the UI falls back on when "UiSystem.cfg" cannot start it is what the shipped file
+// says, key for key.
+TEST(ProgramSettings, TheUiFallsBackOnWhatItsShippedConfigurationSays)
+{
+    const char* root = std::getenv("BRELLOMAR_SOURCE_DIR");
+    ASSERT_NE(nullptr, root) << "run through ctest, which names the source folder";
+    XmlConfig config;
+    ASSERT_TRUE(config.Open(std::string(root) + "/res/config/UiSystem.cfg"));
+    const UiSettings shipped = ShippedUiSettings();
+    auto text = [&](const char* key)
+    {
+        std::string value = "(missing)";
+        ReadStringElement(config, key, value);
+        return value;
+    };
+    auto flag = [&](const char* key)
+    {
+        bool value = false;
+        EXPECT_TRUE(ReadBoolElement(config, key, value)) << key;
+        return value;
+    };
+    EXPECT_EQ(text("initial-scene"), shipped.initialScene);
+    EXPECT_EQ(text("mouse-cursor"), shipped.mouseCursor);
+    EXPECT_EQ(flag("visible"), shipped.visible);
+    EXPECT_EQ(flag("mouse-visible"), shipped.mouseVisible);
+    EXPECT_EQ(flag("mouse-linked-to-ui"), shipped.mouseLinkedToUi);
+    EXPECT_EQ(flag("enable-hotkey"), shipped.enableHotKey);
+    EXPECT_EQ(text("ui-sound-0"), shipped.sounds[0]);
+    EXPECT_EQ(text("ui-sound-1"), shipped.sounds[1]);
 }
 
 } // namespace

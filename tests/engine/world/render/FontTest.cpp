@@ -101,6 +101,35 @@ TEST_F(FontTest, WithoutASpaceGlyphOtherCharactersAreSkipped)
     EXPECT_FALSE(Font().ReadFile("nothing.fnt"));
 }
 
+// Glyph sizes near the int limits (a damaged ".fnt") are kept to what a picture can
+// hold, so measuring and drawing a text never overflows and stays the sum of its glyphs.
+TEST_F(FontTest, HugeGlyphValuesAreKeptWithinAPicturesSize)
+{
+    Write("huge.fnt", "<Font><image>font.png</image><default-width>2147483647</default-width>"
+                      "<default-trailing>2147483647</default-trailing><leading>-2147483648</leading><glyphs>"
+                      "<glyph><code>a</code><x>2147483647</x><y>-2147483648</y><kern>2147483647</kern></glyph>"
+                      "<glyph><code>b</code><width>-99999</width><height>99999</height></glyph>"
+                      "</glyphs></Font>");
+    Font huge;
+    ASSERT_TRUE(huge.ReadPath("huge.fnt"));
+    const Glyph* a = huge.GetGlyph('a');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(8192, a->width);
+    EXPECT_EQ(8192, a->trailing);
+    EXPECT_EQ(8192, a->kern);
+    EXPECT_EQ(8192, a->x);
+    EXPECT_EQ(-8192, a->y);
+    EXPECT_EQ(-8192, huge.GetLeading());
+    EXPECT_EQ(-8192, huge.GetGlyph('b')->width);
+    EXPECT_EQ(8192, huge.GetGlyph('b')->height);
+    EXPECT_EQ(3 * 8192, a->Advance());
+    // 100 000 advances of 24 576 pass the int range: the width stops at 2^30.
+    const std::string many(100000, 'a');
+    EXPECT_EQ(3 * 8192 * 2 - 8192, huge.GetTextWidth("aa"));
+    EXPECT_EQ(1 << 30, huge.GetTextWidth(many));
+    EXPECT_EQ(2147483647 / (3 * 8192), huge.GetCharIndexAt(many, 2147483647));
+}
+
 class FontDrawTest : public FontTest
 {
 protected:
@@ -190,6 +219,17 @@ TEST_F(FontDrawTest, ClippingCutsDestinationAndSourceAndSkipsHiddenGlyphs)
     const auto cut = Quads();
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_EQ(cut[0], (std::vector<float>{0, 3, 5, 6}));
+}
+
+// A pen starting near the int limits, moved by a long text: the glyphs land where their
+// advances put them, and nothing overflows.
+TEST_F(FontDrawTest, APenNearTheIntLimitsMovesByWholeAdvances)
+{
+    font.DrawText(2147483647 - 8, -2147483647 - 1, "aaa");
+    const auto quads = Quads();
+    ASSERT_EQ(3u, quads.size());
+    EXPECT_FLOAT_EQ(2147483647.0f - 8.0f + 12.0f, quads[2][0]);
+    EXPECT_FLOAT_EQ(-2147483648.0f + 1.0f, quads[0][1]);
 }
 
 TEST_F(FontDrawTest, NothingIsDrawnWithoutATexture)

@@ -384,6 +384,43 @@ TEST_F(ShHudTest, TheCooldownMarkerRunsFromTheFullEndOfTheBarToItsStart)
     EXPECT_FALSE(marker->IsVisible());
 }
 
+// A meter or cooldown that is no number (a NaN light decay once made one) shows as an
+// empty bar with the marker at its start; one beyond 1 as a full bar; nothing converts
+// an infinity or a NaN into a width.
+TEST_F(ShHudTest, AMeterOrCooldownThatIsNoNumberShowsWithinTheBar)
+{
+    WriteHud(FullHud());
+    ShHud* hud = PushHud();
+    UiElement* bar = Find("bar_image");
+    UiElement* marker = Find("cool_image");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(marker, nullptr);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float meter, cooldown;
+        int width, left;
+    };
+    const Case cases[] = {
+        {nan, nan, 0, -4 + 20}, {-inf, -inf, 0, -4 + 20}, {inf, inf, 100, 100 - 4 + 20}, {1e30f, -1e30f, 100, -4 + 20},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.meter) + " " + std::to_string(c.cooldown));
+        State().meter = c.meter;
+        State().fullAlert = true;
+        State().cooldown = c.cooldown;
+        for (int i = 0; i < 5; ++i)
+        {
+            Frame(0.02f);
+        }
+        EXPECT_EQ(c.width, bar->GetWidth());
+        EXPECT_EQ(c.left, marker->GetLeft());
+        EXPECT_TRUE(std::isfinite(hud->GetSmoothedMeter()));
+    }
+}
+
 TEST_F(ShHudTest, APickupShowsItsCounterAndLetsItFadeASecondLater)
 {
     WriteHud(FullHud());
