@@ -1,5 +1,7 @@
 #include "game/actors/GameComponentSupport.h"
 
+#include "engine/core/Brain.h"
+#include "engine/core/GameAction.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/PropertiesComponent.h"
@@ -122,6 +124,18 @@ GameObject* GetContactObjectNamed(const Manifold* manifold, const std::string& n
         return nullptr;
     }
     return other;
+}
+
+bool AddToBrain(GameObject* object, GameAction* action)
+{
+    Brain* brain = object ? object->GetComponent<Brain>(Brain::kTypeId) : nullptr;
+    if (!brain)
+    {
+        delete action;
+        return false;
+    }
+    brain->GetActions().Add(action);
+    return true;
 }
 
 GameObject* GetContactPlayer(const Manifold* manifold, bool ignoreGhosts)

@@ -6,6 +6,7 @@
 
 namespace Tamrik
 {
+class GameAction;
 class GameObject;
 class GameObjectManager;
 class IComponent;
@@ -57,6 +58,10 @@ void FallbackIfEmpty(std::string& field, const std::string& fallback);
 // there is none or no manager.
 Tamrik::GameObject* FindPlayer();
 Tamrik::GameObject* FindPlayer(const Tamrik::GameObjectManager& manager);
+
+// Hands the action to the brain of the object, or deletes it when the object has none.
+// Answers whether the brain took it. Components hand over their behaviour in PostInitialize.
+bool AddToBrain(Tamrik::GameObject* object, Tamrik::GameAction* action);
 
 // The owner of the other collider of a contact; null for a tile contact or no manifold.
 Tamrik::GameObject* GetContactObject(const Tamrik::Manifold* manifold);

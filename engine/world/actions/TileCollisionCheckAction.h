@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GameAction.h"
+#include "engine/world/physics/CollisionTile.h"
 
 #include <string>
 
@@ -15,7 +16,7 @@ class TileCollisionCheckAction : public GameAction
     TAMRIK_DECLARE_BINDINGS(TileCollisionCheckAction)
 
 public:
-    static const int kTriggerValue = 100;
+    static const int kTriggerValue = CollisionTile::kHazard;
 
     explicit TileCollisionCheckAction(const GSlotMapKey& owner);
 

@@ -1,7 +1,6 @@
 #include "game/actors/enemies/AlarmBotController.h"
 
 #include "engine/core/AssetNames.h"
-#include "engine/core/Brain.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -11,6 +10,7 @@
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
 #include "game/actors/GameComponentSupport.h"
+#include "game/actors/enemies/EnemySupport.h"
 #include "game/actors/enemies/AlarmBotAIAction.h"
 #include "game/flow/GameEvents.h"
 
@@ -51,10 +51,7 @@ void AlarmBotController::PostInitialize()
     {
         return;
     }
-    if (Brain* brain = owner_->GetComponent<Brain>(Brain::kTypeId))
-    {
-        brain->GetActions().Add(new AlarmBotAIAction(owner_->GetId()));
-    }
+    AddToBrain(owner_, new AlarmBotAIAction(owner_->GetId()));
     if (Voicebox* voice = owner_->GetComponent<Voicebox>(Voicebox::kTypeId))
     {
         voice->Play(kAlarmSound, false);
@@ -89,14 +86,9 @@ IComponent* AlarmBotController::Clone() const
 
 void AlarmBotController::OnCollision(const Manifold* manifold)
 {
-    if (fleeing || !manifold || !manifold->other)
+    if (!fleeing)
     {
-        return;
-    }
-    GameObject* other = manifold->other->GetParent();
-    if (other && other->GetName() == kPlayerObjectName)
-    {
-        other->Invoke(Events::kOnPlayerAttemptCatch);
+        AttemptCatchOnContact(manifold);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/Sprite.h"
+#include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/BatAIAction.h"
 #include "game/actors/enemies/EnemySupport.h"
 #include "game/flow/GameEvents.h"

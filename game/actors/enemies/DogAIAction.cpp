@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Transform.h"
@@ -157,11 +158,11 @@ int DogAIAction::Update(float dt)
     {
         const int below =
             TileCollision::GetTileAt(layer, Vector3(p.x + c->facing * probeX_, p.y + probeY_, p.z));
-        blocked_ = below != 1;
+        blocked_ = below != CollisionTile::kSolid;
         if (!blocked_)
         {
             const int ahead = TileCollision::GetTileAt(layer, Vector3(p.x + c->facing * probeX_, p.y, p.z));
-            blocked_ = ahead == 2 || ahead == 3;
+            blocked_ = CollisionTile::IsSlope(ahead);
         }
     }
 

@@ -7,12 +7,9 @@
 #include "engine/core/SerializerBase.h"
 #include "engine/world/actions/MoveAction.h"
 #include "engine/world/audio/Voicebox.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/Manifold.h"
-#include "engine/world/physics/RigidBody.h"
-#include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/ParticleEmitter.h"
-#include "engine/world/render/RenderResources.h"
-#include "engine/world/render/Sprite.h"
 #include "engine/world/render/Transform.h"
 #include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/DogAIAction.h"
@@ -60,39 +57,23 @@ DogController::~DogController() = default;
 
 void DogController::Initialize(EngineCore* core)
 {
-    core_ = core;
-    if (core_ && !subscribed_)
-    {
-        core_->GetEvents().Subscribe(Events::kOnPause, this);
-        subscribed_ = true;
-    }
+    Listen(core, Events::kOnPause);
+}
+
+void DogController::PostInitialize()
+{
     if (owner_ && !move && !ai)
     {
-        move = new MoveAction(owner_->GetId());
-        ai = new DogAIAction(owner_->GetId(), LineOfSight);
-        ai->Patrol();
-        // The behaviour runs before the move, so a turn it makes (at a wall it bumped)
-        // takes effect on the same frame's step; moved first, the walker would step into
-        // the wall again, bump it once more and turn back towards it.
-        if (!AddToBrain(owner_, ai))
-        {
-            ai = nullptr;
-        }
-        if (!AddToBrain(owner_, move))
-        {
-            move = nullptr;
-        }
+        DogAIAction* action = new DogAIAction(owner_->GetId(), LineOfSight);
+        action->Patrol();
+        ai = HandOver(action, new MoveAction(owner_->GetId())) ? action : nullptr;
     }
     UpdateMotion();
 }
 
 void DogController::Uninitialize()
 {
-    if (core_ && subscribed_)
-    {
-        core_->GetEvents().Unsubscribe(Events::kOnPause, this);
-    }
-    subscribed_ = false;
+    StopListening();
     // The brain deletes the actions with itself.
     move = nullptr;
     ai = nullptr;
@@ -100,9 +81,7 @@ void DogController::Uninitialize()
 
 void DogController::Serialize(SerializerBase* serializer)
 {
-    SerializeField(serializer, "WalkSpeed", WalkSpeed);
-    SerializeField(serializer, "RunSpeed", RunSpeed);
-    SerializeField(serializer, "LineOfSight", LineOfSight);
+    SerializeSpeeds(serializer);
     SerializeField(serializer, "BarkTime", BarkTime);
     SerializeField(serializer, "StunTime", StunTime);
 }
@@ -110,13 +89,8 @@ void DogController::Serialize(SerializerBase* serializer)
 IComponent* DogController::Clone() const
 {
     DogController* copy = new DogController();
-    copy->SetSerialized(serialized_);
-    copy->facing = facing;
-    copy->motion = motion;
+    CopyPatrollerTo(*copy);
     copy->alertLook = alertLook;
-    copy->WalkSpeed = WalkSpeed;
-    copy->RunSpeed = RunSpeed;
-    copy->LineOfSight = LineOfSight;
     copy->BarkTime = BarkTime;
     copy->StunTime = StunTime;
     return copy;
@@ -124,38 +98,13 @@ IComponent* DogController::Clone() const
 
 void DogController::UpdateMotion()
 {
-    const bool left = facing == -1;
-    const char* animation = nullptr;
-    float velocity = 0.0f;
-    if (motion == kStanding)
-    {
-        if (alertLook)
-        {
-            animation = left ? kAlertLeft : kAlertRight;
-        }
-        else
-        {
-            animation = left ? kSitLeft : kSitRight;
-        }
-    }
-    else if (motion == kRunning)
-    {
-        animation = left ? kRunLeft : kRunRight;
-        velocity = left ? -RunSpeed : RunSpeed;
-    }
-    else
-    {
-        animation = left ? kWalkLeft : kWalkRight;
-        velocity = left ? -WalkSpeed : WalkSpeed;
-    }
-    if (Sprite* sprite = owner_ ? owner_->GetComponent<Sprite>(Sprite::kTypeId) : nullptr)
-    {
-        sprite->SetAnimation(RenderResources::GetAnimation(animation));
-    }
-    if (move)
-    {
-        move->SetVelocity(velocity, 0.0f);
-    }
+    const Looks looks = {alertLook ? kAlertLeft : kSitLeft,
+                         alertLook ? kAlertRight : kSitRight,
+                         kWalkLeft,
+                         kWalkRight,
+                         kRunLeft,
+                         kRunRight};
+    ShowMotion(looks);
 }
 
 void DogController::SetAlertEffect(bool active)
@@ -237,11 +186,7 @@ void DogController::OnStun()
 
 void DogController::OnNotGrounded()
 {
-    grounded = false;
-    if (RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr)
-    {
-        body->SetGravity(Vector3(0.0f, kFallGravity, 0.0f, 0.0f));
-    }
+    Fall(kFallGravity);
 }
 
 void DogController::OnCollision(const Manifold* manifold)
@@ -264,26 +209,13 @@ void DogController::OnCollision(const Manifold* manifold)
         }
         return;
     }
-    if (manifold->tileValue != 1)
+    if (manifold->tileValue != CollisionTile::kSolid)
     {
         return;
     }
-    // Only a contact that holds is a wall: one delivered as not holding is the edge
-    // between two solid tiles, met when a fast landing sinks the box into both.
-    if (manifold->colliding && manifold->normal.x != 0.0f && ai)
+    if (MeetSolidTile(*manifold).wall && ai)
     {
         ai->SetBlocked();
-    }
-    RigidBody* body = owner_->GetComponent<RigidBody>(RigidBody::kTypeId);
-    if (body && manifold->normal.y < 0.0f && body->Velocity.y > 0.0f)
-    {
-        grounded = true;
-        body->SetVelocity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
-        body->SetGravity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
-        if (Transform* transform = owner_->GetComponent<Transform>(Transform::kTypeId))
-        {
-            transform->Translate(Vector3(0.0f, -0.05f, 0.0f, 0.0f));
-        }
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/GSlotMapKey.h"
-#include "engine/core/IComponent.h"
+#include "game/actors/enemies/Walker.h"
 
 namespace Tamrik
 {
@@ -17,7 +17,7 @@ class DogAIAction;
 
 // A dog never catches: it patrols, keeps a guard company, and runs at the player it sees
 // to bark, each bark a loud noise that turns the guards nearby. The whip stuns it.
-class DogController : public Tamrik::IComponent
+class DogController : public Patroller
 {
     TAMRIK_DECLARE_BINDINGS(DogController)
 
@@ -35,6 +35,7 @@ public:
     ~DogController() override;
 
     void Initialize(Tamrik::EngineCore* core) override;
+    void PostInitialize() override;
     void Uninitialize() override;
     Tamrik::TypeId GetId() const override { return kTypeId; }
     void Serialize(Tamrik::SerializerBase* serializer) override;
@@ -60,22 +61,13 @@ public:
     Tamrik::MoveAction* GetMove() const { return move; }
     Tamrik::EngineCore* GetCore() const { return core_; }
 
-    Tamrik::MoveAction* move = nullptr; // owned by the brain
-    DogAIAction* ai = nullptr;          // owned by the brain
-    int facing = 1;
-    int motion = kWalking;
-    bool grounded = false;
+    DogAIAction* ai = nullptr; // owned by the brain
     bool alertLook = false;
-    float WalkSpeed = 25.0f;
-    float RunSpeed = 50.0f;
-    float LineOfSight = 0.0f;
     float BarkTime = 0.0f;
     float StunTime = 0.0f;
 
 private:
-    Tamrik::EngineCore* core_ = nullptr;
     bool paused_ = false;
-    bool subscribed_ = false;
 };
 
 } // namespace Morv

@@ -1,8 +1,8 @@
 #include "game/actors/enemies/DoorController.h"
 
-#include "engine/core/Brain.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
+#include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/SpawnGuardAction.h"
 #include "game/flow/GameEvents.h"
 
@@ -53,10 +53,9 @@ IComponent* DoorController::Clone() const
 void DoorController::OnFullAlert()
 {
     // The guard is made as the action is; a door without a brain lets nobody out.
-    Brain* brain = owner_ ? owner_->GetComponent<Brain>(Brain::kTypeId) : nullptr;
-    if (brain)
+    if (owner_)
     {
-        brain->GetActions().Add(new SpawnGuardAction(owner_->GetId()));
+        AddToBrain(owner_, new SpawnGuardAction(owner_->GetId()));
     }
 }
 

@@ -1,7 +1,5 @@
 #include "game/actors/enemies/EnemySupport.h"
 
-#include "engine/core/Brain.h"
-#include "engine/core/GameAction.h"
 #include "engine/core/GameObject.h"
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/TileCollider.h"
@@ -77,18 +75,6 @@ TileCollider* FindPlayerToward(const TileCollider* collider, std::initializer_li
         }
     }
     return player;
-}
-
-bool AddToBrain(GameObject* object, GameAction* action)
-{
-    Brain* brain = object ? object->GetComponent<Brain>(Brain::kTypeId) : nullptr;
-    if (!brain)
-    {
-        delete action;
-        return false;
-    }
-    brain->GetActions().Add(action);
-    return true;
 }
 
 } // namespace Morv

@@ -7,8 +7,6 @@
 
 namespace Tamrik
 {
-class ActionList;
-class GameAction;
 class GameObject;
 class TileCollider;
 struct Manifold;
@@ -41,9 +39,5 @@ public:
 // toward each of the points, searched in order; null when none.
 Tamrik::TileCollider* FindPlayerToward(const Tamrik::TileCollider* collider,
                                        std::initializer_list<Tamrik::Vector3> points);
-
-// Hands the action to the brain of the object, or deletes it when the object has none.
-// Answers whether the brain took it.
-bool AddToBrain(Tamrik::GameObject* object, Tamrik::GameAction* action);
 
 } // namespace Morv

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/physics/RigidBody.h"
+#include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/EnemySupport.h"
 #include "game/actors/enemies/EyeballAIAction.h"
 #include "game/flow/GameEvents.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Sprite.h"
@@ -29,11 +30,6 @@ const float kFloorProbeDepth = 9.0f;
 const float kChaseProbeDistance = 9.0f;
 const float kPatrolTurnDelay = 1.0f;
 const float kAlertTurnDelay = 0.1f;
-
-bool IsWall(int tile)
-{
-    return tile == 1 || tile == 2 || tile == 3;
-}
 
 bool IsHiding(const GameObject& player)
 {
@@ -87,7 +83,7 @@ int GuardAIAction::Update(float dt)
         return facesOneWay &&
                (TileCollision::GetTileAt(layer,
                                          Vector3(p.x + ahead * distance, p.y + kFloorProbeDepth, p.z)) == 0 ||
-                IsWall(TileCollision::GetTileAt(layer, Vector3(p.x + ahead * distance, p.y, p.z))));
+                CollisionTile::IsGround(TileCollision::GetTileAt(layer, Vector3(p.x + ahead * distance, p.y, p.z))));
     };
     const bool blocked = blockedAt(d);
     // An alerted guard runs right up to a ledge or a wall and no further: the sighting

@@ -1,11 +1,11 @@
 #include "game/actors/enemies/GuardController.h"
 
 #include "engine/core/AssetNames.h"
-#include "engine/core/Brain.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/world/audio/Voicebox.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
@@ -13,6 +13,7 @@
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Transform.h"
 #include "game/actors/GameComponentSupport.h"
+#include "game/actors/enemies/EnemySupport.h"
 #include "game/actors/enemies/GuardAIAction.h"
 #include "game/flow/GameEvents.h"
 
@@ -65,14 +66,17 @@ void GuardController::Initialize(EngineCore* core)
         }
         subscribed_ = true;
     }
-    Brain* brain = owner_ ? owner_->GetComponent<Brain>(Brain::kTypeId) : nullptr;
-    if (brain && !action)
-    {
-        action = new GuardAIAction(owner_->GetId());
-        brain->GetActions().Add(action);
-    }
     walkRight = RenderResources::GetAnimation(kWalkRight);
     walkLeft = RenderResources::GetAnimation(kWalkLeft);
+}
+
+void GuardController::PostInitialize()
+{
+    if (owner_ && !action)
+    {
+        GuardAIAction* ai = new GuardAIAction(owner_->GetId());
+        action = AddToBrain(owner_, ai) ? ai : nullptr;
+    }
 }
 
 void GuardController::Uninitialize()
@@ -176,16 +180,12 @@ void GuardController::OnCollision(const Manifold* manifold)
     }
     if (manifold->other)
     {
-        GameObject* other = manifold->other->GetParent();
-        if (other && other->GetName() == kPlayerObjectName)
-        {
-            other->Invoke(Events::kOnPlayerAttemptCatch);
-        }
+        AttemptCatchOnContact(manifold);
         return;
     }
     // Landing on the floor: from then on the guard walks it without gravity.
     RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr;
-    if (body && manifold->tileValue == 1 && manifold->normal.y < 0.0f && body->Velocity.y > 0.0f)
+    if (body && manifold->tileValue == CollisionTile::kSolid && manifold->normal.y < 0.0f && body->Velocity.y > 0.0f)
     {
         body->SetVelocity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
         body->SetGravity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));

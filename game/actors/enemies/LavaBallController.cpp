@@ -7,11 +7,13 @@
 #include "engine/world/actions/DeleteObjectAction.h"
 #include "engine/world/actions/TileCollisionCheckAction.h"
 #include "engine/world/actions/TimerAction.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/RenderableSprite.h"
 #include "engine/world/render/Sprite.h"
 #include "engine/world/tiles/LightActions.h"
+#include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/EnemySupport.h"
 #include "game/flow/GameEvents.h"
 
@@ -24,7 +26,6 @@ using namespace Events;
 namespace
 {
 
-const int kSolidTile = 1;
 const float kLavaCheckDelay = 1.0f;
 const float kFullyDark = 1.0f;
 
@@ -98,7 +99,7 @@ void LavaBallController::OnCollision(const Manifold* manifold)
     {
         return;
     }
-    if (!manifold->other && manifold->tileValue == kSolidTile)
+    if (!manifold->other && manifold->tileValue == CollisionTile::kSolid)
     {
         // Landed: the rest of the flame plays as the splash.
         if (Sprite* sprite = owner_ ? owner_->GetComponent<Sprite>(Sprite::kTypeId) : nullptr)

@@ -5,11 +5,13 @@
 #include "engine/core/PropertiesComponent.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/world/actions/SpawnObjectAction.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Transform.h"
 #include "engine/world/tiles/LightEmitter.h"
 #include "engine/world/tiles/ZDepth.h"
+#include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/EnemySupport.h"
 #include "game/flow/GameEvents.h"
 
@@ -22,7 +24,6 @@ using namespace Events;
 namespace
 {
 
-const int kSolidTile = 1;
 const float kWallProbe = 9.0f; // how far to each side a wall dims the light
 const char* const kThrowSound = RequireSound("lavaballpop");
 
@@ -88,7 +89,7 @@ void LavaSpawnController::OnLevelLoaded()
         const Vector3& p = transform->GetPosition();
         const int left = TileCollision::GetTileAt(collider->layerIndex, Vector3(p.x - kWallProbe, p.y, p.z));
         const int right = TileCollision::GetTileAt(collider->layerIndex, Vector3(p.x + kWallProbe, p.y, p.z));
-        light->Radius = (left == kSolidTile || right == kSolidTile) ? minLight : maxLight;
+        light->Radius = (left == CollisionTile::kSolid || right == CollisionTile::kSolid) ? minLight : maxLight;
     }
     if (active)
     {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/DebugDraw.h"
@@ -139,11 +140,11 @@ int MummyAiAction::Update(float dt)
 
     if (state_ != kStunned && !blocked_)
     {
-        blocked_ = TileCollision::GetTileAt(layer, Vector3(ahead, p.y + probeY_, p.z)) != 1;
+        blocked_ = TileCollision::GetTileAt(layer, Vector3(ahead, p.y + probeY_, p.z)) != CollisionTile::kSolid;
         if (!blocked_)
         {
             const int wall = TileCollision::GetTileAt(layer, Vector3(ahead, p.y + kWallProbeDepth, p.z));
-            blocked_ = wall == 2 || wall == 3;
+            blocked_ = CollisionTile::IsSlope(wall);
         }
     }
 

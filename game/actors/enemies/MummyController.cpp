@@ -6,11 +6,8 @@
 #include "engine/core/SerializerBase.h"
 #include "engine/world/actions/MoveAction.h"
 #include "engine/world/audio/Voicebox.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/Manifold.h"
-#include "engine/world/physics/RigidBody.h"
-#include "engine/world/render/RenderResources.h"
-#include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
 #include "game/actors/enemies/EnemySupport.h"
 #include "game/actors/enemies/MummyAiAction.h"
 #include "game/flow/GameEvents.h"
@@ -57,40 +54,24 @@ MummyController::~MummyController() = default;
 
 void MummyController::Initialize(EngineCore* core)
 {
-    core_ = core;
-    if (core_ && !subscribed_)
-    {
-        core_->GetEvents().Subscribe(Events::kOnPause, this);
-        subscribed_ = true;
-    }
+    Listen(core, Events::kOnPause);
     voice = owner_ ? owner_->GetComponent<Voicebox>(Voicebox::kTypeId) : nullptr;
+}
+
+void MummyController::PostInitialize()
+{
     if (owner_ && !move && !ai)
     {
-        move = new MoveAction(owner_->GetId());
-        ai = new MummyAiAction(owner_->GetId(), LineOfSight);
-        ai->Wander();
-        // The behaviour runs before the move, so a turn it makes (at a wall it bumped)
-        // takes effect on the same frame's step; moved first, the walker would step into
-        // the wall again, bump it once more and turn back towards it.
-        if (!AddToBrain(owner_, ai))
-        {
-            ai = nullptr;
-        }
-        if (!AddToBrain(owner_, move))
-        {
-            move = nullptr;
-        }
+        MummyAiAction* action = new MummyAiAction(owner_->GetId(), LineOfSight);
+        action->Wander();
+        ai = HandOver(action, new MoveAction(owner_->GetId())) ? action : nullptr;
     }
     ApplyMode();
 }
 
 void MummyController::Uninitialize()
 {
-    if (core_ && subscribed_)
-    {
-        core_->GetEvents().Unsubscribe(Events::kOnPause, this);
-    }
-    subscribed_ = false;
+    StopListening();
     // The brain deletes the actions with itself.
     move = nullptr;
     ai = nullptr;
@@ -99,9 +80,7 @@ void MummyController::Uninitialize()
 
 void MummyController::Serialize(SerializerBase* serializer)
 {
-    SerializeField(serializer, "WalkSpeed", WalkSpeed);
-    SerializeField(serializer, "RunSpeed", RunSpeed);
-    SerializeField(serializer, "LineOfSight", LineOfSight);
+    SerializeSpeeds(serializer);
     SerializeField(serializer, "RunTime", RunTime);
     SerializeField(serializer, "StunnedTime", StunnedTime);
 }
@@ -109,12 +88,7 @@ void MummyController::Serialize(SerializerBase* serializer)
 IComponent* MummyController::Clone() const
 {
     MummyController* copy = new MummyController();
-    copy->SetSerialized(serialized_);
-    copy->facing = facing;
-    copy->motion = motion;
-    copy->WalkSpeed = WalkSpeed;
-    copy->RunSpeed = RunSpeed;
-    copy->LineOfSight = LineOfSight;
+    CopyPatrollerTo(*copy);
     copy->RunTime = RunTime;
     copy->StunnedTime = StunnedTime;
     return copy;
@@ -122,31 +96,7 @@ IComponent* MummyController::Clone() const
 
 void MummyController::ApplyMode()
 {
-    const bool left = facing == -1;
-    const char* animation = nullptr;
-    float velocity = 0.0f;
-    if (motion == kStunned)
-    {
-        animation = left ? kStunLeft : kStunRight;
-    }
-    else if (motion == kRunning)
-    {
-        animation = left ? kRunLeft : kRunRight;
-        velocity = left ? -RunSpeed : RunSpeed;
-    }
-    else
-    {
-        animation = left ? kWalkLeft : kWalkRight;
-        velocity = left ? -WalkSpeed : WalkSpeed;
-    }
-    if (Sprite* sprite = owner_ ? owner_->GetComponent<Sprite>(Sprite::kTypeId) : nullptr)
-    {
-        sprite->SetAnimation(RenderResources::GetAnimation(animation));
-    }
-    if (move)
-    {
-        move->SetVelocity(velocity, 0.0f);
-    }
+    ShowMotion({kStunLeft, kStunRight, kWalkLeft, kWalkRight, kRunLeft, kRunRight});
 }
 
 void MummyController::Moan()
@@ -167,11 +117,7 @@ void MummyController::OnLevelContinued()
 
 void MummyController::OnNotGrounded()
 {
-    grounded = false;
-    if (RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr)
-    {
-        body->SetGravity(Vector3(0.0f, kFallGravity, 0.0f, 0.0f));
-    }
+    Fall(kFallGravity);
 }
 
 void MummyController::OnCollision(const Manifold* manifold)
@@ -185,26 +131,13 @@ void MummyController::OnCollision(const Manifold* manifold)
         AttemptCatchOnContact(manifold);
         return;
     }
-    if (manifold->tileValue != 1)
+    if (manifold->tileValue != CollisionTile::kSolid)
     {
         return;
     }
-    // Only a contact that holds is a wall: one delivered as not holding is the edge
-    // between two solid tiles, met when a fast landing sinks the box into both.
-    if (manifold->colliding && manifold->normal.x != 0.0f && ai)
+    if (MeetSolidTile(*manifold).wall && ai)
     {
         ai->SetBlocked();
-    }
-    RigidBody* body = owner_->GetComponent<RigidBody>(RigidBody::kTypeId);
-    if (body && manifold->normal.y < 0.0f && body->Velocity.y > 0.0f)
-    {
-        grounded = true;
-        body->SetVelocity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
-        body->SetGravity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
-        if (Transform* transform = owner_->GetComponent<Transform>(Transform::kTypeId))
-        {
-            transform->Translate(Vector3(0.0f, -0.05f, 0.0f, 0.0f));
-        }
     }
 }
 

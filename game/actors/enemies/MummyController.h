@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/IComponent.h"
+#include "game/actors/enemies/Walker.h"
 
 namespace Tamrik
 {
@@ -17,7 +17,7 @@ class MummyAiAction;
 
 // Shuffles back and forth moaning; runs at the player it sees and catches it on contact;
 // stands stunned after a chase, then turns around.
-class MummyController : public Tamrik::IComponent
+class MummyController : public Patroller
 {
     TAMRIK_DECLARE_BINDINGS(MummyController)
 
@@ -35,6 +35,7 @@ public:
     ~MummyController() override;
 
     void Initialize(Tamrik::EngineCore* core) override;
+    void PostInitialize() override;
     void Uninitialize() override;
     Tamrik::TypeId GetId() const override { return kTypeId; }
     void Serialize(Tamrik::SerializerBase* serializer) override;
@@ -54,22 +55,13 @@ public:
     MummyAiAction* GetAction() const { return ai; }
     Tamrik::MoveAction* GetMove() const { return move; }
 
-    Tamrik::MoveAction* move = nullptr; // owned by the brain
-    MummyAiAction* ai = nullptr;        // owned by the brain
+    MummyAiAction* ai = nullptr; // owned by the brain
     Tamrik::Voicebox* voice = nullptr;
-    int facing = 1;
-    int motion = kWalking;
-    bool grounded = false;
-    float WalkSpeed = 25.0f;
-    float RunSpeed = 50.0f;
-    float LineOfSight = 0.0f;
     float RunTime = 0.0f; // kept in the action's timer; nothing reads it
     float StunnedTime = 0.0f;
 
 private:
-    Tamrik::EngineCore* core_ = nullptr;
     bool paused_ = false;
-    bool subscribed_ = false;
 };
 
 } // namespace Morv

@@ -7,6 +7,7 @@
 #include "engine/core/SerializerBase.h"
 #include "engine/world/actions/MoveAction.h"
 #include "engine/world/audio/Voicebox.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/Animation.h"
@@ -31,7 +32,6 @@ const char* const kWalkRight = RequireFile("raptor-walk-right.anim");
 const char* const kLeapLeft = RequireFile("raptor-leap-left.anim");
 const char* const kLeapRight = RequireFile("raptor-leap-right.anim");
 const char* const kCrySound = RequireSound("raptorcry");
-const int kSolidTile = 1;
 const float kLeapGravity = 500.0f;
 const float kLeapSpeed = -150.0f;
 
@@ -61,30 +61,7 @@ RaptorController::~RaptorController() = default;
 
 void RaptorController::Initialize(EngineCore* core)
 {
-    core_ = core;
-    if (core_ && !subscribed_)
-    {
-        core_->GetEvents().Subscribe(Events::kOnPlayerCaught, this);
-        subscribed_ = true;
-    }
-    // The turn runs before the move, so a raptor that bumped a wall steps away from it
-    // on the same frame; moved first, it would bump it again and turn back towards it.
-    if (owner_ && !turn)
-    {
-        RaptorAiAction* action = new RaptorAiAction(owner_->GetId());
-        if (AddToBrain(owner_, action))
-        {
-            turn = action;
-        }
-    }
-    if (owner_ && !move)
-    {
-        MoveAction* action = new MoveAction(0.0f, 0.0f, false, owner_->GetId());
-        if (AddToBrain(owner_, action))
-        {
-            move = action;
-        }
-    }
+    Listen(core, Events::kOnPlayerCaught);
     OnNotGrounded();
     if (RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr)
     {
@@ -94,16 +71,21 @@ void RaptorController::Initialize(EngineCore* core)
     {
         voice->Play(kCrySound, false);
     }
+}
+
+void RaptorController::PostInitialize()
+{
+    if (owner_ && !turn && !move)
+    {
+        RaptorAiAction* action = new RaptorAiAction(owner_->GetId());
+        turn = HandOver(action, new MoveAction(0.0f, 0.0f, false, owner_->GetId())) ? action : nullptr;
+    }
     ApplyAnimation();
 }
 
 void RaptorController::Uninitialize()
 {
-    if (core_ && subscribed_)
-    {
-        core_->GetEvents().Unsubscribe(Events::kOnPlayerCaught, this);
-    }
-    subscribed_ = false;
+    StopListening();
     // The brain deletes the actions with itself.
     move = nullptr;
     turn = nullptr;
@@ -117,20 +99,14 @@ void RaptorController::Serialize(SerializerBase* serializer)
 IComponent* RaptorController::Clone() const
 {
     RaptorController* copy = new RaptorController();
-    copy->SetSerialized(serialized_);
-    copy->facing = facing;
-    copy->RunSpeed = RunSpeed;
+    CopyWalkerTo(*copy);
     return copy;
 }
 
 void RaptorController::OnNotGrounded()
 {
-    grounded = false;
+    Fall(kLeapGravity);
     ApplyAnimation();
-    if (RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr)
-    {
-        body->SetGravity(Vector3(0.0f, kLeapGravity, 0.0f, 0.0f));
-    }
 }
 
 void RaptorController::ApplyAnimation()
@@ -170,27 +146,18 @@ void RaptorController::OnCollision(const Manifold* manifold)
     {
         return;
     }
-    if (manifold->other || manifold->tileValue != kSolidTile)
+    if (manifold->other || manifold->tileValue != CollisionTile::kSolid)
     {
         return;
     }
-    // Only a contact that holds is a wall: one delivered as not holding is the edge
-    // between two solid tiles, met when a fast landing sinks the box into both.
-    if (manifold->colliding && manifold->normal.x != 0.0f && turn)
+    const TileContact contact = MeetSolidTile(*manifold);
+    if (contact.wall && turn)
     {
         turn->wallHit = true;
     }
-    RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr;
-    if (body && manifold->normal.y < 0.0f && body->GetVelocity().y > 0.0f)
+    if (contact.landed)
     {
-        grounded = true;
         ApplyAnimation();
-        body->SetGravity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
-        body->SetVelocity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
-        if (Transform* transform = owner_->GetComponent<Transform>(Transform::kTypeId))
-        {
-            transform->Translate(Vector3(0.0f, -0.05f, 0.0f, 0.0f));
-        }
     }
 }
 

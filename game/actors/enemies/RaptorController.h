@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/GSlotMapKey.h"
-#include "engine/core/IComponent.h"
+#include "game/actors/enemies/Walker.h"
 
 namespace Tamrik
 {
@@ -16,7 +16,7 @@ class RaptorAiAction;
 
 // A raptor: leaps out with a cry, then runs at a steady speed, turning back at walls, and
 // asks the player it touches to be caught.
-class RaptorController : public Tamrik::IComponent
+class RaptorController : public Walker
 {
     TAMRIK_DECLARE_BINDINGS(RaptorController)
 
@@ -27,6 +27,7 @@ public:
     ~RaptorController() override;
 
     void Initialize(Tamrik::EngineCore* core) override;
+    void PostInitialize() override;
     void Uninitialize() override;
     Tamrik::TypeId GetId() const override { return kTypeId; }
     void Serialize(Tamrik::SerializerBase* serializer) override;
@@ -44,18 +45,10 @@ public:
     // Turns round and shows it.
     void TurnAround();
 
-    Tamrik::MoveAction* move = nullptr; // owned by the brain
-    RaptorAiAction* turn = nullptr;     // owned by the brain
-    int facing = 1;
-    bool grounded = false;
-    float RunSpeed = 50.0f;
+    RaptorAiAction* turn = nullptr; // owned by the brain
     Tamrik::GSlotMapKey spawner;
     // Set once it has been counted back into a grass and is on its way out.
     bool returned = false;
-
-private:
-    Tamrik::EngineCore* core_ = nullptr;
-    bool subscribed_ = false;
 };
 
 } // namespace Morv

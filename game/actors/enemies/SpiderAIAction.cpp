@@ -3,6 +3,7 @@
 #include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/RenderResources.h"
@@ -94,11 +95,11 @@ void SpiderAIAction::Walk(float dt)
         const Vector3& at = transform_->GetPosition();
         const int left = TileCollision::GetTileAt(0, Vector3(at.x - kEdge, at.y + kBelow, at.z));
         const int right = TileCollision::GetTileAt(0, Vector3(at.x + kEdge, at.y + kBelow, at.z));
-        if (direction_ == 1.0f && right != kHazardTile)
+        if (direction_ == 1.0f && right != CollisionTile::kHazard)
         {
             Turn(-1.0f);
         }
-        else if (direction_ == -1.0f && left != kHazardTile)
+        else if (direction_ == -1.0f && left != CollisionTile::kHazard)
         {
             Turn(1.0f);
         }

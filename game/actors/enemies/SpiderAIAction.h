@@ -25,7 +25,6 @@ public:
     };
 
     static const char* const kLavaBallPrototype;
-    static constexpr int kHazardTile = 100;
     static constexpr float kSpeed = 15.0f;
     static constexpr float kWalkTime = 10.0f;
     static constexpr int kBurstShots = 3;

@@ -2,7 +2,9 @@
 
 #include "engine/core/Brain.h"
 #include "engine/core/GameObject.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/Manifold.h"
+#include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/EnemySupport.h"
 #include "game/actors/enemies/SpiderAIAction.h"
 #include "game/flow/GameEvents.h"
@@ -15,7 +17,6 @@ using namespace Tamrik;
 namespace
 {
 
-const int kSolidTile = 1;
 
 } // namespace
 
@@ -64,7 +65,7 @@ void SpiderController::OnCollision(const Manifold* manifold)
         return;
     }
     AttemptCatchOnContact(manifold);
-    if (manifold->other || manifold->tileValue != kSolidTile || manifold->normal.x == 0.0f)
+    if (manifold->other || manifold->tileValue != CollisionTile::kSolid || manifold->normal.x == 0.0f)
     {
         return;
     }

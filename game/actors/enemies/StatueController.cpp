@@ -1,6 +1,7 @@
 #include "game/actors/enemies/StatueController.h"
 
 #include "engine/core/GameObject.h"
+#include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/EnemySupport.h"
 #include "game/flow/GameEvents.h"
 #include "game/actors/enemies/StatueAIAction.h"

@@ -51,8 +51,6 @@ TallGrassController::~TallGrassController() = default;
 void TallGrassController::Initialize(EngineCore* core)
 {
     core_ = core;
-    bool checkLeft = true;
-    bool checkRight = true;
     const ComponentProperties properties(*this);
     properties.Read("num-raptors", NumRaptors);
     properties.Read("minimum-wait-time", MinWaitTime);
@@ -60,18 +58,22 @@ void TallGrassController::Initialize(EngineCore* core)
     properties.Read("minimum-raptor-spawn-delay", MinimumRaptorSpawnDelay);
     properties.Read("raptor-spawn-delay-range", RaptorSpawnDelayRange);
     properties.Read("raycast-range", RaycastRange);
-    properties.Read("left-check", checkLeft);
-    properties.Read("right-check", checkRight);
+    properties.Read("left-check", checkLeft_);
+    properties.Read("right-check", checkRight_);
+    SetStill(NumRaptors <= 0);
+}
+
+void TallGrassController::PostInitialize()
+{
     if (owner_ && !watch)
     {
         TallGrassAiAction* action =
-            new TallGrassAiAction(owner_->GetId(), RaycastRange, checkLeft, checkRight);
+            new TallGrassAiAction(owner_->GetId(), RaycastRange, checkLeft_, checkRight_);
         if (AddToBrain(owner_, action))
         {
             watch = action;
         }
     }
-    SetStill(NumRaptors <= 0);
 }
 
 void TallGrassController::Uninitialize()

@@ -29,6 +29,8 @@ public:
     // "minimum-raptor-spawn-delay", "raptor-spawn-delay-range", "raycast-range", then
     // "left-check" and "right-check" for the watch.
     void Initialize(Tamrik::EngineCore* core) override;
+    // Hands the watch over.
+    void PostInitialize() override;
     void Uninitialize() override;
     Tamrik::TypeId GetId() const override { return kTypeId; }
     void Serialize(Tamrik::SerializerBase* serializer) override;
@@ -64,6 +66,8 @@ private:
 
     Tamrik::EngineCore* core_ = nullptr;
     int generation_ = 0;
+    bool checkLeft_ = true;
+    bool checkRight_ = true;
 };
 
 } // namespace Morv

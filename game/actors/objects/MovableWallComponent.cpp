@@ -365,7 +365,7 @@ void MovableWallComponent::BeginTileUpdate()
         // camera.
         ActivateBrain();
         requestId_ = core_->NextId();
-        brain_->GetActions().Add(new WallUpdateAction(owner_->GetId(), DramaticDelay, requestId_));
+        AddToBrain(owner_, new WallUpdateAction(owner_->GetId(), DramaticDelay, requestId_));
         return;
     }
     // Nothing to step it: the whole update happens now (one step more reports the end).

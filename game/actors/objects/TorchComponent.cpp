@@ -1,10 +1,10 @@
 #include "game/actors/objects/TorchComponent.h"
 
-#include "engine/core/Brain.h"
 #include "engine/core/GameObject.h"
 #include "engine/world/render/ParticleEmitter.h"
 #include "engine/world/tiles/LightActions.h"
 #include "engine/world/tiles/LightEmitter.h"
+#include "game/actors/GameComponentSupport.h"
 #include "game/flow/GameEvents.h"
 
 using namespace Tamrik;
@@ -39,10 +39,7 @@ void TorchComponent::PostInitialize()
     {
         flame->Active = false;
     }
-    if (Brain* brain = owner_->GetComponent<Brain>(Brain::kTypeId))
-    {
-        brain->GetActions().Add(new LightRotateAction(owner_->GetId()));
-    }
+    AddToBrain(owner_, new LightRotateAction(owner_->GetId()));
 }
 
 void TorchComponent::OnSwitchFlipped(GSlotMapKey /*source*/, bool state)

@@ -18,6 +18,7 @@
 #include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileSystem.h"
 #include "engine/world/tiles/ZDepth.h"
+#include "game/actors/GameComponentSupport.h"
 #include "game/actors/player/PlayerAIAction.h"
 #include "game/flow/GameEvents.h"
 
@@ -190,7 +191,7 @@ void CharacterController::StartAction()
     GameObject* owner = GetParent();
     if (owner && brain_)
     {
-        brain_->GetActions().Add(new PlayerAIAction(owner->GetId()));
+        AddToBrain(owner, new PlayerAIAction(owner->GetId()));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/world/render/Camera.h"
 #include "engine/world/tiles/TileLayer.h"
 #include "engine/world/tiles/TileSystem.h"
+#include "game/actors/GameComponentSupport.h"
 #include "game/flow/GameEvents.h"
 
 #include <vector>
@@ -116,7 +117,7 @@ void GameCameraController::FollowTarget(GSlotMapKey target)
     }
     brain->GetActions().Clear();
     // The engine's follow takes the followed object first and its own owner second.
-    brain->GetActions().Add(new FollowAction(&bounds_, Distance, target_, owner_->GetId()));
+    AddToBrain(owner_, new FollowAction(&bounds_, Distance, target_, owner_->GetId()));
 }
 
 void GameCameraController::OnLevelLoaded()

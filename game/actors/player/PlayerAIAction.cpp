@@ -8,6 +8,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/world/actions/SortByDistance.h"
 #include "engine/world/audio/SoundSystem.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollision.h"
@@ -17,6 +18,7 @@
 #include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileSystem.h"
 #include "engine/world/tiles/ZDepth.h"
+#include "game/actors/GameComponentSupport.h"
 #include "game/actors/player/CharacterController.h"
 #include "game/actors/player/JumpAction.h"
 #include "game/flow/GameEvents.h"
@@ -37,10 +39,6 @@ namespace
 
 const char* const kRopePrototype = RequireFile("whip-swing.gobj");
 const char* const kHideSound = RequireSound("hide.xm");
-const int kLadder = 96;
-const int kHideSpot = 99;
-const int kHazard = 100;
-const int kGoal = 101;
 const float kHalfPi = 1.5705f;
 const TypeId kWhipTypeId = MakeTypeId("WhCp");
 
@@ -88,7 +86,7 @@ Vector3 CellCorner(const TileLayer& layer, const Vector3& point)
 
 bool IsLadder(int value)
 {
-    return value == kLadder;
+    return value == CollisionTile::kLadder;
 }
 
 } // namespace
@@ -240,19 +238,21 @@ void PlayerAIAction::StepGround(CC& c)
         c.grounded = false;
         c.GravityOn();
     }
-    if ((c.tileAtFeet == 2 && c.tileBelowRight == 2 && c.tileBelowLeft == 2) ||
-        (c.tileAtFeet == 3 && c.tileBelowRight == 3 && c.tileBelowLeft == 3))
+    if ((c.tileAtFeet == CollisionTile::kSlopeRisingRight && c.tileBelowRight == CollisionTile::kSlopeRisingRight &&
+         c.tileBelowLeft == CollisionTile::kSlopeRisingRight) ||
+        (c.tileAtFeet == CollisionTile::kSlopeRisingLeft && c.tileBelowRight == CollisionTile::kSlopeRisingLeft &&
+         c.tileBelowLeft == CollisionTile::kSlopeRisingLeft))
     {
         c.GravityOn();
     }
-    if (vy > 0.0f && c.tileBelowRight != 0 && c.tileBelowRight < kLadder && c.tileBelowLeft != 0 &&
-        c.tileBelowLeft < kLadder)
+    if (vy > 0.0f && c.tileBelowRight != 0 && c.tileBelowRight < CollisionTile::kLadder && c.tileBelowLeft != 0 &&
+        c.tileBelowLeft < CollisionTile::kLadder)
     {
         c.grounded = true;
         c.jumping = false;
         c.GravityOn();
     }
-    if (c.tileCentre == 0 && c.tileAtFeet == kLadder && vy > 0.0f)
+    if (c.tileCentre == 0 && c.tileAtFeet == CollisionTile::kLadder && vy > 0.0f)
     {
         if (const TileLayer* layer = FirstCollisionLayer())
         {
@@ -289,7 +289,7 @@ void PlayerAIAction::StepWalk(CC& c, float dt)
     {
         c.facing = 1;
         transform->Translate(Vector3(s, 0.0f, 0.0f));
-        if (c.tileAtFeet == 3)
+        if (c.tileAtFeet == CollisionTile::kSlopeRisingLeft)
         {
             transform->Translate(Vector3(0.0f, s, 0.0f));
         }
@@ -306,7 +306,7 @@ void PlayerAIAction::StepWalk(CC& c, float dt)
     {
         c.facing = -1;
         transform->Translate(Vector3(-s, 0.0f, 0.0f));
-        if (c.tileAtFeet == 2)
+        if (c.tileAtFeet == CollisionTile::kSlopeRisingRight)
         {
             transform->Translate(Vector3(0.0f, s, 0.0f));
         }
@@ -384,7 +384,7 @@ void PlayerAIAction::StepClimb(CC& c, float dt)
         }
     }
     else if (c.downHeld && (IsLadder(c.tileAtFeet) || IsLadder(c.tileNearFeet)) && !c.leftHeld && !c.rightHeld &&
-             c.tileAtFeet != 1)
+             c.tileAtFeet != CollisionTile::kSolid)
     {
         transform->Translate(Vector3(0.0f, s, 0.0f));
         c.climbing = true;
@@ -426,9 +426,9 @@ void PlayerAIAction::StepClimb(CC& c, float dt)
 
 void PlayerAIAction::StartJump(CC& c)
 {
-    if (Brain* brain = c.GetBrain())
+    if (c.GetBrain())
     {
-        brain->GetActions().Add(new JumpAction(c.JumpPower, owner_));
+        AddToBrain(c.GetParent(), new JumpAction(c.JumpPower, owner_));
     }
 }
 
@@ -620,7 +620,7 @@ void PlayerAIAction::StepHide(CC& c, float dt)
     }
     Transform* transform = c.GetTransform();
     Sprite* sprite = c.GetSprite();
-    const bool overSpot = c.tileNearFeet == kHideSpot;
+    const bool overSpot = c.tileNearFeet == CollisionTile::kHideSpot;
     if (c.hiding && !overSpot)
     {
         // Out of the spot the character is no longer hidden, so it must be seen again:
@@ -643,7 +643,7 @@ void PlayerAIAction::StepHide(CC& c, float dt)
         const Vector3 p = transform->GetPosition();
         const int layer = c.GetCollider() ? c.GetCollider()->layerIndex : 0;
         if (TileCollision::GetTileAt(layer, Vector3(p.x + 12.0f * static_cast<float>(c.facing), p.y, p.z)) !=
-            kHideSpot)
+            CollisionTile::kHideSpot)
         {
             c.facing = -c.facing;
         }
@@ -701,20 +701,20 @@ void PlayerAIAction::StepHide(CC& c, float dt)
 void PlayerAIAction::StepTileEvents(CC& c)
 {
     const int tile = c.tileNearFeet;
-    if (tile == kHazard)
+    if (tile == CollisionTile::kHazard)
     {
         c.SendEvent(Events::kOnPlayerCaught);
     }
-    if (tile == kGoal && c.carryingArtifact)
+    if (tile == CollisionTile::kGoal && c.carryingArtifact)
     {
         c.SendEvent(Events::kOnLevelWin);
     }
     const bool boss = IsBossLevel();
-    if (tile == kGoal && boss)
+    if (tile == CollisionTile::kGoal && boss)
     {
         c.SendEvent(Events::kOnBossWin);
     }
-    if (tile == kGoal && IsNoAlarmLevel())
+    if (tile == CollisionTile::kGoal && IsNoAlarmLevel())
     {
         c.SendEvent(Events::kOnNoAlarmWin);
     }

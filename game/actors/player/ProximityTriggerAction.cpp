@@ -6,6 +6,7 @@
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Transform.h"
+#include "game/actors/GameComponentSupport.h"
 
 using namespace Tamrik;
 
@@ -56,11 +57,11 @@ int ProximityTriggerAction::Update(float)
     const float d2 = dx * dx + dy * dy;
     if (d2 < radius_ * radius_ && inside_)
     {
-        brain->GetActions().Add(inside_.release());
+        AddToBrain(owner, inside_.release());
     }
     else if (d2 >= radius_ * radius_ && outside_)
     {
-        brain->GetActions().Add(outside_.release());
+        AddToBrain(owner, outside_.release());
     }
     if (inside_ || outside_)
     {

@@ -66,16 +66,14 @@ void WhipComponent::StartWatch()
     GameObject* player = FindPlayer();
     const CharacterController* controller =
         player ? player->GetComponent<CharacterController>(CharacterController::kTypeId) : nullptr;
-    Brain* brain = owner_ ? owner_->GetComponent<Brain>(Brain::kTypeId) : nullptr;
-    if (!controller || !brain)
+    if (!controller || !owner_ || !owner_->GetComponent<Brain>(Brain::kTypeId))
     {
         return;
     }
     const GSlotMapKey self = owner_->GetId();
-    brain->GetActions().Add(new ProximityTriggerAction(self, controller->SwingRange, player->GetId(),
-                                                       new SetAnimationAction(self, HighlightAnimation),
-                                                       new SetAnimationAction(self, normalAnimation),
-                                                       kProximityEvent));
+    AddToBrain(owner_, new ProximityTriggerAction(self, controller->SwingRange, player->GetId(),
+                                                  new SetAnimationAction(self, HighlightAnimation),
+                                                  new SetAnimationAction(self, normalAnimation), kProximityEvent));
 }
 
 TAMRIK_DEFINE_BINDINGS(WhipCollisionComponent)
@@ -89,10 +87,9 @@ WhipCollisionComponent::~WhipCollisionComponent() = default;
 
 void WhipCollisionComponent::Initialize(EngineCore*)
 {
-    Brain* brain = owner_ ? owner_->GetComponent<Brain>(Brain::kTypeId) : nullptr;
-    if (brain)
+    if (owner_)
     {
-        brain->GetActions().Add(new DeleteObjectAction(kLifetime, owner_->GetId(), owner_->GetId()));
+        AddToBrain(owner_, new DeleteObjectAction(kLifetime, owner_->GetId(), owner_->GetId()));
     }
 }
 

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "engine/core/IComponent.h"
+
+namespace Tamrik
+{
+class EngineCore;
+class GameAction;
+class MoveAction;
+class SerializerBase;
+struct Manifold;
+} // namespace Tamrik
+
+namespace Morv
+{
+
+// What the walking enemies (dogs, mummies, raptors) share: a behaviour that runs before
+// their move action, one hub event they listen to while they live, falling, and landing
+// on or bumping into solid tiles.
+class Walker : public Tamrik::IComponent
+{
+public:
+    Tamrik::MoveAction* move = nullptr; // owned by the brain
+    int facing = 1;
+    bool grounded = false;
+    float RunSpeed = 50.0f;
+
+protected:
+    // Listens to the event on the core's table until StopListening.
+    void Listen(Tamrik::EngineCore* core, const char* event);
+    void StopListening();
+
+    // Hands the behaviour and then the move over to the brain. The behaviour runs first, so
+    // a turn it makes (at a wall it bumped) takes effect on the same frame's step; moved
+    // first, the walker would step into the wall again, bump it once more and turn back.
+    // Answers whether the brain took the behaviour; move is set when it took the move.
+    bool HandOver(Tamrik::GameAction* behaviour, Tamrik::MoveAction* moveAction);
+
+    // Gravity on: the walker falls until it lands.
+    void Fall(float gravity);
+
+    // A contact with a solid tile: answers whether it is a wall beside the walker, and
+    // lands it (still, no gravity, lifted clear of the floor) when it met a floor falling.
+    struct TileContact
+    {
+        bool wall = false;
+        bool landed = false;
+    };
+    TileContact MeetSolidTile(const Tamrik::Manifold& manifold);
+
+    // Copies what Walker holds into a clone.
+    void CopyWalkerTo(Walker& copy) const;
+
+    Tamrik::EngineCore* core_ = nullptr;
+
+private:
+    const char* listened_ = nullptr;
+};
+
+// A walker that patrols at its walking speed and sees a line ahead: the dog and the
+// mummy. Its motion is 0 (standing still), 1 (walking) or 2 (running).
+class Patroller : public Walker
+{
+public:
+    int motion = 1;
+    float WalkSpeed = 25.0f;
+    float LineOfSight = 0.0f;
+
+protected:
+    // The animations by facing for each motion.
+    struct Looks
+    {
+        const char* standLeft;
+        const char* standRight;
+        const char* walkLeft;
+        const char* walkRight;
+        const char* runLeft;
+        const char* runRight;
+    };
+    // Shows the animation for facing and motion and gives the move its velocity.
+    void ShowMotion(const Looks& looks);
+    // WalkSpeed, RunSpeed and LineOfSight.
+    void SerializeSpeeds(Tamrik::SerializerBase* serializer);
+    void CopyPatrollerTo(Patroller& copy) const;
+};
+
+} // namespace Morv
