@@ -24,17 +24,14 @@ namespace Morv
 namespace
 {
 
-const char* const kSitLeft = RequireFile("dog-sit-left.anim");
-const char* const kSitRight = RequireFile("dog-sit-right.anim");
-const char* const kAlertLeft = RequireFile("dog-alert-left.anim");
-const char* const kAlertRight = RequireFile("dog-alert-right.anim");
-const char* const kWalkLeft = RequireFile("dog-walk-left.anim");
-const char* const kWalkRight = RequireFile("dog-walk-right.anim");
-const char* const kRunLeft = RequireFile("dog-run-left.anim");
-const char* const kRunRight = RequireFile("dog-run-right.anim");
+// Standing, it sits, or looks alert once it has found the player.
+const Patroller::Looks kSitting = {RequireFile("dog-sit-left.anim"),  RequireFile("dog-sit-right.anim"),
+                                   RequireFile("dog-walk-left.anim"), RequireFile("dog-walk-right.anim"),
+                                   RequireFile("dog-run-left.anim"),  RequireFile("dog-run-right.anim")};
+const Patroller::Looks kAlert = {RequireFile("dog-alert-left.anim"), RequireFile("dog-alert-right.anim"),
+                                 kSitting.walkLeft, kSitting.walkRight, kSitting.runLeft, kSitting.runRight};
 const char* const kBarkSound = RequireSound("bark");
 const char* const kWhipCollisionName = "whip-collision";
-const float kFallGravity = 500.0f;
 
 } // namespace
 
@@ -55,30 +52,6 @@ void DogController::RegisterBindings(ClassBindings& table)
 
 DogController::~DogController() = default;
 
-void DogController::Initialize(EngineCore* core)
-{
-    Listen(core, Events::kOnPause);
-}
-
-void DogController::PostInitialize()
-{
-    if (owner_ && !move && !ai)
-    {
-        DogAIAction* action = new DogAIAction(owner_->GetId(), LineOfSight);
-        action->Patrol();
-        ai = HandOver(action, new MoveAction(owner_->GetId())) ? action : nullptr;
-    }
-    UpdateMotion();
-}
-
-void DogController::Uninitialize()
-{
-    StopListening();
-    // The brain deletes the actions with itself.
-    move = nullptr;
-    ai = nullptr;
-}
-
 void DogController::Serialize(SerializerBase* serializer)
 {
     SerializeSpeeds(serializer);
@@ -98,13 +71,7 @@ IComponent* DogController::Clone() const
 
 void DogController::UpdateMotion()
 {
-    const Looks looks = {alertLook ? kAlertLeft : kSitLeft,
-                         alertLook ? kAlertRight : kSitRight,
-                         kWalkLeft,
-                         kWalkRight,
-                         kRunLeft,
-                         kRunRight};
-    ShowMotion(looks);
+    ShowMotion(alertLook ? kAlert : kSitting);
 }
 
 void DogController::SetAlertEffect(bool active)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GSlotMapKey.h"
+#include "game/actors/enemies/DogAIAction.h"
 #include "game/actors/enemies/Walker.h"
 
 namespace Tamrik
@@ -13,11 +14,9 @@ struct Manifold;
 namespace Morv
 {
 
-class DogAIAction;
-
 // A dog never catches: it patrols, keeps a guard company, and runs at the player it sees
 // to bark, each bark a loud noise that turns the guards nearby. The whip stuns it.
-class DogController : public Patroller
+class DogController : public PatrolledBy<DogAIAction, &DogAIAction::Patrol>
 {
     TAMRIK_DECLARE_BINDINGS(DogController)
 
@@ -34,9 +33,6 @@ public:
     DogController() = default;
     ~DogController() override;
 
-    void Initialize(Tamrik::EngineCore* core) override;
-    void PostInitialize() override;
-    void Uninitialize() override;
     Tamrik::TypeId GetId() const override { return kTypeId; }
     void Serialize(Tamrik::SerializerBase* serializer) override;
     Tamrik::IComponent* Clone() const override;
@@ -49,7 +45,6 @@ public:
     void OnStun();
     void OnNotGrounded();
     void OnCollision(const Tamrik::Manifold* manifold);
-    void OnPause(bool paused) { paused_ = paused; }
 
     // Sets the animation for facing, motion and alert look, and the move action's velocity.
     void UpdateMotion();
@@ -57,17 +52,14 @@ public:
     void Bark();
     void SetAlertEffect(bool active);
 
-    DogAIAction* GetAction() const { return ai; }
-    Tamrik::MoveAction* GetMove() const { return move; }
     Tamrik::EngineCore* GetCore() const { return core_; }
 
-    DogAIAction* ai = nullptr; // owned by the brain
     bool alertLook = false;
     float BarkTime = 0.0f;
     float StunTime = 0.0f;
 
-private:
-    bool paused_ = false;
+protected:
+    void ShowLook() override { UpdateMotion(); }
 };
 
 } // namespace Morv

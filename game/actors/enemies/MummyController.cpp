@@ -22,12 +22,10 @@ namespace Morv
 namespace
 {
 
-const char* const kStunLeft = RequireFile("mummy-stun-left.anim");
-const char* const kStunRight = RequireFile("mummy-stun-right.anim");
-const char* const kWalkLeft = RequireFile("mummy-walk-left.anim");
-const char* const kWalkRight = RequireFile("mummy-walk-right.anim");
-const char* const kRunLeft = RequireFile("mummy-run-left.anim");
-const char* const kRunRight = RequireFile("mummy-run-right.anim");
+// Standing, it is stunned.
+const Patroller::Looks kLooks = {RequireFile("mummy-stun-left.anim"), RequireFile("mummy-stun-right.anim"),
+                                 RequireFile("mummy-walk-left.anim"), RequireFile("mummy-walk-right.anim"),
+                                 RequireFile("mummy-run-left.anim"),  RequireFile("mummy-run-right.anim")};
 const char* const kMoanSound = RequireSound("mummy-moan");
 const std::string& MoanSound()
 {
@@ -35,7 +33,6 @@ const std::string& MoanSound()
     return moan;
 }
 
-const float kFallGravity = 500.0f;
 
 } // namespace
 
@@ -54,27 +51,13 @@ MummyController::~MummyController() = default;
 
 void MummyController::Initialize(EngineCore* core)
 {
-    Listen(core, Events::kOnPause);
+    PatrolledBy::Initialize(core);
     voice = owner_ ? owner_->GetComponent<Voicebox>(Voicebox::kTypeId) : nullptr;
-}
-
-void MummyController::PostInitialize()
-{
-    if (owner_ && !move && !ai)
-    {
-        MummyAiAction* action = new MummyAiAction(owner_->GetId(), LineOfSight);
-        action->Wander();
-        ai = HandOver(action, new MoveAction(owner_->GetId())) ? action : nullptr;
-    }
-    ApplyMode();
 }
 
 void MummyController::Uninitialize()
 {
-    StopListening();
-    // The brain deletes the actions with itself.
-    move = nullptr;
-    ai = nullptr;
+    PatrolledBy::Uninitialize();
     voice = nullptr;
 }
 
@@ -96,7 +79,7 @@ IComponent* MummyController::Clone() const
 
 void MummyController::ApplyMode()
 {
-    ShowMotion({kStunLeft, kStunRight, kWalkLeft, kWalkRight, kRunLeft, kRunRight});
+    ShowMotion(kLooks);
 }
 
 void MummyController::Moan()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/actors/enemies/MummyAiAction.h"
 #include "game/actors/enemies/Walker.h"
 
 namespace Tamrik
@@ -13,11 +14,9 @@ struct Manifold;
 namespace Morv
 {
 
-class MummyAiAction;
-
 // Shuffles back and forth moaning; runs at the player it sees and catches it on contact;
 // stands stunned after a chase, then turns around.
-class MummyController : public Patroller
+class MummyController : public PatrolledBy<MummyAiAction, &MummyAiAction::Wander>
 {
     TAMRIK_DECLARE_BINDINGS(MummyController)
 
@@ -35,7 +34,6 @@ public:
     ~MummyController() override;
 
     void Initialize(Tamrik::EngineCore* core) override;
-    void PostInitialize() override;
     void Uninitialize() override;
     Tamrik::TypeId GetId() const override { return kTypeId; }
     void Serialize(Tamrik::SerializerBase* serializer) override;
@@ -44,7 +42,6 @@ public:
     // Bound handlers.
     void OnNotGrounded();
     void OnCollision(const Tamrik::Manifold* manifold);
-    void OnPause(bool paused) { paused_ = paused; }
     void OnLevelContinued();
 
     // Sets the animation for facing and motion, and the move action's velocity.
@@ -52,16 +49,12 @@ public:
     // Nothing while the previous sound still plays.
     void Moan();
 
-    MummyAiAction* GetAction() const { return ai; }
-    Tamrik::MoveAction* GetMove() const { return move; }
-
-    MummyAiAction* ai = nullptr; // owned by the brain
     Tamrik::Voicebox* voice = nullptr;
     float RunTime = 0.0f; // kept in the action's timer; nothing reads it
     float StunnedTime = 0.0f;
 
-private:
-    bool paused_ = false;
+protected:
+    void ShowLook() override { ApplyMode(); }
 };
 
 } // namespace Morv

@@ -42,6 +42,16 @@ bool Walker::HandOver(GameAction* behaviour, MoveAction* moveAction)
     return taken;
 }
 
+bool Walker::HandOver(GameAction* behaviour)
+{
+    return HandOver(behaviour, new MoveAction(OwnerKey()));
+}
+
+GSlotMapKey Walker::OwnerKey() const
+{
+    return owner_ ? owner_->GetId() : GSlotMapKey();
+}
+
 void Walker::Fall(float gravity)
 {
     grounded = false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/core/GSlotMapKey.h"
 #include "engine/core/IComponent.h"
+#include "game/flow/GameEvents.h"
 
 namespace Tamrik
 {
@@ -20,10 +22,15 @@ namespace Morv
 class Walker : public Tamrik::IComponent
 {
 public:
+    // The pull on a walker that has lost its floor.
+    static constexpr float kFallGravity = 500.0f;
+
     Tamrik::MoveAction* move = nullptr; // owned by the brain
     int facing = 1;
     bool grounded = false;
     float RunSpeed = 50.0f;
+
+    Tamrik::MoveAction* GetMove() const { return move; }
 
 protected:
     // Listens to the event on the core's table until StopListening.
@@ -35,6 +42,11 @@ protected:
     // first, the walker would step into the wall again, bump it once more and turn back.
     // Answers whether the brain took the behaviour; move is set when it took the move.
     bool HandOver(Tamrik::GameAction* behaviour, Tamrik::MoveAction* moveAction);
+    // The same with a plain move at no speed yet.
+    bool HandOver(Tamrik::GameAction* behaviour);
+
+    // The owner's key; none without an owner.
+    Tamrik::GSlotMapKey OwnerKey() const;
 
     // Gravity on: the walker falls until it lands.
     void Fall(float gravity);
@@ -66,7 +78,6 @@ public:
     float WalkSpeed = 25.0f;
     float LineOfSight = 0.0f;
 
-protected:
     // The animations by facing for each motion.
     struct Looks
     {
@@ -77,11 +88,50 @@ protected:
         const char* runLeft;
         const char* runRight;
     };
+
+protected:
     // Shows the animation for facing and motion and gives the move its velocity.
     void ShowMotion(const Looks& looks);
     // WalkSpeed, RunSpeed and LineOfSight.
     void SerializeSpeeds(Tamrik::SerializerBase* serializer);
     void CopyPatrollerTo(Patroller& copy) const;
+};
+
+// A patroller whose behaviour is an Ai made with its line of sight and set going by
+// Start, and which holds still while the world is paused.
+template <typename Ai, void (Ai::*Start)()> class PatrolledBy : public Patroller
+{
+public:
+    Ai* ai = nullptr; // owned by the brain
+
+    Ai* GetAction() const { return ai; }
+
+    void Initialize(Tamrik::EngineCore* core) override { Listen(core, Events::kOnPause); }
+    void PostInitialize() override
+    {
+        if (owner_ && !move && !ai)
+        {
+            Ai* action = new Ai(OwnerKey(), LineOfSight);
+            (action->*Start)();
+            ai = HandOver(action) ? action : nullptr;
+        }
+        ShowLook();
+    }
+    void Uninitialize() override
+    {
+        StopListening();
+        // The brain deletes the actions with itself.
+        move = nullptr;
+        ai = nullptr;
+    }
+
+    void OnPause(bool paused) { paused_ = paused; }
+
+protected:
+    // Shows the animation and gives the velocity for facing and motion.
+    virtual void ShowLook() = 0;
+
+    bool paused_ = false;
 };
 
 } // namespace Morv
