@@ -164,23 +164,29 @@ void GameSystem::Shutdown()
 
 void GameSystem::ReadLevelList(const std::string& path)
 {
-    levelList_.clear();
+    levelList_ = ReadLevelListFile(path);
+}
+
+std::vector<std::string> GameSystem::ReadLevelListFile(const std::string& path)
+{
+    std::vector<std::string> list;
     TiXmlDocument document;
     if (!LoadXmlDocument(document, path) || document.RootElement() == nullptr)
     {
-        return;
+        return list;
     }
     const TiXmlElement* levels = document.RootElement()->FirstChildElement("Levels");
     if (levels == nullptr)
     {
-        return;
+        return list;
     }
     for (const TiXmlElement* level = levels->FirstChildElement(); level != nullptr;
          level = level->NextSiblingElement())
     {
         const char* text = level->GetText();
-        levelList_.push_back(text ? text : "");
+        list.push_back(text ? text : "");
     }
+    return list;
 }
 
 void GameSystem::Update(float dt)

@@ -62,6 +62,8 @@ public:
 
     // Reads the level list file; a missing or malformed file leaves the list empty.
     void ReadLevelList(const std::string& path);
+    // The same list, read without a game system (the tests name one test per level with it).
+    static std::vector<std::string> ReadLevelListFile(const std::string& path);
 
     bool IsLoadPending() const { return loadPending_; }
     bool IsContinuePending() const { return continuePending_; }

@@ -24,8 +24,8 @@
 #include "game/actors/player/CharacterController.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/LevelInfo.h"
+#include "tests/support/ClippedPictures.h"
 
-#include <GL/glew.h>
 #include <SDL.h>
 #include <tinyxml.h>
 
@@ -173,9 +173,7 @@ bool ReplayGame::Start(const std::string& resRoot, int scale, std::string& error
 
     if (!pictures_)
     {
-        // With next to nothing to fill, llvmpipe's worker threads cost more in hand-offs
-        // than they save: draw on this thread (read when the GL context is made).
-        setenv("LP_NUM_THREADS", "0", 0);
+        TestSupport::DrawOnThisThread();
     }
 
     gCounts = 0;
@@ -220,7 +218,7 @@ bool ReplayGame::Start(const std::string& resRoot, int scale, std::string& error
     {
         return false;
     }
-    ClipPictures(!pictures_);
+    TestSupport::ClipPictures(!pictures_);
     SDL_SetEventFilter(&DropServerEvents);
     SDL_Event stale;
     while (SDL_PollEvent(&stale))
@@ -298,21 +296,6 @@ bool ReplayGame::Rescale(int scale, std::string& error)
     return true;
 }
 
-// Nothing in the engine scissors, so a one-pixel scissor box clips every clear, draw and
-// blit, while every GL call is still made.
-void ReplayGame::ClipPictures(bool clip)
-{
-    if (clip)
-    {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, 1, 1);
-    }
-    else
-    {
-        glDisable(GL_SCISSOR_TEST);
-    }
-}
-
 bool ReplayGame::Running() const
 {
     return started_ && systems_.core->IsRunning();
@@ -388,7 +371,7 @@ bool ReplayGame::Frame()
     const bool shot = !shotPath_.empty();
     if (shot)
     {
-        ClipPictures(false);
+        TestSupport::ClipPictures(false);
         capture_.Arm(systems_.window->GetWindowedWidth(), systems_.window->GetWindowedHeight());
     }
     winListener_->won = false;
@@ -401,7 +384,7 @@ bool ReplayGame::Frame()
     }
     if (shot)
     {
-        ClipPictures(!pictures_);
+        TestSupport::ClipPictures(!pictures_);
         if (capture_.Last().Empty() || !Headless::WritePng(shotPath_, capture_.Last()))
         {
             std::fprintf(stderr, "frame %d: the picture could not be written to %s\n", view_.frame, shotPath_.c_str());

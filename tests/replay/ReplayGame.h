@@ -97,7 +97,6 @@ private:
     // The level's counters as the game holds them now.
     void ReadLevel(GameView& v) const;
     bool Rescale(int scale, std::string& error);
-    static void ClipPictures(bool clip);
 
     Morv::ProgramSystems systems_;
     bool started_ = false;

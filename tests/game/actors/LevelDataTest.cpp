@@ -7,6 +7,7 @@
 #include "engine/core/HiResTimer.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Window.h"
+#include "engine/platform/Clock.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
@@ -31,7 +32,9 @@
 #include "game/flow/MonologueRegistry.h"
 #include "game/flow/Options.h"
 #include "game/program/Program.h"
+#include "tests/support/ClippedPictures.h"
 #include "tests/support/Display.h"
+#include "tests/support/ListedLevels.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -119,6 +122,7 @@ protected:
 #if defined(__SANITIZE_ADDRESS__)
         setenv("GALLIUM_DRIVER", "softpipe", 0);
 #endif
+        TestSupport::DrawOnThisThread();
         int status = -1;
         for (int attempt = 0; attempt < 5 && status != 0; ++attempt)
         {
@@ -132,7 +136,10 @@ protected:
 
         BuildProgramTables();
         // The program's systems, on frames of exactly 1/60 s whatever the machine's speed,
-        // and in a window whatever the options file of the machine says.
+        // and in a window whatever the options file of the machine says. The process's
+        // clock counts the same frames, so every stopwatch of the game (a notice's key
+        // guard, a switch's or a trigger's) follows play, not the machine's load.
+        Platform::SetCounterSource([this] { return counter_; }, 600);
         ProgramSetup setup;
         setup.timer.reset(new HiResTimer([this] { return counter_ += 10; }, 600));
         setup.options = Options{0, 0, false, false};
@@ -147,6 +154,8 @@ protected:
 
         core_->Initialize();
         ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
+        // Play is judged by the game's state alone.
+        TestSupport::ClipPictures(true);
     }
 
     void TearDown() override
@@ -160,6 +169,7 @@ protected:
         // The factory outlives the engine; its scene templates point into this engine's
         // resources, so the next test must not find them.
         UiFactory::GetInstance().Clear();
+        Platform::SetCounterSource(nullptr, 0);
         if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         {
             SDL_Quit();
@@ -206,15 +216,11 @@ protected:
         }
     }
 
-    // The levels the long walks are played in: every listed level, or only the first
-    // in the sanitizer build, whose software renderer makes each frame slow.
-    std::vector<std::string> LevelsToWalk() const
+    // Whether the game's own level list holds the level a test was made for.
+    bool Listed(const std::string& id) const
     {
-        std::vector<std::string> levels = game_->GetLevelList();
-#if defined(__SANITIZE_ADDRESS__)
-        levels.resize(std::min<size_t>(levels.size(), 1));
-#endif
-        return levels;
+        const std::vector<std::string>& levels = game_->GetLevelList();
+        return std::find(levels.begin(), levels.end(), id) != levels.end();
     }
 
     // Loads a listed level as the level-start scene does, and lets the world run.
@@ -441,11 +447,11 @@ protected:
             const Vector3 at = PositionOf(Player());
             Place(Player(), at.x, at.y - 32.0f);
         }
+        // A notice takes keys only after its first half second of (game) time.
         for (int i = 0; i < 300 && Controller() && Controller()->paused; ++i)
         {
             Key(SDLK_RETURN, i % 6 < 3);
             core_->RunFrame();
-            usleep(10000); // the notice takes keys only after a short real-time delay
         }
         Key(SDLK_RETURN, false);
         Frames(2);
@@ -481,6 +487,26 @@ protected:
     UiSystem* ui_ = nullptr;
     uint64_t counter_ = 0;
 };
+
+// The checks made level by level, one test per level of the list.
+class EachLevel : public LevelData, public ::testing::WithParamInterface<std::string>
+{
+};
+
+// The long walks, one test per level: every listed level, or only the first in the
+// sanitizer build, whose frames are many times slower.
+class WalkedLevel : public LevelData, public ::testing::WithParamInterface<std::string>
+{
+};
+
+std::vector<std::string> WalkedLevels()
+{
+    std::vector<std::string> levels = TestSupport::ListedLevels();
+#if defined(__SANITIZE_ADDRESS__)
+    levels.resize(1);
+#endif
+    return levels;
+}
 
 TEST_F(LevelData, EveryGamePrototypeLoadsWithItsGameComponent)
 {
@@ -525,126 +551,126 @@ TEST_F(LevelData, TheConfigurationSetsTheAlarmRules)
     EXPECT_FALSE(settings.enableSuperKey);
 }
 
-TEST_F(LevelData, EveryListedLevelIsPlayable)
+TEST_F(LevelData, TheListHoldsTheLevelsTheTestsWereMadeFor)
 {
-    const std::vector<std::string> levels = game_->GetLevelList();
-    ASSERT_GE(levels.size(), 2u);
-    for (const std::string& id : levels)
-    {
-        SCOPED_TRACE(id);
-        ASSERT_FALSE(FindFile(id).empty()) << "not in the res tree";
-        const ILevelInfo* info = game_->GetLevelInfoProvider().GetLevelInfo(id);
-        ASSERT_NE(nullptr, info);
-
-        game_->SetCurrentLevel(id);
-        game_->RequestLevelLoad();
-        core_->RunFrame();
-        ASSERT_FALSE(tiles_->GetMapProperty("level-name").empty());
-        EXPECT_EQ(tiles_->GetMapProperty("background-music"), game_->GetLevelMusic());
-
-        ASSERT_EQ(1u, Named("player").size());
-        EXPECT_NE(nullptr, Named("player")[0]->GetComponent(CharacterController::kTypeId));
-        EXPECT_EQ(1u, Named("camera").size());
-        EXPECT_EQ(1u, Named("artifact").size()) << "the goal idol";
-        if (info->IsNoAlarm())
-        {
-            // Without the alarm a guard's eyes count for nothing; the level's keepers
-            // catch by touch instead.
-            EXPECT_GT(CountCatchers(), 0u);
-        }
-        else
-        {
-            EXPECT_FALSE(Named("guard").empty());
-        }
-        EXPECT_FALSE(Named("checkpoint").empty());
-        EXPECT_FALSE(Named("torch").empty());
-
-        // The header's counts are the collectibles placed, and the game counted them.
-        const LevelState& state = game_->GetLevelState();
-        EXPECT_GT(info->GetCoinCount(), 0);
-        EXPECT_EQ(info->GetCoinCount(), static_cast<int>(Named("coin").size()));
-        EXPECT_EQ(info->GetArtifactCount(), static_cast<int>(Named("arti-fact").size()));
-        EXPECT_EQ(info->GetCoinCount(), state.coinTotal);
-        EXPECT_EQ(info->GetArtifactCount(), state.artifactTotal);
-        EXPECT_FALSE(info->IsBoss() && info->IsNoAlarm()) << "a boss level and a no-alarm level at once";
-
-        const TileLayer* collision = TileSystem::FindLayerByName("collision");
-        ASSERT_NE(nullptr, collision);
-        EXPECT_GE(CountCells(*collision, 101), 1) << "no goal tile";
-        EXPECT_GE(CountCells(*collision, 99), 1) << "no hide spot";
-        if (info->IsBoss())
-        {
-            // The player starts outside the boss zone (x below 750) and wins inside it.
-            EXPECT_GE(PositionOf(Named("player")[0]).x, 750.0f) << "the boss level starts inside its zone";
-            bool goalInZone = false;
-            for (int row = 0; row < collision->height; ++row)
-            {
-                for (int column = 0; column < collision->width; ++column)
-                {
-                    const float x = collision->TileToWorld(column, row).x + 0.5f * float(collision->tileWidth);
-                    goalInZone = goalInZone || (collision->GetTile(column, row) == 101 && x < 750.0f);
-                }
-            }
-            EXPECT_TRUE(goalInZone) << "no goal tile inside the boss zone";
-        }
-
-        // A second of play: the guard walks his beat, the player stays inside the hall.
-        GameObject* guard = Named("guard").empty() ? nullptr : Named("guard")[0];
-        const float guardStart = guard != nullptr ? PositionOf(guard).x : 0.0f;
-        core_->GetEvents().SendWithArgs("OnPause", ArgList{Variant(false)});
-        Frames(60);
-        if (guard != nullptr)
-        {
-            ASSERT_EQ(guard, Named("guard")[0]);
-            EXPECT_GT(std::fabs(PositionOf(guard).x - guardStart), 5.0f);
-        }
-        const std::vector<GameObject*> players = Named("player");
-        ASSERT_EQ(1u, players.size());
-        const Transform* t = players[0]->GetComponent<Transform>(Transform::kTypeId);
-        ASSERT_NE(nullptr, t);
-        const float halfWidth = 0.5f * float(collision->width * collision->tileWidth);
-        const float halfHeight = 0.5f * float(collision->height * collision->tileHeight);
-        EXPECT_GT(t->GetPosition().x, collision->origin.x - halfWidth);
-        EXPECT_LT(t->GetPosition().x, collision->origin.x + halfWidth);
-        EXPECT_GT(t->GetPosition().y, collision->origin.y - halfHeight);
-        EXPECT_LT(t->GetPosition().y, collision->origin.y + halfHeight);
-        EXPECT_FALSE(game_->GetLevelState().caught);
-    }
+    const std::vector<std::string>& levels = game_->GetLevelList();
+    EXPECT_GE(levels.size(), 2u);
+    EXPECT_EQ(TestSupport::ListedLevels(), levels);
 }
 
-TEST_F(LevelData, EveryObjectToTouchInEveryLevelFeelsThePlayerAndLetsHimThrough)
+TEST_P(EachLevel, IsPlayable)
 {
-    // Every level in the normal build; the sanitizer build, many times slower, the first.
-    for (const std::string& id : LevelsToWalk())
+    const std::string& id = GetParam();
+    ASSERT_TRUE(Listed(id)) << id << " is not in the level list";
+    ASSERT_FALSE(FindFile(id).empty()) << "not in the res tree";
+    const ILevelInfo* info = game_->GetLevelInfoProvider().GetLevelInfo(id);
+    ASSERT_NE(nullptr, info);
+
+    game_->SetCurrentLevel(id);
+    game_->RequestLevelLoad();
+    core_->RunFrame();
+    ASSERT_FALSE(tiles_->GetMapProperty("level-name").empty());
+    EXPECT_EQ(tiles_->GetMapProperty("background-music"), game_->GetLevelMusic());
+
+    ASSERT_EQ(1u, Named("player").size());
+    EXPECT_NE(nullptr, Named("player")[0]->GetComponent(CharacterController::kTypeId));
+    EXPECT_EQ(1u, Named("camera").size());
+    EXPECT_EQ(1u, Named("artifact").size()) << "the goal idol";
+    if (info->IsNoAlarm())
     {
-        SCOPED_TRACE(id);
-        PlayLevel(id);
-        // Put on an object beside a guard, the player must not be caught before the next.
-        MakePlayerUntouchable();
-        // The idol last: taking it raises the alarm, which could spoil the other touches.
-        std::vector<GSlotMapKey> keys;
-        for (GameObject* object : objects_->GetObjects())
+        // Without the alarm a guard's eyes count for nothing; the level's keepers
+        // catch by touch instead.
+        EXPECT_GT(CountCatchers(), 0u);
+    }
+    else
+    {
+        EXPECT_FALSE(Named("guard").empty());
+    }
+    EXPECT_FALSE(Named("checkpoint").empty());
+    EXPECT_FALSE(Named("torch").empty());
+
+    // The header's counts are the collectibles placed, and the game counted them.
+    const LevelState& state = game_->GetLevelState();
+    EXPECT_GT(info->GetCoinCount(), 0);
+    EXPECT_EQ(info->GetCoinCount(), static_cast<int>(Named("coin").size()));
+    EXPECT_EQ(info->GetArtifactCount(), static_cast<int>(Named("arti-fact").size()));
+    EXPECT_EQ(info->GetCoinCount(), state.coinTotal);
+    EXPECT_EQ(info->GetArtifactCount(), state.artifactTotal);
+    EXPECT_FALSE(info->IsBoss() && info->IsNoAlarm()) << "a boss level and a no-alarm level at once";
+
+    const TileLayer* collision = TileSystem::FindLayerByName("collision");
+    ASSERT_NE(nullptr, collision);
+    EXPECT_GE(CountCells(*collision, 101), 1) << "no goal tile";
+    EXPECT_GE(CountCells(*collision, 99), 1) << "no hide spot";
+    if (info->IsBoss())
+    {
+        // The player starts outside the boss zone (x below 750) and wins inside it.
+        EXPECT_GE(PositionOf(Named("player")[0]).x, 750.0f) << "the boss level starts inside its zone";
+        bool goalInZone = false;
+        for (int row = 0; row < collision->height; ++row)
         {
-            if (MustBeTouched(*object))
+            for (int column = 0; column < collision->width; ++column)
             {
-                keys.push_back(object->GetId());
+                const float x = collision->TileToWorld(column, row).x + 0.5f * float(collision->tileWidth);
+                goalInZone = goalInZone || (collision->GetTile(column, row) == 101 && x < 750.0f);
             }
         }
-        std::stable_partition(keys.begin(), keys.end(), [&](const GSlotMapKey& key) {
-            return objects_->GetObject(key)->GetName() != "artifact";
-        });
-        // The dialogue that ends the game after everything: it takes the level away.
-        std::stable_partition(keys.begin(), keys.end(),
-                              [&](const GSlotMapKey& key) { return !EndsTheGame(*objects_->GetObject(key)); });
-        EXPECT_GE(keys.size(), 3u) << "no coins, idol or checkpoint found";
-        for (const GSlotMapKey& key : keys)
+        EXPECT_TRUE(goalInZone) << "no goal tile inside the boss zone";
+    }
+
+    // A second of play: the guard walks his beat, the player stays inside the hall.
+    GameObject* guard = Named("guard").empty() ? nullptr : Named("guard")[0];
+    const float guardStart = guard != nullptr ? PositionOf(guard).x : 0.0f;
+    core_->GetEvents().SendWithArgs("OnPause", ArgList{Variant(false)});
+    Frames(60);
+    if (guard != nullptr)
+    {
+        ASSERT_EQ(guard, Named("guard")[0]);
+        EXPECT_GT(std::fabs(PositionOf(guard).x - guardStart), 5.0f);
+    }
+    const std::vector<GameObject*> players = Named("player");
+    ASSERT_EQ(1u, players.size());
+    const Transform* t = players[0]->GetComponent<Transform>(Transform::kTypeId);
+    ASSERT_NE(nullptr, t);
+    const float halfWidth = 0.5f * float(collision->width * collision->tileWidth);
+    const float halfHeight = 0.5f * float(collision->height * collision->tileHeight);
+    EXPECT_GT(t->GetPosition().x, collision->origin.x - halfWidth);
+    EXPECT_LT(t->GetPosition().x, collision->origin.x + halfWidth);
+    EXPECT_GT(t->GetPosition().y, collision->origin.y - halfHeight);
+    EXPECT_LT(t->GetPosition().y, collision->origin.y + halfHeight);
+    EXPECT_FALSE(game_->GetLevelState().caught);
+}
+
+TEST_P(WalkedLevel, EveryObjectToTouchFeelsThePlayerAndLetsHimThrough)
+{
+    const std::string& id = GetParam();
+    ASSERT_TRUE(Listed(id)) << id << " is not in the level list";
+    PlayLevel(id);
+    // Put on an object beside a guard, the player must not be caught before the next.
+    MakePlayerUntouchable();
+    // The idol last: taking it raises the alarm, which could spoil the other touches.
+    std::vector<GSlotMapKey> keys;
+    for (GameObject* object : objects_->GetObjects())
+    {
+        if (MustBeTouched(*object))
         {
-            GameObject* object = objects_->GetObject(key);
-            ASSERT_NE(nullptr, object);
-            const Vector3 p = PositionOf(object);
-            SCOPED_TRACE(object->GetName() + " at " + std::to_string(p.x) + ", " + std::to_string(p.y));
-            TouchAndCheck(object);
+            keys.push_back(object->GetId());
         }
+    }
+    std::stable_partition(keys.begin(), keys.end(), [&](const GSlotMapKey& key) {
+        return objects_->GetObject(key)->GetName() != "artifact";
+    });
+    // The dialogue that ends the game after everything: it takes the level away.
+    std::stable_partition(keys.begin(), keys.end(),
+                          [&](const GSlotMapKey& key) { return !EndsTheGame(*objects_->GetObject(key)); });
+    EXPECT_GE(keys.size(), 3u) << "no coins, idol or checkpoint found";
+    for (const GSlotMapKey& key : keys)
+    {
+        GameObject* object = objects_->GetObject(key);
+        ASSERT_NE(nullptr, object);
+        const Vector3 p = PositionOf(object);
+        SCOPED_TRACE(object->GetName() + " at " + std::to_string(p.x) + ", " + std::to_string(p.y));
+        TouchAndCheck(object);
     }
 }
 
@@ -675,64 +701,62 @@ TEST_F(LevelData, EveryPaletteObjectToTouchFeelsThePlayerAndLetsHimThrough)
     }
 }
 
-TEST_F(LevelData, FromTheTopOfEveryLadderThePlayerWalksOrJumpsOntoTheLedge)
+TEST_P(WalkedLevel, FromTheTopOfEveryLadderThePlayerWalksOrJumpsOntoTheLedge)
 {
+    const std::string& id = GetParam();
+    ASSERT_TRUE(Listed(id)) << id << " is not in the level list";
     int ledges = 0;
-    for (const std::string& id : LevelsToWalk())
+    PlayLevel(id);
+    // Sizes, not the layer: every walk below loads the level again, and the layer with it.
+    const int width = CollisionLayer().width;
+    const int height = CollisionLayer().height;
+    for (int column = 0; column < width; ++column)
     {
-        SCOPED_TRACE(id);
-        PlayLevel(id);
-        // Sizes, not the layer: every walk below loads the level again, and the layer with it.
-        const int width = CollisionLayer().width;
-        const int height = CollisionLayer().height;
-        for (int column = 0; column < width; ++column)
+        for (int top = 1; top < height; ++top)
         {
-            for (int top = 1; top < height; ++top)
+            if (CellValue(column, top) != 96 || CellValue(column, top - 1) == 96)
             {
-                if (CellValue(column, top) != 96 || CellValue(column, top - 1) == 96)
+                continue;
+            }
+            for (int side : {-1, 1})
+            {
+                const int ledge = CellValue(column + side, top);
+                if (ledge < 1 || ledge > 95 || CellValue(column + side, top - 1) != 0)
                 {
                     continue;
                 }
-                for (int side : {-1, 1})
+                ++ledges;
+                for (bool jump : {false, true})
                 {
-                    const int ledge = CellValue(column + side, top);
-                    if (ledge < 1 || ledge > 95 || CellValue(column + side, top - 1) != 0)
+                    SCOPED_TRACE(std::string(jump ? "jump " : "walk ") + (side < 0 ? "left" : "right") +
+                                 " from the ladder top in column " + std::to_string(column));
+                    PlayLevel(id);
+                    MakePlayerUntouchable();
+                    // The last tile of the climb, up to the top.
+                    const Vector3 rung = CellCentre(column, top);
+                    const Vector3 stand = CellCentre(column, top - 1);
+                    Place(Player(), rung.x, rung.y);
+                    Key(SDLK_UP, true);
+                    ASSERT_TRUE(FramesUntil(60, [&] {
+                        return Controller()->grounded && !Controller()->climbing &&
+                               std::fabs(PositionOf(Player()).y - stand.y) < 0.01f;
+                    })) << "never reached the top";
+                    Key(SDLK_UP, false);
+                    Frames(2);
+                    const SDLKey way = side < 0 ? SDLK_LEFT : SDLK_RIGHT;
+                    Key(way, true);
+                    if (jump)
                     {
-                        continue;
+                        Key(SDLK_z, true);
                     }
-                    ++ledges;
-                    for (bool jump : {false, true})
-                    {
-                        SCOPED_TRACE(std::string(jump ? "jump " : "walk ") + (side < 0 ? "left" : "right") +
-                                     " from the ladder top in column " + std::to_string(column));
-                        PlayLevel(id);
-                        MakePlayerUntouchable();
-                        // The last tile of the climb, up to the top.
-                        const Vector3 rung = CellCentre(column, top);
-                        const Vector3 stand = CellCentre(column, top - 1);
-                        Place(Player(), rung.x, rung.y);
-                        Key(SDLK_UP, true);
-                        ASSERT_TRUE(FramesUntil(60, [&] {
-                            return Controller()->grounded && !Controller()->climbing &&
-                                   std::fabs(PositionOf(Player()).y - stand.y) < 0.01f;
-                        })) << "never reached the top";
-                        Key(SDLK_UP, false);
-                        Frames(2);
-                        const SDLKey way = side < 0 ? SDLK_LEFT : SDLK_RIGHT;
-                        Key(way, true);
-                        if (jump)
-                        {
-                            Key(SDLK_z, true);
-                        }
-                        Frames(jump ? 45 : 30);
-                        Key(way, false);
-                        Key(SDLK_z, false);
-                        FramesUntil(120, [&] { return Controller()->grounded && !Controller()->jumping; });
-                        Frames(2);
-                        const Vector3 end = PositionOf(Player());
-                        EXPECT_NEAR(stand.y, end.y, 0.5f) << "not standing on the ledge";
-                        EXPECT_GE((end.x - stand.x) * side, 24.0f) << "did not get onto the ledge";
-                    }
+                    Frames(jump ? 45 : 30);
+                    Key(way, false);
+                    Key(SDLK_z, false);
+                    FramesUntil(120, [&] { return Controller()->grounded && !Controller()->jumping; });
+                    Frames(2);
+                    const Vector3 end = PositionOf(Player());
+                    EXPECT_NEAR(stand.y, end.y, 0.5f) << "not standing on the ledge";
+                    EXPECT_GE((end.x - stand.x) * side, 24.0f) << "did not get onto the ledge";
                 }
             }
         }
@@ -740,39 +764,38 @@ TEST_F(LevelData, FromTheTopOfEveryLadderThePlayerWalksOrJumpsOntoTheLedge)
     EXPECT_GE(ledges, 1);
 }
 
-TEST_F(LevelData, WalkingOrJumpingIntoAGuardLeavesHimOnHisFloor)
+TEST_P(WalkedLevel, WalkingOrJumpingIntoAGuardLeavesHimOnHisFloor)
 {
-    for (const std::string& id : LevelsToWalk())
+    const std::string& id = GetParam();
+    ASSERT_TRUE(Listed(id)) << id << " is not in the level list";
+    for (bool jump : {false, true})
     {
-        for (bool jump : {false, true})
+        SCOPED_TRACE(jump ? "jumping" : "walking");
+        PlayLevel(id);
+        if (Named("guard").empty())
         {
-            SCOPED_TRACE(id + (jump ? ", jumping" : ", walking"));
-            PlayLevel(id);
-            if (Named("guard").empty())
-            {
-                continue; // a level without the alarm may hold no guard
-            }
-            MakePlayerUntouchable();
-            Frames(20); // the guard lands on his floor
-            ASSERT_FALSE(Named("guard").empty());
-            GameObject* guard = Named("guard")[0];
-            const Vector3 start = PositionOf(guard);
-            Place(Player(), start.x - 24.0f, start.y);
-            Key(SDLK_RIGHT, true);
-            for (int frame = 0; frame < 70; ++frame)
-            {
-                if (jump)
-                {
-                    Key(SDLK_z, frame % 30 < 15);
-                }
-                core_->RunFrame();
-                ASSERT_NEAR(start.y, PositionOf(guard).y, 1.0f) << "frame " << frame;
-                ASSERT_GE(BodyOf(guard)->GetVelocity().y, 0.0f) << "frame " << frame;
-            }
-            Key(SDLK_RIGHT, false);
-            Key(SDLK_z, false);
-            EXPECT_GT(PositionOf(Player()).x, start.x) << "the guard's body stopped the player";
+            return; // a level without the alarm may hold no guard
         }
+        MakePlayerUntouchable();
+        Frames(20); // the guard lands on his floor
+        ASSERT_FALSE(Named("guard").empty());
+        GameObject* guard = Named("guard")[0];
+        const Vector3 start = PositionOf(guard);
+        Place(Player(), start.x - 24.0f, start.y);
+        Key(SDLK_RIGHT, true);
+        for (int frame = 0; frame < 70; ++frame)
+        {
+            if (jump)
+            {
+                Key(SDLK_z, frame % 30 < 15);
+            }
+            core_->RunFrame();
+            ASSERT_NEAR(start.y, PositionOf(guard).y, 1.0f) << "frame " << frame;
+            ASSERT_GE(BodyOf(guard)->GetVelocity().y, 0.0f) << "frame " << frame;
+        }
+        Key(SDLK_RIGHT, false);
+        Key(SDLK_z, false);
+        EXPECT_GT(PositionOf(Player()).x, start.x) << "the guard's body stopped the player";
     }
 }
 
@@ -880,92 +903,83 @@ TEST_F(LevelData, AnAlarmBotInsideSolidRockLightsNoRockAroundIt)
 
 // A dramatic wall stops play while the camera travels to it; it must get there and give
 // play back however far the wall lies from the player, here from the player's start.
-TEST_F(LevelData, EveryDramaticWallOpensAndGivesPlayBackWhereverThePlayerStands)
+TEST_P(EachLevel, EveryDramaticWallOpensAndGivesPlayBackWhereverThePlayerStands)
 {
-    bool walked = false;
-    for (const std::string& id : game_->GetLevelList())
+    const std::string& id = GetParam();
+    ASSERT_TRUE(Listed(id)) << id << " is not in the level list";
+    PlayLevel(id);
+    Frames(5);
+    std::vector<GSlotMapKey> keys;
+    objects_->FindObjectsWithComponent(MovableWallComponent::kTypeId, keys);
+    std::vector<GSlotMapKey> leaders;
+    std::vector<GSlotMapKey> all;
+    for (const GSlotMapKey& key : keys)
     {
-#if defined(__SANITIZE_ADDRESS__)
-        // Each pan takes many slow frames there: the first level with a dramatic wall will do.
-        if (walked)
+        const GameObject* object = objects_->GetObject(key);
+        const MovableWallComponent* wall =
+            object ? object->GetComponent<MovableWallComponent>(MovableWallComponent::kTypeId) : nullptr;
+        if (wall && wall->Dramatic)
         {
-            break;
-        }
-#endif
-        SCOPED_TRACE(id);
-        PlayLevel(id);
-        Frames(5);
-        std::vector<GSlotMapKey> keys;
-        objects_->FindObjectsWithComponent(MovableWallComponent::kTypeId, keys);
-        std::vector<GSlotMapKey> leaders;
-        std::vector<GSlotMapKey> all;
-        for (const GSlotMapKey& key : keys)
-        {
-            const GameObject* object = objects_->GetObject(key);
-            const MovableWallComponent* wall =
-                object ? object->GetComponent<MovableWallComponent>(MovableWallComponent::kTypeId) : nullptr;
-            if (wall && wall->Dramatic)
+            all.push_back(key);
+            if (wall->LinkTo == 0)
             {
-                all.push_back(key);
-                if (wall->LinkTo == 0)
-                {
-                    leaders.push_back(key);
-                }
+                leaders.push_back(key);
             }
         }
-        walked = walked || !leaders.empty();
-        for (const GSlotMapKey& key : leaders)
-        {
-            GameObject* object = objects_->GetObject(key);
-            ASSERT_NE(nullptr, object);
-            const Vector3 at = PositionOf(object);
-            SCOPED_TRACE("wall at " + std::to_string(at.x) + ", " + std::to_string(at.y));
-            object->Invoke("OnSwitchFlipped", ArgList{Variant(key), Variant(true)});
-            ASSERT_TRUE(game_->IsSuspended()) << "a dramatic wall stops play while it changes";
-            EXPECT_TRUE(FramesUntil(1800, [&] { return !game_->IsSuspended(); })) << "play never came back";
-        }
-        // The leaders and every wall that follows them have changed.
-        for (const GSlotMapKey& key : all)
-        {
-            const GameObject* object = objects_->GetObject(key);
-            ASSERT_NE(nullptr, object);
-            const MovableWallComponent* wall = object->GetComponent<MovableWallComponent>(MovableWallComponent::kTypeId);
-            EXPECT_NE(wall->IsPreviousClosed(), wall->Closed) << "wall at " << PositionOf(object).x;
-            EXPECT_FALSE(wall->IsBusy());
-        }
     }
-}
-
-TEST_F(LevelData, CaughtPastTheCheckpointThePlayerStartsAgainThere)
-{
-    for (const std::string& id : LevelsToWalk())
+    for (const GSlotMapKey& key : leaders)
     {
-        SCOPED_TRACE(id);
-        PlayLevel(id);
-        Frames(5);
-        GameObject* checkpoint = Named("checkpoint")[0];
-        const Vector3 mark = PositionOf(checkpoint);
-        // Walked through from a tile and a half before it.
-        Place(Player(), mark.x - 24.0f, mark.y);
-        Frames(2);
-        Key(SDLK_RIGHT, true);
-        Frames(50);
-        Key(SDLK_RIGHT, false);
-        ASSERT_GT(PositionOf(Player()).x, mark.x + 8.0f) << "the checkpoint stopped the player";
-
-        core_->GetEvents().Send("OnPlayerCaught");
-        ASSERT_TRUE(Controller()->caught);
-        Frames(2);
-        // What the end of the fail sound does, without waiting for it.
-        core_->GetEvents().Send("OnPlayerTurnOver");
-        ASSERT_TRUE(FramesUntil(10, [&] { return Controller() && !Controller()->caught; }))
-            << "the level never continued";
-        Frames(2);
-        const Vector3 back = PositionOf(Player());
-        EXPECT_NEAR(mark.x, back.x, 0.5f) << "not back at the checkpoint";
-        EXPECT_NEAR(mark.y, back.y, 0.5f) << "not back at the checkpoint";
+        GameObject* object = objects_->GetObject(key);
+        ASSERT_NE(nullptr, object);
+        const Vector3 at = PositionOf(object);
+        SCOPED_TRACE("wall at " + std::to_string(at.x) + ", " + std::to_string(at.y));
+        object->Invoke("OnSwitchFlipped", ArgList{Variant(key), Variant(true)});
+        ASSERT_TRUE(game_->IsSuspended()) << "a dramatic wall stops play while it changes";
+        EXPECT_TRUE(FramesUntil(1800, [&] { return !game_->IsSuspended(); })) << "play never came back";
+    }
+    // The leaders and every wall that follows them have changed.
+    for (const GSlotMapKey& key : all)
+    {
+        const GameObject* object = objects_->GetObject(key);
+        ASSERT_NE(nullptr, object);
+        const MovableWallComponent* wall = object->GetComponent<MovableWallComponent>(MovableWallComponent::kTypeId);
+        EXPECT_NE(wall->IsPreviousClosed(), wall->Closed) << "wall at " << PositionOf(object).x;
+        EXPECT_FALSE(wall->IsBusy());
     }
 }
+
+TEST_P(WalkedLevel, CaughtPastTheCheckpointThePlayerStartsAgainThere)
+{
+    const std::string& id = GetParam();
+    ASSERT_TRUE(Listed(id)) << id << " is not in the level list";
+    PlayLevel(id);
+    Frames(5);
+    GameObject* checkpoint = Named("checkpoint")[0];
+    const Vector3 mark = PositionOf(checkpoint);
+    // Walked through from a tile and a half before it.
+    Place(Player(), mark.x - 24.0f, mark.y);
+    Frames(2);
+    Key(SDLK_RIGHT, true);
+    Frames(50);
+    Key(SDLK_RIGHT, false);
+    ASSERT_GT(PositionOf(Player()).x, mark.x + 8.0f) << "the checkpoint stopped the player";
+
+    core_->GetEvents().Send("OnPlayerCaught");
+    ASSERT_TRUE(Controller()->caught);
+    Frames(2);
+    // What the end of the fail sound does, without waiting for it.
+    core_->GetEvents().Send("OnPlayerTurnOver");
+    ASSERT_TRUE(FramesUntil(10, [&] { return Controller() && !Controller()->caught; }))
+        << "the level never continued";
+    Frames(2);
+    const Vector3 back = PositionOf(Player());
+    EXPECT_NEAR(mark.x, back.x, 0.5f) << "not back at the checkpoint";
+    EXPECT_NEAR(mark.y, back.y, 0.5f) << "not back at the checkpoint";
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelData, EachLevel, ::testing::ValuesIn(TestSupport::ListedLevels()),
+                         TestSupport::LevelTestName);
+INSTANTIATE_TEST_SUITE_P(LevelData, WalkedLevel, ::testing::ValuesIn(WalkedLevels()), TestSupport::LevelTestName);
 
 } // namespace
 
