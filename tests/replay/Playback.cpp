@@ -98,6 +98,7 @@ bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std:
     ReplayGame game;
     game.SetPictures(options.pictures);
     game.SetFrameTime(clock);
+    game.SetWholeFrames(options.wholeFrames.first, options.wholeFrames.second);
     std::string error;
     if (!game.Start(options.resRoot, options.scale, error))
     {

@@ -23,6 +23,7 @@ struct PlaybackOptions
     int printEvery = 0;                             // frames between state lines; 0: none
     int scale = 1;                                  // of the window; 0: as the res tree says
     bool pictures = true;                           // false: frames are drawn clipped away
+    std::pair<int, int> wholeFrames{1, 0};          // with pictures off, frames still drawn whole
     std::function<void(const ReplayGame&)> afterFrame; // called after every frame, when set
     // The run's frame time in place of the replay's own; its input and expectations then
     // fall on the frames of the same game time.

@@ -369,9 +369,13 @@ bool ReplayGame::Frame()
     gCounts += frameTime_.Counts(view_.frame + 1);
     systems_.sound->GetSoundLayer().setManualTime(CountsToSeconds(gCounts));
     const bool shot = !shotPath_.empty();
-    if (shot)
+    const bool whole = view_.frame + 1 >= wholeFirst_ && view_.frame + 1 <= wholeLast_;
+    if (shot || whole)
     {
         TestSupport::ClipPictures(false);
+    }
+    if (shot)
+    {
         capture_.Arm(systems_.window->GetWindowedWidth(), systems_.window->GetWindowedHeight());
     }
     winListener_->won = false;
@@ -382,9 +386,12 @@ bool ReplayGame::Frame()
     {
         atWin_ = view_;
     }
-    if (shot)
+    if (shot || whole)
     {
         TestSupport::ClipPictures(!pictures_);
+    }
+    if (shot)
+    {
         if (capture_.Last().Empty() || !Headless::WritePng(shotPath_, capture_.Last()))
         {
             std::fprintf(stderr, "frame %d: the picture could not be written to %s\n", view_.frame, shotPath_.c_str());

@@ -45,6 +45,13 @@ public:
     // How long each frame lasts on the game's clock (1/60 s unless set); set before Start.
     void SetFrameTime(const FrameTime& frameTime) { frameTime_ = frameTime; }
     const FrameTime& GetFrameTime() const { return frameTime_; }
+    // With pictures off, frames first to last (counted from 1) are drawn whole all the
+    // same, so a long full picture can be drawn a stretch at a time.
+    void SetWholeFrames(int first, int last)
+    {
+        wholeFirst_ = first;
+        wholeLast_ = last;
+    }
     // Shuts the program down the way its entry does.
     void Finish();
 
@@ -102,6 +109,8 @@ private:
     bool started_ = false;
     bool pictures_ = true;
     FrameTime frameTime_;
+    int wholeFirst_ = 1;
+    int wholeLast_ = 0;
     std::string dataHome_;
     std::vector<Tamrik::KeyCode> held_;
     std::vector<std::pair<Tamrik::KeyCode, bool>> pending_;

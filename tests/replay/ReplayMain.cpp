@@ -2,7 +2,7 @@
 // route. tests/replay/README.md describes both files and how to record a level.
 //
 //   brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--shots DIR] [--print N]
-//                        [--scale N] [--pictures on|off] [--frame-time TIME]
+//                        [--scale N] [--pictures on|off|FIRST:LAST] [--frame-time TIME]
 //   brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N] [--scale N]
 //                           [--pictures on|off] [--frame-time TIME]
 //   brellomar_replay human ROUTE [--seeds FIRST-LAST] [--need N] [--res DIR] [--shots DIR] [--print N]
@@ -33,7 +33,7 @@ namespace
 int Usage()
 {
     std::cerr << "use: brellomar_replay run REPLAY [--res DIR] [--trace FILE] [--shot FRAME:FILE]... [--shots DIR]"
-                 " [--print N] [--scale N] [--pictures on|off] [--frame-time TIME]\n"
+                 " [--print N] [--scale N] [--pictures on|off|FIRST:LAST] [--frame-time TIME]\n"
                  "     brellomar_replay record ROUTE REPLAY [--res DIR] [--shots DIR] [--print N] [--scale N]"
                  " [--pictures on|off] [--frame-time TIME]\n"
                  "     brellomar_replay human ROUTE [--seeds FIRST-LAST] [--need N] [--res DIR] [--shots DIR]"
@@ -158,6 +158,7 @@ int main(int argc, char** argv)
         }
         const std::string value = argv[++i];
         long number = 0;
+        long last = 0;
         if (option == "--res")
         {
             play.resRoot = route.resRoot = value;
@@ -195,6 +196,14 @@ int main(int argc, char** argv)
             }
             route.frameTime = play.frameTime;
             play.frameTimeGiven = true;
+        }
+        else if (option == "--pictures" && mode == "run" && value.find(':') != std::string::npos &&
+                 Replay::ParseInt(value.substr(0, value.find(':')), 1, 100000000, number) &&
+                 Replay::ParseInt(value.substr(value.find(':') + 1), number, 100000000, last))
+        {
+            // Off, but for the frames first to last, which are drawn whole.
+            play.pictures = false;
+            play.wholeFrames = {int(number), int(last)};
         }
         else if (option == "--print" && Replay::ParseInt(value, 1, 1000000, number))
         {
