@@ -341,9 +341,9 @@ void ShHud::Reset()
     meterShown_ = 0.0f;
     smoothedMeter_ = 0.0f;
     artifactCarried_ = false;
-    barOpacity_ = 0.0f;
-    barTarget_ = 0.0f;
-    barTimer_ = 0.0f;
+    barFade_.opacity = 0.0f;
+    barFade_.target = 0.0f;
+    barFade_.timer = 0.0f;
 }
 
 void ShHud::ShowAlertImage(int index)
@@ -370,15 +370,13 @@ void ShHud::OnPlayerCaught()
 
 void ShHud::OnPlayerGetCoin()
 {
-    coinTimer_ = 0.0f;
-    coinTarget_ = 1.0f;
+    coinFade_.Show();
     RefreshCoinLabel();
 }
 
 void ShHud::OnPlayerGetFact()
 {
-    factTimer_ = 0.0f;
-    factTarget_ = 1.0f;
+    factFade_.Show();
     RefreshFactLabel();
 }
 
@@ -420,11 +418,11 @@ void ShHud::Update(float dt)
     {
         if (paused_)
         {
-            barOpacity_ = (!artifactCarried_ && meterShown_ >= kMeterEpsilon) ? 1.0f : 0.0f;
-            barTimer_ = barDelay_;
-            bar_->SetOpacity(barOpacity_);
-            border_->SetOpacity(barOpacity_);
-            SetOpacityOf(cooldown_, barOpacity_);
+            barFade_.opacity = (!artifactCarried_ && meterShown_ >= kMeterEpsilon) ? 1.0f : 0.0f;
+            barFade_.timer = barFade_.delay;
+            bar_->SetOpacity(barFade_.opacity);
+            border_->SetOpacity(barFade_.opacity);
+            SetOpacityOf(cooldown_, barFade_.opacity);
         }
         else
         {
@@ -432,70 +430,52 @@ void ShHud::Update(float dt)
             smoothedMeter_ = std::min((1.0f - s) * smoothedMeter_ + s * meterShown_, 1.0f);
             if (meterShown_ < kMeterEpsilon || artifactCarried_)
             {
-                barTimer_ += dt;
-                if (barTimer_ > barDelay_)
-                {
-                    barTarget_ = 0.0f;
-                }
+                barFade_.Age(dt);
             }
             else
             {
-                barTimer_ = 0.0f;
-                barTarget_ = 1.0f;
+                barFade_.Show();
             }
             bar_->SetWidth(static_cast<int>(barWidth_ * smoothedMeter_));
-            barOpacity_ = k * barTarget_ + (1.0f - k) * barOpacity_;
-            bar_->SetOpacity(barOpacity_);
-            border_->SetOpacity(barOpacity_);
+            barFade_.Ease(k);
+            bar_->SetOpacity(barFade_.opacity);
+            border_->SetOpacity(barFade_.opacity);
             if (cooldown_ != nullptr)
             {
                 const bool fullAlert = state != nullptr && state->fullAlert;
                 const float cooldown = Fraction(state != nullptr ? state->cooldown : 0.0f);
                 cooldown_->SetVisible(fullAlert);
                 cooldown_->SetLeft(static_cast<int>(cooldown * barWidth_) + markerOffset_ + barLeft_);
-                cooldown_->SetOpacity(barOpacity_);
+                cooldown_->SetOpacity(barFade_.opacity);
             }
         }
     }
 
-    if (coinImage_ != nullptr && coinLabel_ != nullptr)
+    // The counters show in full while paused and fade after a change in play.
+    const struct
     {
+        Fader& fade;
+        UiElement* image;
+        UiElement* label;
+    } counters[] = {{coinFade_, coinImage_, coinLabel_}, {factFade_, factImage_, factLabel_}};
+    for (const auto& counter : counters)
+    {
+        if (counter.image == nullptr || counter.label == nullptr)
+        {
+            continue;
+        }
         if (paused_)
         {
-            coinOpacity_ = 1.0f;
-            coinTimer_ = barDelay_;
+            counter.fade.opacity = 1.0f;
+            counter.fade.timer = barFade_.delay;
         }
         else
         {
-            coinTimer_ += dt;
-            if (coinTimer_ > coinDelay_)
-            {
-                coinTarget_ = 0.0f;
-            }
-            coinOpacity_ = k * coinTarget_ + (1.0f - k) * coinOpacity_;
+            counter.fade.Age(dt);
+            counter.fade.Ease(k);
         }
-        coinImage_->SetOpacity(coinOpacity_);
-        coinLabel_->SetOpacity(coinOpacity_);
-    }
-
-    if (factImage_ != nullptr && factLabel_ != nullptr)
-    {
-        if (paused_)
-        {
-            factOpacity_ = 1.0f;
-            factTimer_ = barDelay_;
-        }
-        else
-        {
-            factTimer_ += dt;
-            if (factTimer_ > factDelay_)
-            {
-                factTarget_ = 0.0f;
-            }
-            factOpacity_ = k * factTarget_ + (1.0f - k) * factOpacity_;
-        }
-        factImage_->SetOpacity(factOpacity_);
-        factLabel_->SetOpacity(factOpacity_);
+        counter.image->SetOpacity(counter.fade.opacity);
+        counter.label->SetOpacity(counter.fade.opacity);
     }
 }
 

@@ -51,13 +51,41 @@ public:
     bool IsCaught() const { return caught_; }
     int GetAlertIndex() const { return alertIndex_; }
     float GetSmoothedMeter() const { return smoothedMeter_; }
-    float GetBarOpacity() const { return barOpacity_; }
-    float GetCoinOpacity() const { return coinOpacity_; }
-    float GetFactOpacity() const { return factOpacity_; }
+    float GetBarOpacity() const { return barFade_.opacity; }
+    float GetCoinOpacity() const { return coinFade_.opacity; }
+    float GetFactOpacity() const { return factFade_.opacity; }
     const std::string& GetPauseScene() const { return pauseScene_; }
     const std::vector<std::string>& GetAlertImages() const { return alertImages_; }
 
 private:
+    // The opacity of a part of the HUD that shows when something changes and fades out a
+    // delay after.
+    struct Fader
+    {
+        float opacity = 0.0f;
+        float target = 0.0f;
+        float timer = 0.0f;
+        float delay = 1.0f;
+
+        // Aims at shown, the delay starting over.
+        void Show()
+        {
+            timer = 0.0f;
+            target = 1.0f;
+        }
+        // Aims at hidden once the delay has passed.
+        void Age(float dt)
+        {
+            timer += dt;
+            if (timer > delay)
+            {
+                target = 0.0f;
+            }
+        }
+        // Moves the share k of the way to the target.
+        void Ease(float k) { opacity = k * target + (1.0f - k) * opacity; }
+    };
+
     void ShowAlertImage(int index);
     void RefreshCoinLabel();
     void RefreshFactLabel();
@@ -89,18 +117,9 @@ private:
     float meterShown_ = 0.0f;
     float smoothedMeter_ = 0.0f;
     bool artifactCarried_ = false;
-    float barOpacity_ = 0.0f;
-    float barTarget_ = 0.0f;
-    float barTimer_ = 0.0f;
-    float barDelay_ = 1.0f;
-    float coinOpacity_ = 0.0f;
-    float coinTarget_ = 0.0f;
-    float coinTimer_ = 0.0f;
-    float coinDelay_ = 1.0f;
-    float factOpacity_ = 0.0f;
-    float factTarget_ = 0.0f;
-    float factTimer_ = 0.0f;
-    float factDelay_ = 1.0f;
+    Fader barFade_;
+    Fader coinFade_;
+    Fader factFade_;
 
     bool pausePending_ = false; // the pause scene is asked for and not yet pushed
     bool subscribed_ = false;
