@@ -6,6 +6,7 @@
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiEventHandlerBase.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
@@ -110,6 +111,7 @@ TEST_F(InvariantsTest, EachBrokenByHandFailsTheRunWithWhatBroke)
     Transform* coin = First("coin")->GetComponent<Transform>(Transform::kTypeId);
     const Vector3 coinAt = coin->GetPosition();
     Sprite* sprite = First("player")->GetComponent<Sprite>(Sprite::kTypeId);
+    TileCollider* ghost = First("player")->GetComponent<TileCollider>(TileCollider::kTypeId);
     Morv::LevelState& state = game_.Systems().game->GetLevelState();
     EventTable& events = game_.Systems().core->GetEvents();
     const Vector3 wall = DeepInAWall();
@@ -122,7 +124,18 @@ TEST_F(InvariantsTest, EachBrokenByHandFailsTheRunWithWhatBroke)
         const char* failure;
     };
     const Case cases[] = {
-        {"the player in a wall", [&] { player->SetPosition(wall); }, [&] { player->SetPosition(start); },
+        // A ghost to the tiles, so they do not push him out first.
+        {"the player in a wall",
+         [&]
+         {
+             ghost->StaticGhost = true;
+             player->SetPosition(wall);
+         },
+         [&]
+         {
+             ghost->StaticGhost = false;
+             player->SetPosition(start);
+         },
          "the player is inside a solid tile"},
         {"the player off the map", [&] { player->SetPosition(Vector3(-1.0e5f, start.y, start.z, 1.0f)); },
          [&] { player->SetPosition(start); }, "the player is outside the map"},

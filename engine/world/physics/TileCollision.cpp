@@ -469,35 +469,58 @@ void TileCollision::ResolveSolid(TileCollisionGrid& grid, TileCollisionCell& cel
     manifold.self = &collider;
 
     const Vector3& corner = cell.corner;
-    const bool leftFree = IsFree(grid.TileAtWorld(Vector3(corner.x - 8.0f, corner.y + 8.0f, 1.0f)));
-    const bool rightFree = IsFree(grid.TileAtWorld(Vector3(corner.x + 24.0f, corner.y + 8.0f, 1.0f)));
-    const bool upFree = IsFree(grid.TileAtWorld(Vector3(corner.x + 8.0f, corner.y - 8.0f, 1.0f)));
-    const bool downFree = IsFree(grid.TileAtWorld(Vector3(corner.x + 8.0f, corner.y + 24.0f, 1.0f)));
+    // In the box test's order of faces: +x, +y, -x, -y.
+    const bool free[4] = {IsFree(grid.TileAtWorld(Vector3(corner.x + 24.0f, corner.y + 8.0f, 1.0f))),
+                          IsFree(grid.TileAtWorld(Vector3(corner.x + 8.0f, corner.y + 24.0f, 1.0f))),
+                          IsFree(grid.TileAtWorld(Vector3(corner.x - 8.0f, corner.y + 8.0f, 1.0f))),
+                          IsFree(grid.TileAtWorld(Vector3(corner.x + 8.0f, corner.y - 8.0f, 1.0f)))};
+    // The collider leaves by the face it overlaps least among those open to free space. A
+    // face shared with another solid cell lies inside the wall: a body landing across two
+    // floor cells at two or three physics steps a frame overlaps each less sideways than
+    // downwards, and pushed through those faces it would never be pushed at all.
+    const float d[4] = {collider.boxMin.x - cell.boxMax.x, collider.boxMin.y - cell.boxMax.y,
+                        cell.boxMin.x - collider.boxMax.x, cell.boxMin.y - collider.boxMax.y};
+    int out = -1;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (free[i] && (out < 0 || d[i] > d[out]))
+        {
+            out = i;
+        }
+    }
 
+    // Out to that face of the cell, not of the cell the centre is in: a centre that has
+    // passed half-way into the cell would be sent on through it.
     Vector3 g = grid.WorldToGrid(transform->GetPosition());
+    const Vector3 at = grid.WorldToGrid(cell.boxMin);
+    const float column = std::round(at.x);
+    const float row = std::round(at.y);
     const float size = static_cast<float>(TileCollisionGrid::kCellSize);
     const float ex = collider.extents.x / size;
     const float ey = collider.extents.y / size;
-    const Vector3& n = manifold.normal;
-    if (n.x > 0.0f && rightFree)
+    static const float kNormals[4][2] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}};
+    switch (out)
     {
-        g.x = std::floor(g.x) + ex;
+    case 0:
+        g.x = column + 1.0f + ex;
+        break;
+    case 1:
+        g.y = row + 1.0f + ey;
+        break;
+    case 2:
+        g.x = column - ex;
+        break;
+    case 3:
+        g.y = row - ey;
+        break;
+    default:
+        manifold.colliding = false; // walled in: held, not moved
+        break;
     }
-    else if (n.x < 0.0f && leftFree)
+    if (out >= 0)
     {
-        g.x = std::floor(g.x) + 1.0f - ex;
-    }
-    else if (n.y > 0.0f && downFree)
-    {
-        g.y = std::floor(g.y) + ey;
-    }
-    else if (n.y < 0.0f && upFree)
-    {
-        g.y = std::floor(g.y) + 1.0f - ey;
-    }
-    else
-    {
-        manifold.colliding = false; // walled in on that side: held, not moved
+        manifold.normal = Vector3(kNormals[out][0], kNormals[out][1], 0.0f, 0.0f);
+        manifold.penetration = -d[out];
     }
     const Vector3 p = grid.GridToWorld(g);
     transform->SetPosition(Vector3(p.x, p.y, p.z, 1.0f));

@@ -14,6 +14,7 @@
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
+#include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
@@ -141,7 +142,7 @@ protected:
         // guard, a switch's or a trigger's) follows play, not the machine's load.
         Platform::SetCounterSource([this] { return counter_; }, 600);
         ProgramSetup setup;
-        setup.timer.reset(new HiResTimer([this] { return counter_ += 10; }, 600));
+        setup.timer.reset(new HiResTimer([this] { return counter_ += countsPerFrame_; }, 600));
         setup.options = Options{0, 0, false, false};
         const ProgramSystems systems = BuildProgram(std::move(setup));
         core_ = systems.core;
@@ -351,7 +352,15 @@ protected:
         ASSERT_NE(nullptr, Controller());
         ASSERT_FALSE(Controller()->caught) << "caught before the touch";
         ASSERT_FALSE(game_->IsSuspended()) << "the game is held before the touch";
-        const Vector3 at = PositionOf(object);
+        // On the object, out of the rock: a tall trigger may reach down into the floor,
+        // and the floor would push the player out of it.
+        Vector3 at = PositionOf(object);
+        const TileCollider* box = object->GetComponent<TileCollider>(TileCollider::kTypeId);
+        const float reach = box != nullptr ? box->extents.y : 0.0f;
+        for (float up = 16.0f; up < reach + 8.0f && TileCollision::GetTileAt(0, at) == 1; up += 16.0f)
+        {
+            at.y = PositionOf(object).y - up;
+        }
         Place(player, at.x, at.y);
         const GSlotMapKey objectKey = object->GetId();
         core_->RunFrame();
@@ -486,6 +495,7 @@ protected:
     GameSystem* game_ = nullptr;
     UiSystem* ui_ = nullptr;
     uint64_t counter_ = 0;
+    uint64_t countsPerFrame_ = 10; // of 600 a second
 };
 
 // The checks made level by level, one test per level of the list.
@@ -975,6 +985,84 @@ TEST_P(WalkedLevel, CaughtPastTheCheckpointThePlayerStartsAgainThere)
     const Vector3 back = PositionOf(Player());
     EXPECT_NEAR(mark.x, back.x, 0.5f) << "not back at the checkpoint";
     EXPECT_NEAR(mark.y, back.y, 0.5f) << "not back at the checkpoint";
+}
+
+// A slow machine runs two or three physics steps a frame, so a landing sinks up to seven
+// units into the floor before tile collision sees it. Across the seam of two floor cells
+// that can be more than the player's box overlaps either cell sideways, and he once fell
+// through the floor there. Dropped onto seams with room above them, from heights that
+// bring him into the floor at every depth a frame can, at frames of 1/24 and 1/20 s, he
+// must stop on the floor and stand on it.
+TEST_P(WalkedLevel, ThePlayerLandsOnSeamsOfTheFloorAtSlowFrames)
+{
+    PlayLevel(GetParam());
+    const int width = CollisionLayer().width;
+    const int height = CollisionLayer().height;
+    std::vector<std::pair<int, int>> seams; // the cell right of the seam, and its row
+    for (int row = 3; row < height; ++row)
+    {
+        for (int column = 1; column < width; ++column)
+        {
+            bool room = CellValue(column - 1, row) == 1 && CellValue(column, row) == 1;
+            for (int above = 1; room && above <= 3; ++above)
+            {
+                room = CellValue(column - 1, row - above) == 0 && CellValue(column, row - above) == 0;
+            }
+            // Some of each floor will do: the floors are made of the same cells.
+            if (room && (column + row) % 6 == 0)
+            {
+                seams.push_back({column, row});
+            }
+        }
+    }
+    ASSERT_FALSE(seams.empty());
+    // No notice or dialogue stops the world under a drop.
+    for (const char* name : {"popup-sign", "popup-once", "monologue"})
+    {
+        for (GameObject* object : Named(name))
+        {
+            objects_->DestroyObject(object->GetId());
+        }
+    }
+    MakePlayerUntouchable();
+    int sunk = 0;
+    for (uint64_t counts : {25u, 30u})
+    {
+        countsPerFrame_ = counts;
+        for (const auto& seam : seams)
+        {
+            // At the full fall speed of 150, from about two tiles up, a fifth of the 7.2
+            // units a frame of 1/20 s falls apart.
+            for (float drop = 32.0f; drop < 39.0f; drop += 1.44f)
+            {
+                SCOPED_TRACE("the seam left of column " + std::to_string(seam.first) + " in row " +
+                             std::to_string(seam.second) + ", from " + std::to_string(drop) + " up, at 1/" +
+                             std::to_string(600 / counts) + " s a frame");
+                const Vector3 cell = CellCentre(seam.first, seam.second);
+                const float seamX = cell.x - 8.0f;
+                const float standY = cell.y - 16.0f;
+                // The alarm is kept from filling, so no robots come to slow the frames.
+                game_->GetLevelState().meter = 0.0f;
+                Place(Player(), seamX, standY - drop);
+                BodyOf(Player())->SetVelocity(Vector3(0.0f, 150.0f, 0.0f, 0.0f));
+                float lowest = standY - drop;
+                for (int frame = 0; frame < 12; ++frame)
+                {
+                    core_->RunFrame();
+                    lowest = std::max(lowest, PositionOf(Player()).y);
+                }
+                const bool stands = std::fabs(PositionOf(Player()).y - standY) < 0.5f && Controller()->grounded;
+                sunk += stands ? 0 : 1;
+                EXPECT_TRUE(stands) << "ended at y " << PositionOf(Player()).y << ", not standing at " << standY
+                                    << (Controller()->grounded ? "" : ", not grounded");
+                EXPECT_LT(lowest, standY + 8.0f) << "sank half-way into the floor on the way";
+                if (sunk > 3)
+                {
+                    FAIL() << "and so on";
+                }
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelData, EachLevel, ::testing::ValuesIn(TestSupport::ListedLevels()),

@@ -290,12 +290,13 @@ TEST_F(CollisionGolden, AThousandFramesMatchTheAllPairsResults)
         int frame;
         uint64_t hash;
     };
-    // The hash after these frames, with the all-pairs search.
+    // The hash after these frames, with the all-pairs search and solid cells that push a
+    // collider out through their nearest face open to free space.
     const Checkpoint kCheckpoints[] = {
-        {1, 0x2bdb00dd3369dadfull},    {10, 0x749e106ad59c6267ull},  {100, 0x4fa0ff67a6b686b4ull},
-        {200, 0xdaef8e5660b3dba1ull},  {300, 0x719f26f0cb1a1ad1ull}, {400, 0xf76c53eba5c88254ull},
-        {500, 0xead92e47864319f1ull},  {600, 0x28501f51d7dec621ull}, {700, 0x76e7b66276b37ab0ull},
-        {800, 0xfca4feec4a73e1e4ull},  {900, 0x590652104eea1dcaull}, {1000, 0x4260bd917371e09eull},
+        {1, 0x4e5e91bd697d8d80ull},    {10, 0xf6cfc2e304ba8176ull},  {100, 0x8385ef6dd14e01a6ull},
+        {200, 0x54579ac624d2e81full},  {300, 0xc2ae5d1d1520f403ull}, {400, 0x844053cd17675558ull},
+        {500, 0x5dac1aefc3deda01ull},  {600, 0x2505c0b041503b9dull}, {700, 0x49d4db4809b703b5ull},
+        {800, 0x102de1c24959425dull},  {900, 0xfdf8291a6840f68cull}, {1000, 0xb881a540d3eac652ull},
     };
     Hash hash;
     int solid = 0;
@@ -320,9 +321,9 @@ TEST_F(CollisionGolden, AThousandFramesMatchTheAllPairsResults)
         }
     }
     // The scene really has all the kinds of contact, and the counts match as well.
-    EXPECT_EQ(27662, solid);
-    EXPECT_EQ(4398, slope);
-    EXPECT_EQ(88524, pairs);
+    EXPECT_EQ(24612, solid);
+    EXPECT_EQ(5473, slope);
+    EXPECT_EQ(90398, pairs);
 }
 
 } // namespace

@@ -143,17 +143,49 @@ TEST_F(TileCollisionTest, SolidTilePushesTowardAFreeNeighbour)
     EXPECT_EQ(1u, a.recorder->received.size());
 }
 
-TEST_F(TileCollisionTest, SolidTileWithABlockedNeighbourHoldsTheColliderOnce)
+// A face a solid cell shares with another lies inside the wall: the collider leaves by
+// the face it overlaps least among those open to free space, and out to that face of the
+// cell, however far in it came. Two or three physics steps a frame take a body that deep.
+TEST_F(TileCollisionTest, SolidTilesPushOutThroughTheNearestOpenFaceOfTheCell)
 {
-    Grid({0, 0, 0, 0, 1, 1, 0, 0, 0}); // the right neighbour is solid too
-    Actor& a = Add(12.0f, 0.0f);       // overlaps both solid tiles
-    system.Update(0.016f);
-    EXPECT_FLOAT_EQ(12.0f, a.Position().x);
-    EXPECT_FLOAT_EQ(0.0f, a.Position().y);
-    // One tile contact per grid and frame: the first cell's, not moved.
-    ASSERT_EQ(1u, a.recorder->received.size());
-    EXPECT_FALSE(a.recorder->received[0].colliding);
-    EXPECT_FLOAT_EQ(1.0f, a.recorder->received[0].normal.x);
+    struct Case
+    {
+        const char* name;
+        std::vector<int> grid; // 3 x 3: cell (c, r) spans x from 16c - 24 and y from 16r - 24
+        float x, y, halfWidth;
+        float expectX, expectY;
+        bool colliding;
+        float nx, ny;
+    };
+    const Case cases[] = {
+        // A 10-wide box landing across the seam of two floor cells, 7 into them: each it
+        // overlaps by 5 sideways, where the floor goes on; it stands on the floor.
+        {"landing across a seam", {0, 0, 0, 0, 0, 0, 1, 1, 1}, -8.0f, 7.0f, 5.0f, -8.0f, 0.0f, true, 0, -1},
+        // Into two cells side by side, the near side shut by the second: out by the floor
+        // side (+y before -y on a tie).
+        {"into two cells side by side", {0, 0, 0, 0, 1, 1, 0, 0, 0}, 12.0f, 0.0f, 8.0f, 12.0f, 16.0f, true, 0, 1},
+        // Past half-way into a block from the left: back out to the left, not on through it.
+        {"deep in from the side", {0, 0, 0, 0, 1, 0, 0, 0, 0}, -4.0f, 0.0f, 5.0f, -13.0f, 0.0f, true, -1, 0},
+        // A jump 9 into a ceiling: back down below it, not up into it.
+        {"deep into a ceiling", {1, 1, 1, 0, 0, 0, 0, 0, 0}, 0.0f, -9.0f, 5.0f, 0.0f, 0.0f, true, 0, 1},
+        // Walled in on every side: held, not moved, one contact.
+        {"walled in", {1, 1, 1, 1, 1, 1, 1, 1, 1}, 0.0f, 0.0f, 8.0f, 0.0f, 0.0f, false, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Grid(c.grid);
+        Actor& a = Add(c.x, c.y, c.halfWidth, 8.0f);
+        system.Update(0.016f);
+        EXPECT_NEAR(c.expectX, a.Position().x, 1e-4f);
+        EXPECT_NEAR(c.expectY, a.Position().y, 1e-4f);
+        // One tile contact per grid and frame.
+        ASSERT_EQ(1u, a.recorder->received.size());
+        EXPECT_EQ(c.colliding, a.recorder->received[0].colliding);
+        EXPECT_FLOAT_EQ(c.nx, a.recorder->received[0].normal.x);
+        EXPECT_FLOAT_EQ(c.ny, a.recorder->received[0].normal.y);
+    }
 }
 
 TEST_F(TileCollisionTest, PushesInEveryDirection)
