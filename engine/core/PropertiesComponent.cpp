@@ -1,4 +1,5 @@
 #include "engine/core/PropertiesComponent.h"
+#include "engine/core/Numbers.h"
 
 #include <climits>
 #include <cstdlib>
@@ -14,21 +15,6 @@ const std::string& SharedEmpty()
 {
     static const std::string empty;
     return empty;
-}
-
-// atoi's reading (leading number, 0 for no number), but clamped where atoi would overflow.
-int ParseInt(const std::string& text)
-{
-    long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX)
-    {
-        return INT_MAX;
-    }
-    if (value < INT_MIN)
-    {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
 }
 
 } // namespace
@@ -70,7 +56,7 @@ const std::string& PropertiesComponent::GetString(const std::string& key) const
 int PropertiesComponent::GetInt(const std::string& key) const
 {
     auto it = properties_.find(key);
-    return it != properties_.end() ? ParseInt(it->second) : -1;
+    return it != properties_.end() ? ParseIntClamped(it->second) : -1;
 }
 
 float PropertiesComponent::GetFloat(const std::string& key) const

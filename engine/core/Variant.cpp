@@ -1,4 +1,5 @@
 #include "engine/core/Variant.h"
+#include "engine/core/Numbers.h"
 
 #include <boost/lexical_cast.hpp>
 
@@ -10,21 +11,6 @@ namespace Tamrik
 
 namespace
 {
-
-// Truncation toward zero without undefined behaviour: NaN gives 0, the rest clamps.
-template <typename Int>
-Int TruncateClamped(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    const double lo = static_cast<double>(std::numeric_limits<Int>::min());
-    const double hi = static_cast<double>(std::numeric_limits<Int>::max());
-    if (v <= lo)
-        return std::numeric_limits<Int>::min();
-    if (v >= hi)
-        return std::numeric_limits<Int>::max();
-    return static_cast<Int>(v);
-}
 
 template <typename T>
 T LexicalOr(const std::string& text, T fallback)
@@ -93,9 +79,9 @@ int Variant::ToInt() const
     case VariantType::Char:
         return static_cast<int8_t>(value_.byte);
     case VariantType::Float:
-        return TruncateClamped<int32_t>(value_.f32);
+        return TruncateWithin<int32_t>(value_.f32);
     case VariantType::Double:
-        return TruncateClamped<int32_t>(value_.f64);
+        return TruncateWithin<int32_t>(value_.f64);
     case VariantType::String:
         return LexicalOr<int>(text_, 0);
     default:
@@ -109,9 +95,9 @@ unsigned int Variant::ToUInt() const
     {
     case VariantType::Float:
         // Through a 64-bit signed value, so -1.0 gives all ones.
-        return static_cast<uint32_t>(TruncateClamped<int64_t>(value_.f32));
+        return static_cast<uint32_t>(TruncateWithin<int64_t>(value_.f32));
     case VariantType::Double:
-        return static_cast<uint32_t>(TruncateClamped<int64_t>(value_.f64));
+        return static_cast<uint32_t>(TruncateWithin<int64_t>(value_.f64));
     case VariantType::String:
         return LexicalOr<unsigned int>(text_, 0u);
     default:

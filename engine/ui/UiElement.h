@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassBindings.h"
 #include "engine/core/EventTable.h"
+#include "engine/core/Numbers.h"
 #include "engine/ui/UiColor.h"
 #include "engine/ui/UiEventArgs.h"
 #include "engine/ui/UiWalkList.h"
@@ -43,10 +44,7 @@ public:
     // No window is larger than this a side: a position or size read from a file is kept
     // within it either way, which also keeps sums of a few of them in range.
     static constexpr int kMaxExtent = 32767;
-    static int ClampExtent(long long value)
-    {
-        return static_cast<int>(value < -kMaxExtent ? -kMaxExtent : value > kMaxExtent ? kMaxExtent : value);
-    }
+    static int ClampExtent(long long value) { return ClampToInt(value, -kMaxExtent, kMaxExtent); }
 
     UiElement();
     // Deletes only the event table and the navigation: children and handlers are

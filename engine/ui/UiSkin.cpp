@@ -1,5 +1,6 @@
 #include "engine/ui/UiSkin.h"
 
+#include "engine/core/Numbers.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/core/Vector3.h"
@@ -72,7 +73,7 @@ const int kMaxSkinSide = 8192;
 
 int ClampSkinValue(int value)
 {
-    return std::max(-kMaxSkinSide, std::min(value, kMaxSkinSide));
+    return ClampToInt(value, -kMaxSkinSide, kMaxSkinSide);
 }
 
 void ReadTiles(SerializerBase* serializer, SkinObject& object)

@@ -2,6 +2,7 @@
 
 #include "engine/core/AssetNames.h"
 #include "engine/core/EngineCore.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TimerQueue.h"
 #include "engine/core/Vector3.h"
@@ -32,24 +33,6 @@ const char* const kConfigName = RequireFile("UiSystem.cfg");
 
 const char* const kEvents[] = {"OnSceneComplete", "OnMouseMovement", "OnResize",
                                "OnPreResize",     "OnKeyEvent",      "OnMouseFocus"};
-
-// Toward zero, kept inside int for positions far off the picture.
-int Truncate(float value)
-{
-    if (std::isnan(value))
-    {
-        return 0;
-    }
-    if (value >= static_cast<float>(INT_MAX))
-    {
-        return INT_MAX;
-    }
-    if (value <= static_cast<float>(INT_MIN))
-    {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
-}
 
 bool IsWithin(const UiElement* root, const UiElement* element)
 {
@@ -606,7 +589,7 @@ void UiSystem::OnKeyEvent(unsigned key, int state)
             cursor_.rightReleased = released;
             buttons = 4;
         }
-        UiEventArgs args = UiEventArgs::Mouse(Truncate(cursor_.x), Truncate(cursor_.y), buttons, released);
+        UiEventArgs args = UiEventArgs::Mouse(TruncateWithin(cursor_.x), TruncateWithin(cursor_.y), buttons, released);
         DispatchEvent(released ? UiEventCode::MouseUp : UiEventCode::MouseDown, &args);
         return;
     }
@@ -636,7 +619,7 @@ void UiSystem::OnMouseMovement(int x, int y)
     cursor_.shown = true;
     if (visible_ && mouseVisible_ && inputEnabled_)
     {
-        UiEventArgs args = UiEventArgs::Mouse(Truncate(cx), Truncate(cy), 0, false);
+        UiEventArgs args = UiEventArgs::Mouse(TruncateWithin(cx), TruncateWithin(cy), 0, false);
         DispatchEvent(UiEventCode::MouseMove, &args);
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/world/render/Font.h"
 
+#include "engine/core/Numbers.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/core/XmlFile.h"
@@ -36,11 +37,11 @@ void ReadInt(SerializerBase* serializer, const char* name, int& value)
 
 // A text wider than this shows no more than one of this width; widths kept within it
 // leave room to add them to positions and other widths.
-const int64_t kMaxTextWidth = int64_t(1) << 30;
+const int kMaxTextWidth = 1 << 30;
 
 int ToTextWidth(int64_t value)
 {
-    return static_cast<int>(std::max(-kMaxTextWidth, std::min(value, kMaxTextWidth)));
+    return ClampToInt(value, -kMaxTextWidth, kMaxTextWidth);
 }
 
 bool ReadString(SerializerBase* serializer, const char* name, std::string& value)

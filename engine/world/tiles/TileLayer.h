@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Vector3.h"
+#include "engine/core/Numbers.h"
 
 #include <functional>
 #include <string>
@@ -79,16 +80,7 @@ public:
     // NaN reads as 0.
     static int ClampCoordinate(float value, int count)
     {
-        // Clamped while still a float: NaN and huge values have no integer form.
-        if (!(value >= 1.0f) || count <= 1)
-        {
-            return 0;
-        }
-        if (value >= static_cast<float>(count))
-        {
-            return count - 1;
-        }
-        return static_cast<int>(value);
+        return count <= 1 ? 0 : TruncateWithin(value, 0, count - 1);
     }
 
     std::string tileSetName;

@@ -5,6 +5,7 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/physics/TileCollision.h"
@@ -67,11 +68,7 @@ const char* const kHubEvents[] = {Events::kOnWallUpdateBegin, Events::kOnWallUpd
 
 int ClampIndex(long long value, int count)
 {
-    if (value < 0)
-    {
-        return 0;
-    }
-    return value >= count ? count - 1 : static_cast<int>(value);
+    return value < 0 ? 0 : ClampToInt(value, 0, count - 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/EventTable.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/PropertiesComponent.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/core/StringUtils.h"
@@ -25,21 +26,6 @@ const char* const kRequireAllKey = "switch-sink-require-all";
 const char* const kDisableOnActivateKey = "switch-sink-disable-on-activate";
 const char* const kExpressionKey = "switch-sink-expression";
 const char* const kDefaultEvent = Events::kOnSwitchFlipped;
-
-// As atoi, but a number beyond the range of int is held at its end instead of overflowing.
-int ReadInt(const std::string& text)
-{
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > INT_MAX)
-    {
-        return INT_MAX;
-    }
-    if (value < INT_MIN)
-    {
-        return INT_MIN;
-    }
-    return static_cast<int>(value);
-}
 } // namespace
 
 TAMRIK_DEFINE_BINDINGS(SwitchSinkComponent)
@@ -159,7 +145,7 @@ void SwitchSinkComponent::SetIds(const std::string& text)
     std::vector<int> ids;
     for (const std::string& piece : pieces)
     {
-        ids.push_back(ReadInt(piece));
+        ids.push_back(ParseIntClamped(piece));
     }
     SetIds(ids);
 }
