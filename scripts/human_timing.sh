@@ -4,22 +4,25 @@
 # (`brellomar_replay human`, tests/replay/README.md). A level is fair when nine seeds in
 # ten get through it (18 of 20). Needs a built tree and an X display (Xvfb will do).
 #
-#   scripts/human_timing.sh [-n SEEDS] [-f FIRST] [-j JOBS] [-b BUILD] [LEVEL...]
+#   scripts/human_timing.sh [-n SEEDS] [-f FIRST] [-j JOBS] [-b BUILD] [-t TIME] [LEVEL...]
 #
 # LEVEL is a route's name (level-3) or path; without any, every level of the level list.
-# SEEDS defaults to 20 from seed FIRST (1), JOBS to 4 at a time, BUILD to build.
+# SEEDS defaults to 20 from seed FIRST (1), JOBS to 4 at a time, BUILD to build; -t plays
+# every seed at that frame time (1/60, say) instead of its random ones.
 set -euo pipefail
 seeds=20
 first=1
 jobs=4
 build=build
-while getopts "n:f:j:b:" option; do
+frame_time=""
+while getopts "n:f:j:b:t:" option; do
   case "$option" in
     n) seeds="$OPTARG" ;;
     f) first="$OPTARG" ;;
     j) jobs="$OPTARG" ;;
     b) build="$OPTARG" ;;
-    *) sed -n '2,11p' "$0" >&2; exit 2 ;;
+    t) frame_time="$OPTARG" ;;
+    *) sed -n '2,12p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -49,8 +52,9 @@ for route in "${routes[@]}"; do
   for ((seed = first; seed < first + seeds; ++seed)); do
     echo "$route $seed"
   done
-done | HT_WORK="$work" HT_RUNNER="$runner" xargs -P "$jobs" -n 2 bash -c \
-  '"$HT_RUNNER" human "$0" --seeds "$1" --pictures off > "$HT_WORK/$(basename "$0" .route).$1" 2>&1 || true'
+done | HT_WORK="$work" HT_RUNNER="$runner" HT_TIME="$frame_time" xargs -P "$jobs" -n 2 bash -c \
+  '"$HT_RUNNER" human "$0" --seeds "$1" --pictures off ${HT_TIME:+--frame-time "$HT_TIME"} \
+     > "$HT_WORK/$(basename "$0" .route).$1" 2>&1 || true'
 
 status=0
 need=$(( (seeds * 9 + 9) / 10 ))

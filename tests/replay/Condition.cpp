@@ -125,7 +125,7 @@ bool Flag(const std::string& subject, const GameView& view, bool& value)
                  {"swinging", view.swinging}, {"hiding", view.hiding},     {"lit", view.lit},
                  {"caught", view.caught},     {"carrying", view.carrying}, {"alert", view.fullAlert},
                  {"paused", view.worldPaused}, {"won", view.wins > 0},     {"player", view.player},
-                 {"ended", !view.running}};
+                 {"ended", !view.running},     {"perfect", view.perfect}};
     for (const auto& f : flags)
     {
         if (subject == f.name)

@@ -8,7 +8,7 @@
 //   grounded          climbing         jumping           swinging
 //   hiding            lit              caught            carrying
 //   alert             paused           won               player
-//   ended
+//   ended             perfect
 //   scene hud         scenes hud pause options           level level-2.map
 //   focus tbt_play    focus none
 //   not climbing      grounded and x >= 400

@@ -46,6 +46,7 @@ TEST(Condition, HoldsExactlyWhenTheGameIsSo)
         {"scenes hud", false},      {"scenes", false},            {"level level-1.map", true},
         {"level level-2.map", false}, {"won", false},             {"wins == 0", true},
         {"focus tbt_resume", true}, {"focus tbt_options", false}, {"focus none", false},
+        {"perfect", false},         {"not perfect", true},
         {"grounded and x >= 400 and scene pause", true},          {"grounded and climbing", false},
     };
     const GameView view = Playing();

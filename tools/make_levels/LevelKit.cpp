@@ -349,6 +349,21 @@ LevelMaker& LevelMaker::SetAt(int x, int y, const std::string& key, const std::s
 // 20 to their own.
 LevelSpec LevelMaker::Make() const
 {
+    // A torch's picture and flame would cover a banner in its cell or the cells above and
+    // below it.
+    for (int y = 0; y < objects_.Height(); ++y)
+    {
+        for (int x = 0; x < objects_.Width(); ++x)
+        {
+            const char c = objects_.At(x, y);
+            if ((c == 't' || c == 'j') && (ground_.At(x, y - 1) == 'B' || ground_.At(x, y) == 'B' ||
+                                           ground_.At(x, y + 1) == 'B'))
+            {
+                throw std::invalid_argument(fileName_ + ": the torch at " + std::to_string(x) + "," +
+                                            std::to_string(y) + " is drawn over a banner");
+            }
+        }
+    }
     LevelSpec level;
     level.fileName = fileName_;
     level.header = {

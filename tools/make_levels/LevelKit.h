@@ -53,6 +53,7 @@ public:
     LevelMaker& Set(char c, int n, const std::string& key, const std::string& value);
     LevelMaker& SetAt(int x, int y, const std::string& key, const std::string& value);
 
+    // Throws when a torch stands on a banner or in the cell above or below one.
     LevelSpec Make() const;
 
 private:
