@@ -8,11 +8,10 @@
 #include "tests/replay/ReplayFile.h"
 #include "tests/replay/ReplayGame.h"
 #include "tests/support/Display.h"
+#include "tests/support/ListedLevels.h"
 
 #include <gtest/gtest.h>
-#include <tinyxml.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -31,37 +30,6 @@ std::string SourceDir()
     return source != nullptr && source[0] != '\0' ? source : ".";
 }
 
-// The level list as the game reads it; read when the tests are made, so each level is
-// a test of its own.
-std::vector<std::string> ListedLevels()
-{
-    std::vector<std::string> levels;
-    TiXmlDocument doc((SourceDir() + "/res/scripts/levels/level-list.lvls").c_str());
-    if (!doc.LoadFile() || doc.RootElement() == nullptr)
-    {
-        return levels;
-    }
-    const TiXmlElement* list = doc.RootElement()->FirstChildElement("Levels");
-    for (const TiXmlElement* e = list ? list->FirstChildElement() : nullptr; e; e = e->NextSiblingElement())
-    {
-        if (e->GetText() != nullptr)
-        {
-            levels.push_back(e->GetText());
-        }
-    }
-    return levels;
-}
-
-std::string TestName(const ::testing::TestParamInfo<std::string>& info)
-{
-    std::string name;
-    for (char c : info.param.substr(0, info.param.rfind('.')))
-    {
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    }
-    return name;
-}
-
 // The levels not yet rebuilt for a player who has only seen what the camera shows: each
 // leaves this list in the change that makes it pass, and the list goes once it is empty.
 const char* const kStillUnwarned[] = {"level-2.map", "level-3.map", "level-4.map", "level-5.map",
@@ -76,7 +44,7 @@ TEST_P(LevelWarnings, EveryCatcherIsInViewBeforeItCanReachThePlayer)
     BRELLOMAR_REQUIRE_DISPLAY();
 #if defined(__SANITIZE_ADDRESS__)
     // A whole level's play on the sanitizer build's software renderer: the first will do.
-    if (GetParam() != ListedLevels().front())
+    if (GetParam() != TestSupport::ListedLevels().front())
     {
         GTEST_SKIP() << "the sanitizer build watches the first level only";
     }
@@ -123,7 +91,8 @@ TEST_P(LevelWarnings, EveryCatcherIsInViewBeforeItCanReachThePlayer)
         << "a catch could cost " << watch.DearestCatch().Describe();
 }
 
-INSTANTIATE_TEST_SUITE_P(Listed, LevelWarnings, ::testing::ValuesIn(ListedLevels()), TestName);
+INSTANTIATE_TEST_SUITE_P(LevelData, LevelWarnings, ::testing::ValuesIn(TestSupport::ListedLevels()),
+                         TestSupport::LevelTestName);
 
 } // namespace
 
