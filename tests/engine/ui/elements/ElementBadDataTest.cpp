@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace ElementTest
@@ -180,6 +181,52 @@ TEST_F(ElementBadDataTest, EmptyTextsAndZeroOrNegativeSizesAreHarmless)
     area->SetText("abc de");
     EXPECT_EQ(dynamic_cast<UiTextArea*>(area)->GetWrappedHeight(), 5 * kLeading);
     EXPECT_EQ(Draw(area).size(), 5u);
+}
+
+// Places and sizes near the int limits (a damaged scene) are kept within the largest
+// window, every kind draws no more than the screen holds and handles events without an
+// overflow; a check box sized by a text far wider than any window is as wide as one.
+TEST_F(ElementBadDataTest, PlacesAndSizesNearTheIntLimitsAreKeptToAWindow)
+{
+    for (const char* fields : {"<left>2147483647</left><top>2147483647</top><width>2147483647</width>"
+                               "<height>2147483647</height><text>abc</text>",
+                               "<left>-2147483648</left><top>-2147483648</top><width>2147483647</width>"
+                               "<height>2147483647</height><text>abc</text>",
+                               "<left>-99999</left><top>-99999</top><width>-2147483648</width>"
+                               "<height>99999999999</height><text>abc</text>"})
+    {
+        SCOPED_TRACE(fields);
+        static int round = 0;
+        UiScene* scene = LoadScene(SceneText(EveryKind(fields)), "limits" + std::to_string(++round) + ".scn");
+        ASSERT_NE(scene, nullptr);
+        for (const char* kind : kKinds)
+        {
+            const UiElement* element = scene->FindByName(kind);
+            ASSERT_NE(element, nullptr) << kind;
+            for (int value : {element->GetLeft(), element->GetTop(), element->GetWidth(), element->GetHeight()})
+            {
+                EXPECT_LE(std::abs(value), UiElement::kMaxExtent) << kind;
+            }
+        }
+        const size_t drawn = Draw(scene).size();
+        EXPECT_LT(drawn, 20000u);
+        Exercise();
+        Draw(scene);
+        ui->ClearScenes();
+    }
+
+    Write("res/ui/wide.fnt", "<Font><image>ui.tga</image><default-width>8192</default-width>"
+                             "<default-height>9</default-height><glyphs><glyph><code>a</code></glyph>"
+                             "<glyph><code>nbsp;</code></glyph></glyphs></Font>");
+    UiScene* scene = LoadScene("<Scene><skin>ui.skn</skin><font>wide.fnt</font><elements>"
+                               "<element><type>UiCheckbox</type><name>box</name></element></elements></Scene>",
+                               "wide.scn");
+    ASSERT_NE(scene, nullptr);
+    UiCheckbox* box = dynamic_cast<UiCheckbox*>(scene->FindByName("box"));
+    ASSERT_NE(box, nullptr);
+    UiFactory::GetInstance().SetCurrentFont(UiFactory::GetInstance().GetFont("wide.fnt"));
+    box->SetText(std::string(300000, 'a'));
+    EXPECT_EQ(UiElement::kMaxExtent, box->GetWidth());
 }
 
 TEST_F(ElementBadDataTest, ScrollingFarOrWithoutANumberShowsNothing)
