@@ -12,6 +12,7 @@
 #include "engine/core/EngineCore.h"
 #include "engine/platform/StopRequest.h"
 #include "tests/mutation/Mutator.h"
+#include "tests/replay/Playback.h"
 #include "tests/replay/ReplayFile.h"
 #include "tests/replay/ReplayGame.h"
 
@@ -44,26 +45,6 @@ int Usage()
     std::cerr << "use: brellomar_mutation SEEDS [--res DIR] [--drive REPLAY]... [--frames N] [--limit SECONDS]"
                  " [--keep DIR]\n";
     return 2;
-}
-
-bool HaveDisplay(int& status)
-{
-    const char* display = std::getenv("DISPLAY");
-    if (display != nullptr && display[0] != '\0')
-    {
-        return true;
-    }
-    if (std::getenv("CI") != nullptr)
-    {
-        std::cerr << "CI runs need an X display (scripts/test.sh starts Xvfb)\n";
-        status = 1;
-    }
-    else
-    {
-        std::cerr << "skipped: needs an X display\n";
-        status = 77;
-    }
-    return false;
 }
 
 // One run: the program from root, the replay's keys up to frames, then a stop request,
@@ -175,29 +156,6 @@ void Judge(const std::string& self, const std::string& root, const std::string& 
     run.output = ReadAll(log);
 }
 
-bool ParseSeeds(const std::string& text, uint64_t& first, uint64_t& last)
-{
-    long a = 0;
-    long b = 0;
-    const size_t dash = text.find('-');
-    if (dash == std::string::npos)
-    {
-        if (!Replay::ParseInt(text, 0, 1000000000, a))
-        {
-            return false;
-        }
-        b = a;
-    }
-    else if (!Replay::ParseInt(text.substr(0, dash), 0, 1000000000, a) ||
-             !Replay::ParseInt(text.substr(dash + 1), a, 1000000000, b))
-    {
-        return false;
-    }
-    first = static_cast<uint64_t>(a);
-    last = static_cast<uint64_t>(b);
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -211,9 +169,9 @@ int main(int argc, char** argv)
         }
         return Play(argv[2], argv[3], static_cast<int>(frames));
     }
-    uint64_t first = 0;
-    uint64_t last = 0;
-    if (argc < 2 || !ParseSeeds(argv[1], first, last))
+    long first = 0;
+    long last = 0;
+    if (argc < 2 || !Replay::ParseSeeds(argv[1], first, last))
     {
         return Usage();
     }
@@ -259,7 +217,7 @@ int main(int argc, char** argv)
         return 2;
     }
     int status = 0;
-    if (!HaveDisplay(status))
+    if (!Replay::HaveDisplay(status))
     {
         return status;
     }
@@ -269,7 +227,7 @@ int main(int argc, char** argv)
     const std::string base = tmp != nullptr && tmp[0] == '/' ? tmp : (fs::exists("/dev/shm") ? "/dev/shm" : "/tmp");
 
     int failed = 0;
-    for (uint64_t seed = first; seed <= last; ++seed)
+    for (long seed = first; seed <= last; ++seed)
     {
         std::string root = base + "/brellomar-mutation-XXXXXX";
         if (mkdtemp(&root[0]) == nullptr)
@@ -280,18 +238,18 @@ int main(int argc, char** argv)
         std::error_code error;
         fs::copy(res, fs::path(root) / "res", fs::copy_options::recursive, error);
         Run run;
-        run.seed = seed;
-        if (error || !Mutation::DamageTree(root + "/res", seed, run.damage))
+        run.seed = static_cast<uint64_t>(seed);
+        if (error || !Mutation::DamageTree(root + "/res", run.seed, run.damage))
         {
             std::cerr << "cannot damage a copy of " << res << ": " << (error ? error.message() : run.damage.what)
                       << '\n';
             fs::remove_all(root, error);
             return 1;
         }
-        const std::string& drive = drives[seed % drives.size()];
+        const std::string& drive = drives[run.seed % drives.size()];
         Judge(self, root, drive, static_cast<int>(frames), static_cast<double>(limit), run);
         const bool passed = run.status == 0 && !run.hung;
-        std::printf("seed %llu: %s %s: %s (%.1f s)\n", static_cast<unsigned long long>(seed),
+        std::printf("seed %ld: %s %s: %s (%.1f s)\n", seed,
                     run.damage.file.c_str(), run.damage.what.c_str(),
                     passed     ? "ok"
                     : run.hung ? "did not end in its time"
@@ -300,8 +258,8 @@ int main(int argc, char** argv)
         if (!passed)
         {
             ++failed;
-            std::printf("    drive %s; again: brellomar_mutation %llu --res %s --drive %s\n", drive.c_str(),
-                        static_cast<unsigned long long>(seed), resRoot.c_str(), drive.c_str());
+            std::printf("    drive %s; again: brellomar_mutation %ld --res %s --drive %s\n", drive.c_str(), seed,
+                        resRoot.c_str(), drive.c_str());
             std::istringstream lines(run.output);
             std::vector<std::string> tail;
             for (std::string line; std::getline(lines, line);)
@@ -323,6 +281,6 @@ int main(int argc, char** argv)
         }
         fs::remove_all(root, error);
     }
-    std::printf("%llu runs, %d failed\n", static_cast<unsigned long long>(last - first + 1), failed);
+    std::printf("%ld runs, %d failed\n", last - first + 1, failed);
     return failed == 0 ? 0 : 1;
 }

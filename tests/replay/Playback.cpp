@@ -86,6 +86,26 @@ void CheckWin(const ReplayGame& game, const std::string& level, int expectedFram
     }
 }
 
+bool HaveDisplay(int& status)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display != nullptr && display[0] != '\0')
+    {
+        return true;
+    }
+    if (std::getenv("CI") != nullptr)
+    {
+        std::fprintf(stderr, "CI runs need an X display (scripts/test.sh starts Xvfb)\n");
+        status = 1;
+    }
+    else
+    {
+        std::fprintf(stderr, "skipped: needs an X display\n");
+        status = 77;
+    }
+    return false;
+}
+
 bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std::ostream& out)
 {
     // A replay's frames count its own frame time. Played at another, its input and its

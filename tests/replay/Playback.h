@@ -31,6 +31,10 @@ struct PlaybackOptions
     FrameTime frameTime;
 };
 
+// Whether there is an X display to play on. Without one, says so on stderr and sets the
+// status a program ends with: 1 in CI (CI must not pass unseen), 77 (skipped) by hand.
+bool HaveDisplay(int& status);
+
 // Plays replay; prints what failed and a summary to out. True when every expectation held.
 bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std::ostream& out);
 

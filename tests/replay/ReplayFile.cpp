@@ -64,6 +64,17 @@ bool ParseInt(const std::string& text, long low, long high, long& value)
     return errno == 0 && value >= low && value <= high;
 }
 
+bool ParseSeeds(const std::string& text, long& first, long& last)
+{
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos)
+    {
+        return ParseInt(text, 0, 1000000000, first) && (last = first, true);
+    }
+    return ParseInt(text.substr(0, dash), 0, 1000000000, first) &&
+           ParseInt(text.substr(dash + 1), first, 1000000000, last);
+}
+
 int ReplayScript::LastFrame() const
 {
     if (end > 0)

@@ -62,5 +62,7 @@ void WriteReplay(std::ostream& out, const ReplayScript& replay);
 std::vector<std::string> SplitWords(const std::string& line);
 // A whole decimal number within [low, high]; false for anything else.
 bool ParseInt(const std::string& text, long low, long high, long& value);
+// "FIRST-LAST" or a single seed, each within 0 to 10^9 and FIRST <= LAST.
+bool ParseSeeds(const std::string& text, long& first, long& last);
 
 } // namespace Replay

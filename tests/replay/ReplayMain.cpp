@@ -42,38 +42,6 @@ int Usage()
     return 2;
 }
 
-bool HaveDisplay(int& status)
-{
-    const char* display = std::getenv("DISPLAY");
-    if (display != nullptr && display[0] != '\0')
-    {
-        return true;
-    }
-    if (std::getenv("CI") != nullptr)
-    {
-        std::cerr << "CI runs need an X display (scripts/test.sh starts Xvfb)\n";
-        status = 1;
-    }
-    else
-    {
-        std::cerr << "skipped: needs an X display\n";
-        status = 77;
-    }
-    return false;
-}
-
-// Reads "FIRST-LAST" or a single seed.
-bool ParseSeeds(const std::string& text, long& first, long& last)
-{
-    const size_t dash = text.find('-');
-    if (dash == std::string::npos)
-    {
-        return Replay::ParseInt(text, 0, 1000000000, first) && (last = first, true);
-    }
-    return Replay::ParseInt(text.substr(0, dash), 0, 1000000000, first) &&
-           Replay::ParseInt(text.substr(dash + 1), first, 1000000000, last);
-}
-
 // Plays the route once per seed as a person would; true when enough got through.
 // Each seed's frame times are random:SEED unless frameTimeGiven.
 bool PlayAsPeople(const std::string& routePath, const Replay::RouteOptions& base, bool frameTimeGiven, long first,
@@ -167,7 +135,7 @@ int main(int argc, char** argv)
         {
             play.tracePath = value;
         }
-        else if (option == "--seeds" && mode == "human" && ParseSeeds(value, firstSeed, lastSeed))
+        else if (option == "--seeds" && mode == "human" && Replay::ParseSeeds(value, firstSeed, lastSeed))
         {
         }
         else if (option == "--need" && mode == "human" && Replay::ParseInt(value, 0, 1000000000, number))
@@ -227,7 +195,7 @@ int main(int argc, char** argv)
         return 2;
     }
     int status = 0;
-    if (!HaveDisplay(status))
+    if (!Replay::HaveDisplay(status))
     {
         return status;
     }
