@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs more seeds of the mutation test than CI does (tests/mutation/README.md): builds
-# brellomar_mutation in build/, starts a private Xvfb when there is no display, and runs
-# the seeds FIRST to LAST in MUTATION_JOBS (default 6) processes at once. Every run that
+# brellomar_mutation in build/ and runs the seeds FIRST to LAST in MUTATION_JOBS (default
+# 6) processes at once. Needs an X display (Xvfb will do). Every run that
 # fails is named with the command that runs it again, and its damaged tree is kept in
 # build/mutation-kept/seed-N. Fails when any run fails.
 # Usage: scripts/mutate.sh FIRST LAST [--frames N] [--limit SECONDS]
@@ -21,29 +21,13 @@ kept="$build/mutation-kept"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$jobs" --target brellomar_mutation
 
+[ -n "${DISPLAY:-}" ] || { echo "mutate: needs an X display (Xvfb will do)" >&2; exit 2; }
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-xvfb_pid=""
-cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 141 190); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-      xvfb_pid=$!
-      export DISPLAY=":$n"
-      for _ in $(seq 1 50); do
-        [ -e "/tmp/.X11-unix/X$n" ] && break
-        sleep 0.1
-      done
-      break
-    fi
-  done
-fi
 
 drives=(--drive "$root/tests/replay/replays/options-and-resume.replay"
   --drive "$root/tests/replay/replays/level-1.replay")
 work="$(mktemp -d)"
-trap 'cleanup; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 count=$((last - first + 1))
 per=$(((count + jobs - 1) / jobs))
 echo "== seeds $first to $last in $jobs processes"
