@@ -1,6 +1,7 @@
 #include "engine/core/EngineCore.h"
 
 #include "engine/core/AssetNames.h"
+#include "engine/core/CoreEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/ISystem.h"
@@ -24,7 +25,7 @@ TAMRIK_DEFINE_BINDINGS(EngineCore)
 
 void EngineCore::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<EngineCore>("OnPause", &EngineCore::OnPause);
+    table.Bind<EngineCore>(Events::kOnPause, &EngineCore::OnPause);
 }
 
 EngineCore::EngineCore() : EngineCore(std::unique_ptr<HiResTimer>(new HiResTimer())) {}
@@ -78,7 +79,7 @@ ISystem* EngineCore::GetSystem(TypeId type) const
 
 void EngineCore::Initialize()
 {
-    events_.Subscribe("OnPause", this);
+    events_.Subscribe(Events::kOnPause, this);
     // A stop request ends the start-up between two steps; the systems not reached are
     // never initialised, and Shutdown leaves them alone.
     for (size_t i = 0; i < systems_.size(); ++i)
@@ -145,8 +146,8 @@ void EngineCore::ApplyConfig(const XmlConfig& config)
 
 void EngineCore::Run()
 {
-    events_.Subscribe("OnSceneComplete", profiler_.get());
-    events_.Subscribe("OnKeyEvent", profiler_.get());
+    events_.Subscribe(Events::kOnSceneComplete, profiler_.get());
+    events_.Subscribe(Events::kOnKeyEvent, profiler_.get());
     while (running_)
     {
         if (Platform::IsStopRequested())
@@ -156,8 +157,8 @@ void EngineCore::Run()
         }
         RunFrame();
     }
-    events_.Unsubscribe("OnSceneComplete", profiler_.get());
-    events_.Unsubscribe("OnKeyEvent", profiler_.get());
+    events_.Unsubscribe(Events::kOnSceneComplete, profiler_.get());
+    events_.Unsubscribe(Events::kOnKeyEvent, profiler_.get());
 }
 
 void EngineCore::RunFrame()
@@ -168,7 +169,7 @@ void EngineCore::RunFrame()
     {
         dt = maxTimeStep_;
     }
-    frameEvents_.Send("OnFrameBegin");
+    frameEvents_.Send(Events::kOnFrameBegin);
     profiler_->BeginFrame();
     deferredMessages_.Dispatch([this](const GSlotMapKey& key) { return ResolveObject(key); });
     // By index: a system added during the pass waits for the next one.
@@ -210,8 +211,8 @@ void EngineCore::Shutdown()
     {
         delete *it;
     }
-    events_.Unsubscribe("OnPause", this);
-    frameEvents_.Send("OnShutdown");
+    events_.Unsubscribe(Events::kOnPause, this);
+    frameEvents_.Send(Events::kOnShutdown);
 }
 
 void EngineCore::InvokeOnSystems(const char* name, const ArgList& args)

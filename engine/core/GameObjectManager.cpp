@@ -2,6 +2,7 @@
 
 #include "engine/core/AssetNames.h"
 #include "engine/core/Brain.h"
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/IComponent.h"
 #include "engine/core/PropertiesComponent.h"
@@ -22,7 +23,7 @@ namespace
 
 GameObjectManager* g_instance = nullptr;
 
-const char* const kSuspendEvent = "OnSuspendGameObjects";
+const char* const kSuspendEvent = Events::kOnSuspendGameObjects;
 
 // A palette key: an integer at the start of the text, as atoi reads it. Text with no
 // number at all, or one beyond an int, is no key: atoi would make it 0 (or worse), and
@@ -50,10 +51,11 @@ TAMRIK_DEFINE_BINDING_TABLE(GameObjectManager)
 
 void GameObjectManager::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<GameObjectManager>("OnGameObjectInitialized", &GameObjectManager::OnGameObjectInitialized);
-    table.Bind<GameObjectManager>("OnGameObjectUninitializing",
+    table.Bind<GameObjectManager>(Events::kOnGameObjectInitialized,
+                                  &GameObjectManager::OnGameObjectInitialized);
+    table.Bind<GameObjectManager>(Events::kOnGameObjectUninitializing,
                                   &GameObjectManager::OnGameObjectUninitializing);
-    table.Bind<GameObjectManager>("OnSuspendGameObjects", &GameObjectManager::OnSuspendGameObjects);
+    table.Bind<GameObjectManager>(Events::kOnSuspendGameObjects, &GameObjectManager::OnSuspendGameObjects);
 }
 
 bool GameObjectManager::Invoke(const char* name, const ArgList& args, Variant& result)
@@ -238,7 +240,7 @@ void GameObjectManager::InitializeObject(GameObject* object)
     object->PostInitialize();
     if (core_)
     {
-        core_->InvokeOnSystems("OnGameObjectInitialized", ArgList{Variant(key)});
+        core_->InvokeOnSystems(Events::kOnGameObjectInitialized, ArgList{Variant(key)});
     }
 }
 
@@ -456,7 +458,7 @@ void GameObjectManager::UninitializeObject(GameObject* object)
 {
     if (core_)
     {
-        core_->InvokeOnSystems("OnGameObjectUninitializing", ArgList{Variant(object->GetId())});
+        core_->InvokeOnSystems(Events::kOnGameObjectUninitializing, ArgList{Variant(object->GetId())});
     }
     object->Uninitialize();
 }

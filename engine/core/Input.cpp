@@ -1,5 +1,6 @@
 #include "engine/core/Input.h"
 
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/platform/pad/PadDevices.h"
 
@@ -149,22 +150,22 @@ void Input::Update(float)
 
 bool Input::OfferToNativeListeners(SDL_Event& event)
 {
-    if (!nativeEvents_.HasListeners("OnNativeEvent"))
+    if (!nativeEvents_.HasListeners(Events::kOnNativeEvent))
     {
         return false;
     }
     const ArgList args{Variant(static_cast<const void*>(&event))};
     bool consumed = false;
-    for (IInvocable* listener : nativeEvents_.FindListeners("OnNativeEvent"))
+    for (IInvocable* listener : nativeEvents_.FindListeners(Events::kOnNativeEvent))
     {
         // A listener may drop another one during the walk; only call those still there.
-        const std::vector<IInvocable*> now = nativeEvents_.FindListeners("OnNativeEvent");
+        const std::vector<IInvocable*> now = nativeEvents_.FindListeners(Events::kOnNativeEvent);
         if (std::find(now.begin(), now.end(), listener) == now.end())
         {
             continue;
         }
         Variant result;
-        listener->Invoke("OnNativeEvent", args, result);
+        listener->Invoke(Events::kOnNativeEvent, args, result);
         consumed = consumed || result.ToBool();
     }
     return consumed;
@@ -190,17 +191,17 @@ void Input::HandleEvent(const SDL_Event& event)
         }
         break;
     case SDL_MOUSEMOTION:
-        Send("OnMouseMovement", ArgList{Variant(static_cast<int>(event.motion.x)),
-                                        Variant(static_cast<int>(event.motion.y))});
+        Send(Events::kOnMouseMovement,
+             ArgList{Variant(static_cast<int>(event.motion.x)), Variant(static_cast<int>(event.motion.y))});
         break;
     case SDL_ACTIVEEVENT:
         if (event.active.state & SDL_APPINPUTFOCUS)
         {
-            Send("OnActivate", ArgList{Variant(static_cast<unsigned char>(event.active.gain))});
+            Send(Events::kOnActivate, ArgList{Variant(static_cast<unsigned char>(event.active.gain))});
         }
         else if (event.active.state & SDL_APPMOUSEFOCUS)
         {
-            Send("OnMouseFocus", ArgList{Variant(static_cast<unsigned char>(event.active.gain))});
+            Send(Events::kOnMouseFocus, ArgList{Variant(static_cast<unsigned char>(event.active.gain))});
         }
         break;
     case SDL_QUIT:
@@ -224,7 +225,7 @@ void Input::Send(const char* name, const ArgList& args)
 
 void Input::KeyChange(KeyCode key, int state)
 {
-    Send("OnKeyEvent", ArgList{Variant(static_cast<unsigned int>(key)), Variant(state)});
+    Send(Events::kOnKeyEvent, ArgList{Variant(static_cast<unsigned int>(key)), Variant(state)});
 
     // Looked up after the event: its listeners may have bound keys.
     auto bound = keys_.find(key);
@@ -245,7 +246,7 @@ void Input::KeyChange(KeyCode key, int state)
         entry.count += 1;
         if (entry.count == 1)
         {
-            Send("OnActionEvent", ArgList{Variant(static_cast<unsigned int>(action)), Variant(1)});
+            Send(Events::kOnActionEvent, ArgList{Variant(static_cast<unsigned int>(action)), Variant(1)});
         }
         else if (entry.count > static_cast<int>(entry.keys.size()))
         {
@@ -263,7 +264,7 @@ void Input::KeyChange(KeyCode key, int state)
         entry.count -= 1;
         if (entry.count == 0)
         {
-            Send("OnActionEvent", ArgList{Variant(static_cast<unsigned int>(action)), Variant(0)});
+            Send(Events::kOnActionEvent, ArgList{Variant(static_cast<unsigned int>(action)), Variant(0)});
         }
         else if (entry.count < 0)
         {

@@ -1,6 +1,7 @@
 #include "engine/core/LogicSystem.h"
 
 #include "engine/core/Brain.h"
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -14,11 +15,11 @@ TAMRIK_DEFINE_BINDINGS(LogicSystem)
 
 void LogicSystem::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<LogicSystem>("OnGameObjectInitialized", &LogicSystem::OnGameObjectInitialized);
-    table.Bind<LogicSystem>("OnGameObjectUninitializing", &LogicSystem::OnGameObjectUninitializing);
-    table.Bind<LogicSystem>("OnPause", &LogicSystem::OnPause);
-    table.Bind<LogicSystem>("OnSuspendBrains", &LogicSystem::OnSuspendBrains);
-    table.Bind<LogicSystem>("OnSuspendGameplay", &LogicSystem::OnSuspendGameplay);
+    table.Bind<LogicSystem>(Events::kOnGameObjectInitialized, &LogicSystem::OnGameObjectInitialized);
+    table.Bind<LogicSystem>(Events::kOnGameObjectUninitializing, &LogicSystem::OnGameObjectUninitializing);
+    table.Bind<LogicSystem>(Events::kOnPause, &LogicSystem::OnPause);
+    table.Bind<LogicSystem>(Events::kOnSuspendBrains, &LogicSystem::OnSuspendBrains);
+    table.Bind<LogicSystem>(Events::kOnSuspendGameplay, &LogicSystem::OnSuspendGameplay);
 }
 
 LogicSystem::~LogicSystem() = default;
@@ -28,9 +29,9 @@ void LogicSystem::Initialize(EngineCore* core)
     core_ = core;
     if (core_ != nullptr && !subscribed_)
     {
-        core_->GetEvents().Subscribe("OnPause", this);
-        core_->GetEvents().Subscribe("OnSuspendBrains", this);
-        core_->GetEvents().Subscribe("OnSuspendGameplay", this);
+        core_->GetEvents().Subscribe(Events::kOnPause, this);
+        core_->GetEvents().Subscribe(Events::kOnSuspendBrains, this);
+        core_->GetEvents().Subscribe(Events::kOnSuspendGameplay, this);
         subscribed_ = true;
     }
 }
@@ -39,9 +40,9 @@ void LogicSystem::Shutdown()
 {
     if (core_ != nullptr && subscribed_)
     {
-        core_->GetEvents().Unsubscribe("OnPause", this);
-        core_->GetEvents().Unsubscribe("OnSuspendBrains", this);
-        core_->GetEvents().Unsubscribe("OnSuspendGameplay", this);
+        core_->GetEvents().Unsubscribe(Events::kOnPause, this);
+        core_->GetEvents().Unsubscribe(Events::kOnSuspendBrains, this);
+        core_->GetEvents().Unsubscribe(Events::kOnSuspendGameplay, this);
         subscribed_ = false;
     }
 }

@@ -1,5 +1,6 @@
 #include "engine/core/ScopedProfiler.h"
 
+#include "engine/core/CoreEvents.h"
 #include "engine/core/KeyCode.h"
 #include "engine/core/Window.h"
 
@@ -18,8 +19,8 @@ TAMRIK_DEFINE_BINDINGS(ScopedProfiler)
 
 void ScopedProfiler::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<ScopedProfiler>("OnSceneComplete", &ScopedProfiler::OnSceneComplete);
-    table.Bind<ScopedProfiler>("OnKeyEvent", &ScopedProfiler::OnKeyEvent);
+    table.Bind<ScopedProfiler>(Events::kOnSceneComplete, &ScopedProfiler::OnSceneComplete);
+    table.Bind<ScopedProfiler>(Events::kOnKeyEvent, &ScopedProfiler::OnKeyEvent);
 }
 
 ScopedProfiler::ScopedProfiler() : ScopedProfiler(std::unique_ptr<HiResTimer>(new HiResTimer()))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CoreEvents.h"
 #include "engine/core/IInvocable.h"
 
 #include <functional>
@@ -23,7 +24,7 @@ class TimerQueue
 {
 public:
     // nextId hands out ids from the core's shared counter (first id 1).
-    explicit TimerQueue(std::function<int()> nextId, std::string eventName = "OnTimerExpired");
+    explicit TimerQueue(std::function<int()> nextId, std::string eventName = Events::kOnTimerExpired);
 
     int Add(float delay, IInvocable* target);
     // Stops one timer for good, even when it is already due in the running update.

@@ -1,6 +1,7 @@
 #include "engine/core/Window.h"
 
 #include "engine/core/AssetNames.h"
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
@@ -208,7 +209,7 @@ TAMRIK_DEFINE_BINDINGS(Window)
 
 void Window::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<Window>("OnActivate", &Window::OnActivate);
+    table.Bind<Window>(Events::kOnActivate, &Window::OnActivate);
 }
 
 Window::Window()
@@ -302,7 +303,7 @@ void Window::Initialize(EngineCore* core)
 
     if (core_ != nullptr)
     {
-        core_->GetEvents().Subscribe("OnActivate", this);
+        core_->GetEvents().Subscribe(Events::kOnActivate, this);
         subscribed_ = true;
     }
 }
@@ -381,7 +382,7 @@ void Window::Unsubscribe()
     // The core may be gone already when a window outlives it.
     if (subscribed_ && core_ != nullptr && EngineCore::GetInstance() == core_)
     {
-        core_->GetEvents().Unsubscribe("OnActivate", this);
+        core_->GetEvents().Unsubscribe(Events::kOnActivate, this);
     }
     subscribed_ = false;
 }
@@ -478,7 +479,7 @@ void Window::Resize(int width, int height)
 
     if (core_ != nullptr)
     {
-        core_->GetEvents().Send("OnPreResize");
+        core_->GetEvents().Send(Events::kOnPreResize);
     }
 
     const ScreenLayout next = ScreenLayout::Compute(contentWidth_, contentHeight_, scale_,
@@ -526,7 +527,7 @@ void Window::Resize(int width, int height)
     }
     if (core_ != nullptr)
     {
-        core_->GetEvents().SendWithArgs("OnResize", ArgList{Variant(screen_->w), Variant(screen_->h)});
+        core_->GetEvents().SendWithArgs(Events::kOnResize, ArgList{Variant(screen_->w), Variant(screen_->h)});
     }
 }
 
@@ -546,7 +547,7 @@ void Window::OnActivate(int gain)
     }
     if (core_ != nullptr)
     {
-        core_->GetEvents().SendWithArgs("OnPauseMenu", ArgList{Variant(true)});
+        core_->GetEvents().SendWithArgs(Events::kOnPauseMenu, ArgList{Variant(true)});
     }
 }
 

@@ -84,6 +84,8 @@ constexpr const char* MouseClick = "OnUiMouseClick";
 constexpr const char* Focus = "OnUiFocus";
 constexpr const char* Activate = "OnUiActivate";
 constexpr const char* TimerExpired = "OnUiTimerExpired";
+// What a scene and a window hear of the events of the elements they hold.
+constexpr const char* Event = "OnUiEvent";
 } // namespace UiEventName
 
 } // namespace Tamrik

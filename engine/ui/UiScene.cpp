@@ -6,6 +6,7 @@
 #include "engine/core/Window.h"
 #include "engine/core/XmlFile.h"
 #include "engine/core/XmlReader.h"
+#include "engine/ui/UiEventArgs.h"
 #include "engine/world/render/Graphics.h"
 
 #include <climits>
@@ -17,7 +18,7 @@ TAMRIK_DEFINE_BINDING_TABLE(UiScene)
 
 void UiScene::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<UiScene>("OnUiEvent", &UiScene::OnUiEvent);
+    table.Bind<UiScene>(UiEventName::Event, &UiScene::OnUiEvent);
 }
 
 UiScene::UiScene()

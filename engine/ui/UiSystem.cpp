@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/core/AssetNames.h"
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/Numbers.h"
 #include "engine/core/ResourceManager.h"
@@ -31,8 +32,8 @@ UiSystem* g_instance = nullptr;
 
 const char* const kConfigName = RequireFile("UiSystem.cfg");
 
-const char* const kEvents[] = {"OnSceneComplete", "OnMouseMovement", "OnResize",
-                               "OnPreResize",     "OnKeyEvent",      "OnMouseFocus"};
+const char* const kEvents[] = {Events::kOnSceneComplete, Events::kOnMouseMovement, Events::kOnResize,
+                               Events::kOnPreResize,     Events::kOnKeyEvent,      Events::kOnMouseFocus};
 
 bool IsWithin(const UiElement* root, const UiElement* element)
 {
@@ -48,12 +49,12 @@ TAMRIK_DEFINE_BINDING_TABLE(UiSystem)
 
 void UiSystem::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<UiSystem>("OnSceneComplete", &UiSystem::OnSceneComplete);
-    table.Bind<UiSystem>("OnMouseMovement", &UiSystem::OnMouseMovement);
-    table.Bind<UiSystem>("OnResize", &UiSystem::OnResize);
-    table.Bind<UiSystem>("OnPreResize", &UiSystem::OnPreResize);
-    table.Bind<UiSystem>("OnKeyEvent", &UiSystem::OnKeyEvent);
-    table.Bind<UiSystem>("OnMouseFocus", &UiSystem::OnMouseFocus);
+    table.Bind<UiSystem>(Events::kOnSceneComplete, &UiSystem::OnSceneComplete);
+    table.Bind<UiSystem>(Events::kOnMouseMovement, &UiSystem::OnMouseMovement);
+    table.Bind<UiSystem>(Events::kOnResize, &UiSystem::OnResize);
+    table.Bind<UiSystem>(Events::kOnPreResize, &UiSystem::OnPreResize);
+    table.Bind<UiSystem>(Events::kOnKeyEvent, &UiSystem::OnKeyEvent);
+    table.Bind<UiSystem>(Events::kOnMouseFocus, &UiSystem::OnMouseFocus);
 }
 
 UiSystem::UiSystem() : relay_(*this)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/CoreEvents.h"
+#include "engine/world/WorldEvents.h"
+
 // The names of the events the game sends and handles. One name has one argument list in
 // the whole program (the signature registry refuses a second); the list is noted beside
 // each shared name, and every handler of it takes exactly those parameter types.
@@ -9,22 +12,23 @@ namespace Events
 {
 
 // Engine events the game handles.
-constexpr const char* kOnCollision = "OnCollision";       // const Tamrik::Manifold*
-constexpr const char* kOnPause = "OnPause";               // bool paused
+using Tamrik::Events::kOnCollision;                       // const Tamrik::Manifold*
+using Tamrik::Events::kOnPause;                           // bool paused
 constexpr const char* kOnLevelLoaded = "OnLevelLoaded";   // none; systems broadcast
 constexpr const char* kOnLevelContinued = "OnLevelContinued"; // none; systems broadcast
-constexpr const char* kOnActionEvent = "OnActionEvent";   // unsigned action, int state
-constexpr const char* kOnKeyEvent = "OnKeyEvent";
-constexpr const char* kOnActionRemove = "OnActionRemove"; // int request id
-constexpr const char* kOnSeekActionTileReached = "OnSeekActionTileReached"; // int request id
-constexpr const char* kOnTimerComplete = "OnTimerComplete";
-constexpr const char* kOnObjectSpawned = "OnObjectSpawned";
-constexpr const char* kOnAnimationFinish = "OnAnimationFinish";
-constexpr const char* kOnSuspendBrains = "OnSuspendBrains";
-constexpr const char* kOnSuspendGameplay = "OnSuspendGameplay";
-constexpr const char* kOnZDepthChanging = "OnZDepthChanging";
-constexpr const char* kOnZDepthChanged = "OnZDepthChanged";
-constexpr const char* kOnGameObjectUninitializing = "OnGameObjectUninitializing";
+using Tamrik::Events::kOnActionEvent;                         // unsigned action, int state
+using Tamrik::Events::kOnActionRemove;                        // int request id
+using Tamrik::Events::kOnAnimationFinish;
+using Tamrik::Events::kOnGameObjectUninitializing;
+using Tamrik::Events::kOnKeyEvent;
+using Tamrik::Events::kOnObjectSpawned;
+using Tamrik::Events::kOnPauseMenu;             // bool
+using Tamrik::Events::kOnSeekActionTileReached; // int request id
+using Tamrik::Events::kOnSuspendBrains;
+using Tamrik::Events::kOnSuspendGameplay;
+using Tamrik::Events::kOnTimerComplete;
+using Tamrik::Events::kOnZDepthChanged;
+using Tamrik::Events::kOnZDepthChanging;
 
 // The player and the catch.
 constexpr const char* kOnPlayerAttemptCatch = "OnPlayerAttemptCatch"; // none
@@ -70,9 +74,9 @@ constexpr const char* kOnRaptorReturned = "OnRaptorReturned";
 constexpr const char* kOnNewProximity = "OnNewProximity";
 
 // Level objects.
-constexpr const char* kOnTriggerTriggered = "OnTriggerTriggered"; // none
+using Tamrik::Events::kOnTriggerTriggered;            // none
 constexpr const char* kOnCheckpoint = "OnCheckpoint"; // int checkpoint, GSlotMapKey player
-constexpr const char* kOnSwitchFlipped = "OnSwitchFlipped"; // GSlotMapKey source, bool state
+using Tamrik::Events::kOnSwitchFlipped;               // GSlotMapKey source, bool state
 constexpr const char* kSwitchTriggered = "SwitchTriggered"; // GSlotMapKey, int switch id, bool
 constexpr const char* kOnSwitchSet = "OnSwitchSet";         // GSlotMapKey, int switch id, bool
 constexpr const char* kSetSwitchEnabled = "SetSwitchEnabled"; // int switch id, bool enabled

@@ -1,5 +1,6 @@
 #include "engine/ui/elements/UiWindow.h"
 
+#include "engine/ui/UiEventArgs.h"
 #include "engine/ui/UiSkin.h"
 #include "engine/ui/elements/ElementSupport.h"
 
@@ -12,7 +13,7 @@ TAMRIK_DEFINE_BINDING_TABLE(UiWindow)
 
 void UiWindow::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<UiWindow>("OnUiEvent", &UiWindow::OnUiEvent);
+    table.Bind<UiWindow>(UiEventName::Event, &UiWindow::OnUiEvent);
 }
 
 void UiWindow::Serialize(SerializerBase* serializer)

@@ -3,6 +3,7 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector3.h"
+#include "engine/world/WorldEvents.h"
 #include "engine/world/actions/ActionSupport.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/Transform.h"
@@ -18,7 +19,7 @@ TAMRIK_DEFINE_BINDINGS(SeekToTileAction)
 
 void SeekToTileAction::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<SeekToTileAction>("OnActionRemove", &SeekToTileAction::OnActionRemove);
+    table.Bind<SeekToTileAction>(Events::kOnActionRemove, &SeekToTileAction::OnActionRemove);
 }
 
 namespace
@@ -64,7 +65,7 @@ void SeekToTileAction::Subscribe()
     EngineCore* core = EngineCore::GetInstance();
     if (core && !subscribedTo_)
     {
-        core->GetEvents().Subscribe("OnActionRemove", this);
+        core->GetEvents().Subscribe(Events::kOnActionRemove, this);
         subscribedTo_ = core;
     }
 }
@@ -79,7 +80,7 @@ void SeekToTileAction::Unsubscribe()
     // A core that has gone took its event table with it.
     if (subscribedTo_ && subscribedTo_ == EngineCore::GetInstance())
     {
-        subscribedTo_->GetEvents().Unsubscribe("OnActionRemove", this);
+        subscribedTo_->GetEvents().Unsubscribe(Events::kOnActionRemove, this);
     }
     subscribedTo_ = nullptr;
 }
@@ -126,7 +127,7 @@ int SeekToTileAction::Update(float dt)
         reached_ = true;
         if (EngineCore* core = EngineCore::GetInstance())
         {
-            core->GetEvents().SendWithArgs("OnSeekActionTileReached", ArgList{Variant(id_)});
+            core->GetEvents().SendWithArgs(Events::kOnSeekActionTileReached, ArgList{Variant(id_)});
         }
     }
     PlaceObject(*transform, position.x + step.x, position.y + step.y, position.z + step.z);

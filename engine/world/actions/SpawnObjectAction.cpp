@@ -3,6 +3,7 @@
 #include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/world/WorldEvents.h"
 #include "engine/world/actions/ActionSupport.h"
 #include "engine/world/audio/Voicebox.h"
 #include "engine/world/render/Transform.h"
@@ -50,7 +51,7 @@ int SpawnObjectAction::Update(float dt)
     }
     if (GameObject* owner = FindActionObject(owner_))
     {
-        owner->Invoke("OnObjectSpawned", ArgList{Variant(spawned->GetId())});
+        owner->Invoke(Events::kOnObjectSpawned, ArgList{Variant(spawned->GetId())});
     }
     return kFinished;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GameAction.h"
+#include "engine/world/WorldEvents.h"
 #include "engine/world/physics/CollisionTile.h"
 
 #include <string>
@@ -28,7 +29,7 @@ public:
 
 private:
     int targetValue_ = kTriggerValue;
-    std::string eventName_ = "OnTriggerTriggered";
+    std::string eventName_ = Events::kOnTriggerTriggered;
     bool finishOnHit_ = true;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GameAction.h"
+#include "engine/world/WorldEvents.h"
 
 #include <string>
 
@@ -19,7 +20,7 @@ public:
 
 private:
     float delay_;
-    std::string eventName_ = "OnTimerComplete";
+    std::string eventName_ = Events::kOnTimerComplete;
 };
 
 } // namespace Tamrik

@@ -1,6 +1,7 @@
 #include "engine/world/audio/SoundSystem.h"
 
 #include "engine/core/AssetNames.h"
+#include "engine/core/CoreEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/ResourceManager.h"
@@ -87,8 +88,8 @@ TAMRIK_DEFINE_BINDINGS(SoundSystem)
 
 void SoundSystem::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<SoundSystem>("OnGameObjectInitialized", &SoundSystem::OnGameObjectInitialized);
-    table.Bind<SoundSystem>("OnGameObjectUninitializing", &SoundSystem::OnGameObjectUninitializing);
+    table.Bind<SoundSystem>(Events::kOnGameObjectInitialized, &SoundSystem::OnGameObjectInitialized);
+    table.Bind<SoundSystem>(Events::kOnGameObjectUninitializing, &SoundSystem::OnGameObjectUninitializing);
 }
 
 SoundSystem::SoundSystem()

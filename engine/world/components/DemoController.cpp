@@ -1,6 +1,7 @@
 #include "engine/world/components/DemoController.h"
 
 #include "engine/core/Brain.h"
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -17,7 +18,7 @@ TAMRIK_DEFINE_BINDINGS(DemoController)
 void DemoController::RegisterBindings(ClassBindings& table)
 {
     BindComponentBasics<DemoController>(table);
-    table.Bind<DemoController>("OnPause", &DemoController::OnPause);
+    table.Bind<DemoController>(Events::kOnPause, &DemoController::OnPause);
     table.Bind<DemoController>("ActionUp", &DemoController::ActionUp);
     table.Bind<DemoController>("ActionDown", &DemoController::ActionDown);
     table.Bind<DemoController>("ActionLeft", &DemoController::ActionLeft);
@@ -55,7 +56,7 @@ void DemoController::Initialize(EngineCore* core)
     paused_ = core_ ? core_->IsPaused() : false;
     if (core_ && !subscribed_)
     {
-        core_->GetEvents().Subscribe("OnPause", this);
+        core_->GetEvents().Subscribe(Events::kOnPause, this);
         subscribed_ = true;
     }
 }
@@ -81,7 +82,7 @@ void DemoController::Unsubscribe()
 {
     if (subscribed_ && core_)
     {
-        core_->GetEvents().Unsubscribe("OnPause", this);
+        core_->GetEvents().Unsubscribe(Events::kOnPause, this);
     }
     subscribed_ = false;
 }

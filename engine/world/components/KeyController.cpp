@@ -1,5 +1,6 @@
 #include "engine/world/components/KeyController.h"
 
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SerializerBase.h"
@@ -12,7 +13,7 @@ TAMRIK_DEFINE_BINDINGS(KeyController)
 void KeyController::RegisterBindings(ClassBindings& table)
 {
     BindComponentBasics<KeyController>(table);
-    table.Bind<KeyController>("OnKeyEvent", &KeyController::OnKeyEvent);
+    table.Bind<KeyController>(Events::kOnKeyEvent, &KeyController::OnKeyEvent);
 }
 
 // The engine reference and the subscription belong to the original alone.
@@ -28,7 +29,7 @@ void KeyController::Initialize(EngineCore* core)
     core_ = core;
     if (core_ && !subscribed_)
     {
-        core_->GetEvents().Subscribe("OnKeyEvent", this);
+        core_->GetEvents().Subscribe(Events::kOnKeyEvent, this);
         subscribed_ = true;
     }
 }
@@ -42,7 +43,7 @@ void KeyController::Unsubscribe()
 {
     if (subscribed_ && core_)
     {
-        core_->GetEvents().Unsubscribe("OnKeyEvent", this);
+        core_->GetEvents().Unsubscribe(Events::kOnKeyEvent, this);
     }
     subscribed_ = false;
 }

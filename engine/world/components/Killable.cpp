@@ -3,6 +3,7 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/world/WorldEvents.h"
 
 namespace Tamrik
 {
@@ -12,7 +13,7 @@ TAMRIK_DEFINE_BINDINGS(Killable)
 void Killable::RegisterBindings(ClassBindings& table)
 {
     BindComponentBasics<Killable>(table);
-    table.Bind<Killable>("OnHealthDepleted", &Killable::OnHealthDepleted);
+    table.Bind<Killable>(Events::kOnHealthDepleted, &Killable::OnHealthDepleted);
 }
 
 Killable::Killable(const Killable& other) : IComponent(other) {}
@@ -27,7 +28,7 @@ void Killable::Initialize(EngineCore* core)
     core_ = core;
     if (core_ && !subscribed_)
     {
-        core_->GetEvents().Subscribe("OnHealthDepleted", this);
+        core_->GetEvents().Subscribe(Events::kOnHealthDepleted, this);
         subscribed_ = true;
     }
 }
@@ -41,7 +42,7 @@ void Killable::Unsubscribe()
 {
     if (subscribed_ && core_)
     {
-        core_->GetEvents().Unsubscribe("OnHealthDepleted", this);
+        core_->GetEvents().Unsubscribe(Events::kOnHealthDepleted, this);
     }
     subscribed_ = false;
 }

@@ -1,6 +1,7 @@
 #include "engine/world/components/MouseBehavior.h"
 
 #include "engine/core/Brain.h"
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Window.h"
@@ -17,7 +18,7 @@ TAMRIK_DEFINE_BINDINGS(MouseBehavior)
 void MouseBehavior::RegisterBindings(ClassBindings& table)
 {
     BindComponentBasics<MouseBehavior>(table);
-    table.Bind<MouseBehavior>("OnMouseMovement", &MouseBehavior::OnMouseMovement);
+    table.Bind<MouseBehavior>(Events::kOnMouseMovement, &MouseBehavior::OnMouseMovement);
 }
 
 MouseBehavior::MouseBehavior(const MouseBehavior& other) : IComponent(other) {}
@@ -32,7 +33,7 @@ void MouseBehavior::Initialize(EngineCore* core)
     core_ = core;
     if (core_ && !subscribed_)
     {
-        core_->GetEvents().Subscribe("OnMouseMovement", this);
+        core_->GetEvents().Subscribe(Events::kOnMouseMovement, this);
         subscribed_ = true;
     }
 }
@@ -47,7 +48,7 @@ void MouseBehavior::Unsubscribe()
 {
     if (subscribed_ && core_)
     {
-        core_->GetEvents().Unsubscribe("OnMouseMovement", this);
+        core_->GetEvents().Unsubscribe(Events::kOnMouseMovement, this);
     }
     subscribed_ = false;
 }

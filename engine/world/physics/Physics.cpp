@@ -1,11 +1,13 @@
 #include "engine/world/physics/Physics.h"
 
 #include "engine/core/AssetNames.h"
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
+#include "engine/world/WorldEvents.h"
 #include "engine/world/physics/Collider.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/DebugDraw.h"
@@ -24,7 +26,7 @@ namespace
 const char* const kConfigName = RequireFile("Physics.cfg");
 Physics* gInstance = nullptr;
 
-const char* const kEvents[] = {"OnPause", "OnSuspendPhysics", "OnSuspendGameplay"};
+const char* const kEvents[] = {Events::kOnPause, Events::kOnSuspendPhysics, Events::kOnSuspendGameplay};
 
 const float kDebugDepth = 100.0f;
 
@@ -127,11 +129,11 @@ TAMRIK_DEFINE_BINDINGS(Physics)
 
 void Physics::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<Physics>("OnGameObjectInitialized", &Physics::OnGameObjectInitialized);
-    table.Bind<Physics>("OnGameObjectUninitializing", &Physics::OnGameObjectUninitializing);
-    table.Bind<Physics>("OnPause", &Physics::OnPause);
-    table.Bind<Physics>("OnSuspendPhysics", &Physics::OnSuspendPhysics);
-    table.Bind<Physics>("OnSuspendGameplay", &Physics::OnSuspendGameplay);
+    table.Bind<Physics>(Events::kOnGameObjectInitialized, &Physics::OnGameObjectInitialized);
+    table.Bind<Physics>(Events::kOnGameObjectUninitializing, &Physics::OnGameObjectUninitializing);
+    table.Bind<Physics>(Events::kOnPause, &Physics::OnPause);
+    table.Bind<Physics>(Events::kOnSuspendPhysics, &Physics::OnSuspendPhysics);
+    table.Bind<Physics>(Events::kOnSuspendGameplay, &Physics::OnSuspendGameplay);
 }
 
 Physics::Physics()

@@ -1,8 +1,10 @@
 #include "engine/world/physics/TileCollision.h"
 
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/world/WorldEvents.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/DebugDraw.h"
 #include "engine/world/render/Transform.h"
@@ -22,7 +24,7 @@ namespace
 
 TileCollision* gInstance = nullptr;
 
-const char* const kEvents[] = {"OnTileMapLoaded", "OnTileMapUnloaded", "OnPause"};
+const char* const kEvents[] = {Events::kOnTileMapLoaded, Events::kOnTileMapUnloaded, Events::kOnPause};
 
 const float kDebugDepth = 100.0f;
 
@@ -73,11 +75,12 @@ TAMRIK_DEFINE_BINDINGS(TileCollision)
 
 void TileCollision::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<TileCollision>("OnGameObjectInitialized", &TileCollision::OnGameObjectInitialized);
-    table.Bind<TileCollision>("OnGameObjectUninitializing", &TileCollision::OnGameObjectUninitializing);
-    table.Bind<TileCollision>("OnTileMapLoaded", &TileCollision::OnTileMapLoaded);
-    table.Bind<TileCollision>("OnTileMapUnloaded", &TileCollision::OnTileMapUnloaded);
-    table.Bind<TileCollision>("OnPause", &TileCollision::OnPause);
+    table.Bind<TileCollision>(Events::kOnGameObjectInitialized, &TileCollision::OnGameObjectInitialized);
+    table.Bind<TileCollision>(Events::kOnGameObjectUninitializing,
+                              &TileCollision::OnGameObjectUninitializing);
+    table.Bind<TileCollision>(Events::kOnTileMapLoaded, &TileCollision::OnTileMapLoaded);
+    table.Bind<TileCollision>(Events::kOnTileMapUnloaded, &TileCollision::OnTileMapUnloaded);
+    table.Bind<TileCollision>(Events::kOnPause, &TileCollision::OnPause);
 }
 
 TileCollision::TileCollision()
@@ -589,7 +592,7 @@ void TileCollision::SendManifolds(std::vector<Manifold>& manifolds)
             // One argument list for every call: building one a contact would allocate.
             collisionArgs_.resize(1);
             collisionArgs_[0] = Variant(static_cast<const void*>(&manifold));
-            owner->Invoke("OnCollision", collisionArgs_);
+            owner->Invoke(Events::kOnCollision, collisionArgs_);
         }
     }
 }

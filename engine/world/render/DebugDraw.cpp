@@ -1,6 +1,7 @@
 #include "engine/world/render/DebugDraw.h"
 
 #include "engine/core/AssetNames.h"
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
@@ -29,7 +30,7 @@ TAMRIK_DEFINE_BINDINGS(DebugDraw)
 
 void DebugDraw::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<DebugDraw>("OnKeyEvent", &DebugDraw::OnKeyEvent);
+    table.Bind<DebugDraw>(Events::kOnKeyEvent, &DebugDraw::OnKeyEvent);
 }
 
 DebugDraw::DebugDraw()
@@ -42,7 +43,7 @@ DebugDraw::~DebugDraw()
     Clear();
     if (subscribed_ && core_ != nullptr)
     {
-        core_->GetEvents().Unsubscribe("OnKeyEvent", this);
+        core_->GetEvents().Unsubscribe(Events::kOnKeyEvent, this);
     }
     if (g_instance == this)
     {
@@ -60,7 +61,7 @@ void DebugDraw::Initialize(EngineCore* core)
     core_ = core;
     if (core_ != nullptr && !subscribed_)
     {
-        core_->GetEvents().Subscribe("OnKeyEvent", this);
+        core_->GetEvents().Subscribe(Events::kOnKeyEvent, this);
         subscribed_ = true;
     }
 }
@@ -87,7 +88,7 @@ void DebugDraw::Shutdown()
     Clear();
     if (subscribed_ && core_ != nullptr)
     {
-        core_->GetEvents().Unsubscribe("OnKeyEvent", this);
+        core_->GetEvents().Unsubscribe(Events::kOnKeyEvent, this);
         subscribed_ = false;
     }
 }

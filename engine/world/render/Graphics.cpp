@@ -1,6 +1,7 @@
 #include "engine/world/render/Graphics.h"
 
 #include "engine/core/AssetNames.h"
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -8,6 +9,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/Window.h"
 #include "engine/core/XmlConfig.h"
+#include "engine/world/WorldEvents.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/GlDevice.h"
@@ -36,10 +38,11 @@ const char* const kDebugFont = RequireFile("font3.ts");
 Graphics* g_instance = nullptr;
 
 // Made once: a name this long would go to the heap each frame.
-const std::string kSceneComplete = "OnSceneComplete";
-const std::string kBuffersFlipping = "OnBuffersFlipping";
+const std::string kSceneComplete = Events::kOnSceneComplete;
+const std::string kBuffersFlipping = Events::kOnBuffersFlipping;
 
-const char* const kSubscribedEvents[] = {"OnPause", "OnDeviceLost", "OnTileMapLoaded", "OnTileMapUnloaded"};
+const char* const kSubscribedEvents[] = {Events::kOnPause, Events::kOnDeviceLost, Events::kOnTileMapLoaded,
+                                         Events::kOnTileMapUnloaded};
 
 float SortableDepth(float depth)
 {
@@ -53,12 +56,12 @@ TAMRIK_DEFINE_BINDINGS(Graphics)
 
 void Graphics::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<Graphics>("OnPause", &Graphics::OnPause);
-    table.Bind<Graphics>("OnDeviceLost", &Graphics::OnDeviceLost);
-    table.Bind<Graphics>("OnTileMapLoaded", &Graphics::OnTileMapLoaded);
-    table.Bind<Graphics>("OnTileMapUnloaded", &Graphics::OnTileMapUnloaded);
-    table.Bind<Graphics>("OnGameObjectInitialized", &Graphics::OnGameObjectInitialized);
-    table.Bind<Graphics>("OnGameObjectUninitializing", &Graphics::OnGameObjectUninitializing);
+    table.Bind<Graphics>(Events::kOnPause, &Graphics::OnPause);
+    table.Bind<Graphics>(Events::kOnDeviceLost, &Graphics::OnDeviceLost);
+    table.Bind<Graphics>(Events::kOnTileMapLoaded, &Graphics::OnTileMapLoaded);
+    table.Bind<Graphics>(Events::kOnTileMapUnloaded, &Graphics::OnTileMapUnloaded);
+    table.Bind<Graphics>(Events::kOnGameObjectInitialized, &Graphics::OnGameObjectInitialized);
+    table.Bind<Graphics>(Events::kOnGameObjectUninitializing, &Graphics::OnGameObjectUninitializing);
 }
 
 Graphics::Graphics()

@@ -3,6 +3,7 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SerializerBase.h"
+#include "engine/world/WorldEvents.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/ParticleSystem.h"
 #include "engine/world/render/RenderResources.h"
@@ -55,8 +56,8 @@ TAMRIK_DEFINE_BINDINGS(ParticleEmitter)
 void ParticleEmitter::RegisterBindings(ClassBindings& table)
 {
     IComponent::BindComponentBasics<ParticleEmitter>(table);
-    table.Bind<ParticleEmitter>("OnZDepthChanging", &ParticleEmitter::OnZDepthChanging);
-    table.Bind<ParticleEmitter>("OnZDepthChanged", &ParticleEmitter::OnZDepthChanged);
+    table.Bind<ParticleEmitter>(Events::kOnZDepthChanging, &ParticleEmitter::OnZDepthChanging);
+    table.Bind<ParticleEmitter>(Events::kOnZDepthChanged, &ParticleEmitter::OnZDepthChanged);
 }
 
 ParticleEmitter::ParticleEmitter() = default;

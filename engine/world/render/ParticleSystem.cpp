@@ -1,5 +1,6 @@
 #include "engine/world/render/ParticleSystem.h"
 
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -29,9 +30,10 @@ TAMRIK_DEFINE_BINDINGS(ParticleSystem)
 
 void ParticleSystem::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<ParticleSystem>("OnPause", &ParticleSystem::OnPause);
-    table.Bind<ParticleSystem>("OnGameObjectInitialized", &ParticleSystem::OnGameObjectInitialized);
-    table.Bind<ParticleSystem>("OnGameObjectUninitializing", &ParticleSystem::OnGameObjectUninitializing);
+    table.Bind<ParticleSystem>(Events::kOnPause, &ParticleSystem::OnPause);
+    table.Bind<ParticleSystem>(Events::kOnGameObjectInitialized, &ParticleSystem::OnGameObjectInitialized);
+    table.Bind<ParticleSystem>(Events::kOnGameObjectUninitializing,
+                               &ParticleSystem::OnGameObjectUninitializing);
 }
 
 ParticleSystem::ParticleSystem()
@@ -43,7 +45,7 @@ ParticleSystem::~ParticleSystem()
 {
     if (subscribed_ && core_ != nullptr)
     {
-        core_->GetEvents().Unsubscribe("OnPause", this);
+        core_->GetEvents().Unsubscribe(Events::kOnPause, this);
     }
     if (g_instance == this)
     {
@@ -61,7 +63,7 @@ void ParticleSystem::Initialize(EngineCore* core)
     core_ = core;
     if (core_ != nullptr && !subscribed_)
     {
-        core_->GetEvents().Subscribe("OnPause", this);
+        core_->GetEvents().Subscribe(Events::kOnPause, this);
         subscribed_ = true;
     }
 }
@@ -70,7 +72,7 @@ void ParticleSystem::Shutdown()
 {
     if (subscribed_ && core_ != nullptr)
     {
-        core_->GetEvents().Unsubscribe("OnPause", this);
+        core_->GetEvents().Unsubscribe(Events::kOnPause, this);
         subscribed_ = false;
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/core/PropertiesComponent.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/SerializerBase.h"
+#include "engine/world/WorldEvents.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/RenderResources.h"
@@ -32,8 +33,8 @@ TAMRIK_DEFINE_BINDINGS(Sprite)
 void Sprite::RegisterBindings(ClassBindings& table)
 {
     IComponent::BindComponentBasics<Sprite>(table);
-    table.Bind<Sprite>("OnZDepthChanging", &Sprite::OnZDepthChanging);
-    table.Bind<Sprite>("OnZDepthChanged", &Sprite::OnZDepthChanged);
+    table.Bind<Sprite>(Events::kOnZDepthChanging, &Sprite::OnZDepthChanging);
+    table.Bind<Sprite>(Events::kOnZDepthChanged, &Sprite::OnZDepthChanged);
 }
 
 Sprite::Sprite() : Offset(0.0f, 0.0f, 1.0f, 0.0f), Scale(1.0f, 1.0f, 1.0f, 0.0f) {}
@@ -192,7 +193,7 @@ void Sprite::AdvanceAnimation(float dt)
         time_ = 0.0f;
         if (owner_ != nullptr)
         {
-            owner_->Invoke("OnAnimationFinish");
+            owner_->Invoke(Events::kOnAnimationFinish);
         }
     }
     if (!animationPaused && animation_ != nullptr)

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PropertiesComponent.h"
 #include "engine/core/SerializerBase.h"
+#include "engine/world/WorldEvents.h"
 #include "engine/world/tiles/LightActions.h"
 
 namespace Tamrik
@@ -14,7 +15,7 @@ TAMRIK_DEFINE_BINDINGS(LightEmitter)
 void LightEmitter::RegisterBindings(ClassBindings& table)
 {
     IComponent::BindComponentBasics<LightEmitter>(table);
-    table.Bind<LightEmitter>("OnSwitchFlipped", &LightEmitter::OnSwitchFlipped);
+    table.Bind<LightEmitter>(Events::kOnSwitchFlipped, &LightEmitter::OnSwitchFlipped);
 }
 
 LightEmitter::~LightEmitter() = default;

@@ -1,6 +1,7 @@
 #include "engine/world/tiles/TileSystem.h"
 
 #include "engine/core/AssetNames.h"
+#include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -8,6 +9,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/TokenReader.h"
 #include "engine/core/XmlConfig.h"
+#include "engine/world/WorldEvents.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/RenderResources.h"
@@ -42,9 +44,9 @@ TAMRIK_DEFINE_BINDINGS(TileSystem)
 
 void TileSystem::RegisterBindings(ClassBindings& table)
 {
-    table.Bind<TileSystem>("OnGameObjectInitialized", &TileSystem::OnGameObjectInitialized);
-    table.Bind<TileSystem>("OnGameObjectUninitializing", &TileSystem::OnGameObjectUninitializing);
-    table.Bind<TileSystem>("OnPause", &TileSystem::OnPause);
+    table.Bind<TileSystem>(Events::kOnGameObjectInitialized, &TileSystem::OnGameObjectInitialized);
+    table.Bind<TileSystem>(Events::kOnGameObjectUninitializing, &TileSystem::OnGameObjectUninitializing);
+    table.Bind<TileSystem>(Events::kOnPause, &TileSystem::OnPause);
 }
 
 TileSystem::TileSystem() : defaultLightTileset_(kDefaultLightTileset), tileSetLookup_(&LookUpLoadedTileSet)
@@ -56,7 +58,7 @@ TileSystem::~TileSystem()
 {
     if (subscribed_ && core_)
     {
-        core_->GetEvents().Unsubscribe("OnPause", this);
+        core_->GetEvents().Unsubscribe(Events::kOnPause, this);
     }
     // Without telling anyone: the other systems may be gone by now.
     for (LayerList* list : {&graphicsLayers_, &collisionLayers_, &gameObjectLayers_, &lightLayers_})
@@ -96,7 +98,7 @@ void TileSystem::Initialize(EngineCore* core)
     ISystem::Initialize(core);
     if (core_ && !subscribed_)
     {
-        core_->GetEvents().Subscribe("OnPause", this);
+        core_->GetEvents().Subscribe(Events::kOnPause, this);
         subscribed_ = true;
     }
     const std::string path = FindFile(kConfigName);
@@ -122,7 +124,7 @@ void TileSystem::Shutdown()
 {
     if (core_ && subscribed_)
     {
-        core_->GetEvents().Unsubscribe("OnPause", this);
+        core_->GetEvents().Unsubscribe(Events::kOnPause, this);
         subscribed_ = false;
     }
     UnloadTileMap();
@@ -244,7 +246,7 @@ bool TileSystem::LoadTileMapFrom(std::istream& input)
     }
 
     BuildLightLayer();
-    Send("OnTileMapLoaded");
+    Send(Events::kOnTileMapLoaded);
     savedPositions_.clear();
     CreateLevelObjects();
     return true;
@@ -354,7 +356,7 @@ void TileSystem::CreateLevelObjects()
 
 void TileSystem::UnloadTileMap()
 {
-    Send("OnTileMapUnloaded");
+    Send(Events::kOnTileMapUnloaded);
     for (LayerList* list : {&graphicsLayers_, &collisionLayers_, &gameObjectLayers_, &lightLayers_})
     {
         LayerList doomed;

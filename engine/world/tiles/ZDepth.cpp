@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SerializerBase.h"
+#include "engine/world/WorldEvents.h"
 
 namespace Tamrik
 {
@@ -22,12 +23,12 @@ void ZDepth::SetValue(float value)
 {
     if (owner_)
     {
-        owner_->Invoke("OnZDepthChanging");
+        owner_->Invoke(Events::kOnZDepthChanging);
     }
     Value = value;
     if (owner_)
     {
-        owner_->Invoke("OnZDepthChanged");
+        owner_->Invoke(Events::kOnZDepthChanged);
     }
 }
 

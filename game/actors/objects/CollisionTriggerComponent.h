@@ -2,6 +2,7 @@
 
 #include "engine/core/HiResTimer.h"
 #include "engine/core/IComponent.h"
+#include "game/flow/GameEvents.h"
 
 #include <memory>
 #include <string>
@@ -44,7 +45,7 @@ public:
 
     bool IsTouching() const { return touching_; }
 
-    std::string eventName = "OnTriggerTriggered";
+    std::string eventName = Events::kOnTriggerTriggered;
     bool canReset = true; // kept for the level files; nothing depends on it
     int width = 0;        // tiles
     int height = 0;       // tiles

@@ -2,6 +2,7 @@
 
 #include "engine/core/GSlotMapKey.h"
 #include "engine/core/IComponent.h"
+#include "game/flow/GameEvents.h"
 
 #include <string>
 
@@ -20,7 +21,7 @@ public:
     static constexpr const char* kScriptKey = "mlg-activator-script";
     static const char* const kDefaultScene;
     static constexpr const char* kScriptElement = "hdn_script";
-    static constexpr const char* kDelayedMessage = "OnDelayedMonologue";
+    static constexpr const char* kDelayedMessage = Events::kOnDelayedMonologue;
 
     MonologueActivatorComponent() = default;
     ~MonologueActivatorComponent() override;

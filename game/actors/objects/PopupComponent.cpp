@@ -21,7 +21,7 @@ TAMRIK_DEFINE_BINDINGS(PopupComponent)
 void PopupComponent::RegisterBindings(ClassBindings& table)
 {
     BindComponentBasics<PopupComponent>(table);
-    table.Bind<PopupComponent>("OnPopupTrigger", &PopupComponent::OnPopupTrigger);
+    table.Bind<PopupComponent>(Events::kOnPopupTrigger, &PopupComponent::OnPopupTrigger);
     table.Bind<PopupComponent>(Events::kOnTriggerTriggered, &PopupComponent::OnTriggerTriggered);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/GSlotMapKey.h"
 #include "engine/core/IComponent.h"
+#include "game/flow/GameEvents.h"
 
 #include <string>
 
@@ -47,7 +48,7 @@ public:
 
     int XOffset = 0;
     int YOffset = 0;
-    std::string ReachedMessage = "OnSeekTileReached";
+    std::string ReachedMessage = Events::kOnSeekTileReached;
 
 private:
     Tamrik::EngineCore* core_ = nullptr;

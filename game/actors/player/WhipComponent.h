@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/IComponent.h"
+#include "game/flow/GameEvents.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ class WhipComponent : public Tamrik::IComponent
 
 public:
     static constexpr Tamrik::TypeId kTypeId = Tamrik::MakeTypeId("WhCp");
-    static constexpr const char* kProximityEvent = "OnNewProximity";
+    static constexpr const char* kProximityEvent = Events::kOnNewProximity;
 
     WhipComponent() = default;
     ~WhipComponent() override;

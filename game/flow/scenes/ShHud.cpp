@@ -27,14 +27,9 @@ const char* const kBossWinScene = RequireFile("boss-win.scn");
 const char* const kNoAlarmWinScene = RequireFile("no-alarm-win.scn");
 // The game events the HUD follows on the main event table, in subscription order.
 const char* const kGameEvents[] = {
-    Morv::Events::kOnPlayerCaught,
-    Morv::Events::kOnPlayerSeen,
-    Morv::Events::kOnLevelWin,
-    Morv::Events::kOnBossWin,
-    Morv::Events::kOnNoAlarmWin,
-    Morv::Events::kOnPlayerGetCoin,
-    "OnPauseMenu",
-    Morv::Events::kOnPlayerGetFact,
+    Morv::Events::kOnPlayerCaught, Morv::Events::kOnPlayerSeen,    Morv::Events::kOnLevelWin,
+    Morv::Events::kOnBossWin,      Morv::Events::kOnNoAlarmWin,    Morv::Events::kOnPlayerGetCoin,
+    Events::kOnPauseMenu,          Morv::Events::kOnPlayerGetFact,
 };
 
 // A meter or cooldown as the bar shows it: 0 to 1, and 0 for what is no number (a float
@@ -79,7 +74,7 @@ void ShHud::RegisterBindings(ClassBindings& table)
     table.Bind<ShHud>(Morv::Events::kOnPlayerCaught, &ShHud::OnPlayerCaught);
     table.Bind<ShHud>(Morv::Events::kOnPlayerGetCoin, &ShHud::OnPlayerGetCoin);
     table.Bind<ShHud>(Morv::Events::kOnPlayerGetFact, &ShHud::OnPlayerGetFact);
-    table.Bind<ShHud>("OnPauseMenu", &ShHud::OnPauseMenu);
+    table.Bind<ShHud>(Events::kOnPauseMenu, &ShHud::OnPauseMenu);
     table.Bind<ShHud>(Morv::Events::kOnLevelWin, &ShHud::OnLevelWin);
     table.Bind<ShHud>(Morv::Events::kOnBossWin, &ShHud::OnBossWin);
     table.Bind<ShHud>(Morv::Events::kOnNoAlarmWin, &ShHud::OnNoAlarmWin);
