@@ -15,7 +15,10 @@ class CharacterController;
 
 // Runs the player every logic step over its CharacterController's state: tile and light
 // probes, ground, walking, ladders, jumps, whip swings, hide spots, hazard and goal tiles,
-// and the caught sequence.
+// and the caught sequence. Its steps are kept by concept: the frame, the probes, light,
+// ground, tile events and the catch in PlayerAIAction.cpp; walking, ladders and jumps in
+// PlayerAIActionMove.cpp; the whip in PlayerAIActionWhip.cpp; hide spots in
+// PlayerAIActionHide.cpp.
 class PlayerAIAction : public Tamrik::GameAction
 {
 public:
