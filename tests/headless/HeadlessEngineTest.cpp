@@ -36,6 +36,7 @@
 #include "game/program/Program.h"
 #include "tests/headless/FrameCapture.h"
 #include "tests/support/Display.h"
+#include "tests/support/RealProgram.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -92,39 +93,12 @@ protected:
     {
         BRELLOMAR_REQUIRE_DISPLAY();
         // The engine reads res/ under the working directory: the repository's own tree.
-        if (const char* source = std::getenv("BRELLOMAR_SOURCE_DIR"))
-        {
-            ASSERT_EQ(0, chdir(source));
-        }
-        ASSERT_EQ(0, access("res/config/EngineCore.cfg", R_OK)) << "run from the repository root";
-#if defined(__SANITIZE_ADDRESS__)
-        // llvmpipe's JIT registers unwind tables from inside the unwinder, which deadlocks
-        // with the sanitizer's slow unwinding; the plain software rasterizer has no JIT.
-        setenv("GALLIUM_DRIVER", "softpipe", 0);
-#endif
-        // A busy X server now and then refuses a connection; the window then finds SDL's
-        // video already started.
-        int status = -1;
-        for (int attempt = 0; attempt < 5 && status != 0; ++attempt)
-        {
-            status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
-            if (status != 0)
-            {
-                SDL_Delay(200);
-            }
-        }
-        ASSERT_EQ(0, status) << SDL_GetError();
+        ASSERT_TRUE(TestSupport::EnterSourceTree()) << "run from the repository root";
+        ASSERT_EQ(0, TestSupport::StartVideo()) << SDL_GetError();
 
-        // Scene templates, skins and fonts point into the previous run's resources.
-        UiFactory::GetInstance().Clear();
-        Morv::BuildProgramTables();
-
-        // The program's systems, on frames of exactly 1/60 s and in a window whatever the
-        // options file of the machine says.
-        Morv::ProgramSetup setup;
-        setup.timer.reset(new HiResTimer([this] { return counter_ += kCountsPerFrame; }, kCountsPerSecond));
-        setup.options = Morv::Options{0, 0, false, false};
-        const Morv::ProgramSystems systems = Morv::BuildProgram(std::move(setup));
+        // The program's systems, on frames of exactly 1/60 s.
+        const Morv::ProgramSystems systems = TestSupport::BuildTestProgram(std::unique_ptr<HiResTimer>(
+            new HiResTimer([this] { return counter_ += kCountsPerFrame; }, kCountsPerSecond)));
         core_ = systems.core;
         objects_ = systems.objects;
         window_ = systems.window;
@@ -148,14 +122,8 @@ protected:
         if (core_ != nullptr)
         {
             core_->GetEvents().Unsubscribe("OnSceneComplete", &capture_);
-            core_->Shutdown();
-            delete core_;
-            core_ = nullptr;
         }
-        if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        {
-            SDL_Quit();
-        }
+        TestSupport::StopTestProgram(core_);
     }
 
     void LoadDemoLevel()

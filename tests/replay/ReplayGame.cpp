@@ -25,6 +25,7 @@
 #include "game/flow/GameSystem.h"
 #include "game/flow/LevelInfo.h"
 #include "tests/support/ClippedPictures.h"
+#include "tests/support/RealProgram.h"
 
 #include <SDL.h>
 #include <tinyxml.h>
@@ -166,10 +167,6 @@ bool ReplayGame::Start(const std::string& resRoot, int scale, std::string& error
     }
     dataHome_ = folder;
     setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
-#if defined(__SANITIZE_ADDRESS__)
-    // llvmpipe's JIT deadlocks under the sanitizer's slow unwinder; softpipe has no JIT.
-    setenv("GALLIUM_DRIVER", "softpipe", 0);
-#endif
 
     if (!pictures_)
     {
@@ -180,31 +177,19 @@ bool ReplayGame::Start(const std::string& resRoot, int scale, std::string& error
     Platform::SetCounterSource(&FrameCounter, FrameTime::kCountsPerSecond);
     UiNavigation::SetSleepFunction(&NoSleep);
 
-    // A busy X server now and then refuses a connection; the window then finds SDL's
-    // video already started.
-    int status = -1;
-    for (int attempt = 0; attempt < 5 && status != 0; ++attempt)
-    {
-        status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
-        if (status != 0)
-        {
-            SDL_Delay(200);
-        }
-    }
+    const int status = TestSupport::StartVideo();
     if (status != 0)
     {
         error = std::string("no X display: ") + SDL_GetError();
         return false;
     }
 
-    Morv::BuildProgramTables();
     Morv::ProgramSetup setup;
-    setup.timer.reset(new HiResTimer(&FrameCounter, FrameTime::kCountsPerSecond));
     setup.pads.reset(new NoPads());
-    // A window of the default size on every machine.
-    setup.options = Morv::Options{0, 0, false, false};
     setup.resRoot = resRoot;
-    systems_ = Morv::BuildProgram(std::move(setup));
+    systems_ = TestSupport::BuildTestProgram(
+        std::unique_ptr<HiResTimer>(new HiResTimer(&FrameCounter, FrameTime::kCountsPerSecond)),
+        std::move(setup));
     systems_.sound->SetOutputMode(Snd::OutputMode::Manual);
     started_ = true;
 
@@ -251,12 +236,9 @@ void ReplayGame::Finish()
         {
             core->GetEvents().Unsubscribe(name, winListener_);
         }
-        core->Shutdown();
-        delete core;
-        systems_ = Morv::ProgramSystems();
-        UiFactory::GetInstance().Clear();
         SDL_SetEventFilter(nullptr);
-        SDL_Quit();
+        TestSupport::StopTestProgram(core);
+        systems_ = Morv::ProgramSystems();
     }
     delete winListener_;
     winListener_ = nullptr;

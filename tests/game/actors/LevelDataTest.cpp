@@ -36,6 +36,7 @@
 #include "tests/support/ClippedPictures.h"
 #include "tests/support/Display.h"
 #include "tests/support/ListedLevels.h"
+#include "tests/support/RealProgram.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -115,36 +116,16 @@ protected:
     void SetUp() override
     {
         BRELLOMAR_REQUIRE_DISPLAY();
-        if (const char* source = std::getenv("BRELLOMAR_SOURCE_DIR"))
-        {
-            ASSERT_EQ(0, chdir(source));
-        }
-        ASSERT_EQ(0, access("res/config/EngineCore.cfg", R_OK)) << "run from the repository root";
-#if defined(__SANITIZE_ADDRESS__)
-        setenv("GALLIUM_DRIVER", "softpipe", 0);
-#endif
+        ASSERT_TRUE(TestSupport::EnterSourceTree()) << "run from the repository root";
         TestSupport::DrawOnThisThread();
-        int status = -1;
-        for (int attempt = 0; attempt < 5 && status != 0; ++attempt)
-        {
-            status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
-            if (status != 0)
-            {
-                SDL_Delay(200);
-            }
-        }
-        ASSERT_EQ(0, status) << SDL_GetError();
+        ASSERT_EQ(0, TestSupport::StartVideo()) << SDL_GetError();
 
-        BuildProgramTables();
-        // The program's systems, on frames of exactly 1/60 s whatever the machine's speed,
-        // and in a window whatever the options file of the machine says. The process's
-        // clock counts the same frames, so every stopwatch of the game (a notice's key
-        // guard, a switch's or a trigger's) follows play, not the machine's load.
+        // The program's systems, on frames of exactly 1/60 s whatever the machine's speed.
+        // The process's clock counts the same frames, so every stopwatch of the game (a
+        // notice's key guard, a switch's or a trigger's) follows play, not the machine's load.
         Platform::SetCounterSource([this] { return counter_; }, 600);
-        ProgramSetup setup;
-        setup.timer.reset(new HiResTimer([this] { return counter_ += countsPerFrame_; }, 600));
-        setup.options = Options{0, 0, false, false};
-        const ProgramSystems systems = BuildProgram(std::move(setup));
+        const ProgramSystems systems = TestSupport::BuildTestProgram(
+            std::unique_ptr<HiResTimer>(new HiResTimer([this] { return counter_ += countsPerFrame_; }, 600)));
         core_ = systems.core;
         objects_ = systems.objects;
         window_ = systems.window;
@@ -161,20 +142,8 @@ protected:
 
     void TearDown() override
     {
-        if (core_ != nullptr)
-        {
-            core_->Shutdown();
-            delete core_;
-            core_ = nullptr;
-        }
-        // The factory outlives the engine; its scene templates point into this engine's
-        // resources, so the next test must not find them.
-        UiFactory::GetInstance().Clear();
+        TestSupport::StopTestProgram(core_);
         Platform::SetCounterSource(nullptr, 0);
-        if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        {
-            SDL_Quit();
-        }
     }
 
     std::vector<GameObject*> Named(const std::string& name) const

@@ -19,6 +19,7 @@
 #include "game/flow/Options.h"
 #include "game/program/Program.h"
 #include "tests/support/Display.h"
+#include "tests/support/RealProgram.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -39,33 +40,12 @@ protected:
     void SetUp() override
     {
         BRELLOMAR_REQUIRE_DISPLAY();
-        if (const char* source = std::getenv("BRELLOMAR_SOURCE_DIR"))
-        {
-            ASSERT_EQ(0, chdir(source));
-        }
-        ASSERT_EQ(0, access("res/config/EngineCore.cfg", R_OK)) << "run from the repository root";
-#if defined(__SANITIZE_ADDRESS__)
-        // llvmpipe's JIT deadlocks with the sanitizer's slow unwinder.
-        setenv("GALLIUM_DRIVER", "softpipe", 0);
-#endif
-        int status = -1;
-        for (int attempt = 0; attempt < 5 && status != 0; ++attempt)
-        {
-            status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
-            if (status != 0)
-            {
-                SDL_Delay(200);
-            }
-        }
-        ASSERT_EQ(0, status) << SDL_GetError();
+        ASSERT_TRUE(TestSupport::EnterSourceTree()) << "run from the repository root";
+        ASSERT_EQ(0, TestSupport::StartVideo()) << SDL_GetError();
 
-        BuildProgramTables();
-        // The program's systems, on frames of countsPerFrame_ whatever the machine's speed,
-        // and in a window whatever the options file of the machine says.
-        ProgramSetup setup;
-        setup.timer.reset(new Tamrik::HiResTimer([this] { return counter_ += countsPerFrame_; }, 600));
-        setup.options = Options{0, 0, false, false};
-        const ProgramSystems systems = BuildProgram(std::move(setup));
+        // The program's systems, on frames of countsPerFrame_ whatever the machine's speed.
+        const ProgramSystems systems = TestSupport::BuildTestProgram(std::unique_ptr<Tamrik::HiResTimer>(
+            new Tamrik::HiResTimer([this] { return counter_ += countsPerFrame_; }, 600)));
         core_ = systems.core;
         objects_ = systems.objects;
         window_ = systems.window;
@@ -81,22 +61,7 @@ protected:
         ui_->SetVisible(false);
     }
 
-    void TearDown() override
-    {
-        if (core_ != nullptr)
-        {
-            core_->Shutdown();
-            delete core_;
-            core_ = nullptr;
-        }
-        // The factory outlives the engine; its scene templates point into this engine's
-        // resources, so the next test must not find them.
-        Tamrik::UiFactory::GetInstance().Clear();
-        if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-        {
-            SDL_Quit();
-        }
-    }
+    void TearDown() override { TestSupport::StopTestProgram(core_); }
 
     std::vector<Tamrik::GameObject*> Named(const std::string& name) const
     {

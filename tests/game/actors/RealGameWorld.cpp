@@ -1,37 +1,14 @@
 #include "tests/game/actors/RealGameWorld.h"
 
-#include "engine/core/CoreBindings.h"
-#include "engine/core/HiResTimer.h"
-#include "engine/core/Input.h"
-#include "engine/core/LogicSystem.h"
-#include "engine/ui/UiBindings.h"
-#include "engine/ui/UiFactory.h"
-#include "engine/ui/UiRegistration.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/world/WorldBindings.h"
-#include "engine/world/WorldComponents.h"
-#include "engine/world/audio/SoundSystem.h"
-#include "engine/world/physics/Physics.h"
-#include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Animation.h"
-#include "engine/world/render/DebugDraw.h"
-#include "engine/world/render/Graphics.h"
-#include "engine/world/render/ParticleSystem.h"
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Transform.h"
-#include "game/actors/ActorBindings.h"
-#include "game/actors/GameComponents.h"
-#include "game/flow/GameBindings.h"
-#include "game/flow/MonologueLoader.h"
-#include "game/flow/scenes/SceneHandlers.h"
 #include "tests/support/Display.h"
+#include "tests/support/RealProgram.h"
 
 #include <SDL.h>
 
-#include <cmath>
-#include <cstdlib>
 #include <sstream>
-#include <unistd.h>
 
 using namespace Tamrik;
 
@@ -98,59 +75,17 @@ std::string SketchLevel::Text() const
 void RealGameWorld::SetUp()
 {
     BRELLOMAR_REQUIRE_DISPLAY();
-    if (const char* source = std::getenv("BRELLOMAR_SOURCE_DIR"))
-    {
-        ASSERT_EQ(0, chdir(source));
-    }
-    ASSERT_EQ(0, access("res/config/EngineCore.cfg", R_OK)) << "run from the repository root";
-#if defined(__SANITIZE_ADDRESS__)
-    setenv("GALLIUM_DRIVER", "softpipe", 0);
-#endif
-    int status = -1;
-    for (int attempt = 0; attempt < 5 && status != 0; ++attempt)
-    {
-        status = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE);
-        if (status != 0)
-        {
-            SDL_Delay(200);
-        }
-    }
-    ASSERT_EQ(0, status) << SDL_GetError();
+    ASSERT_TRUE(TestSupport::EnterSourceTree()) << "run from the repository root";
+    ASSERT_EQ(0, TestSupport::StartVideo()) << SDL_GetError();
 
-    BuildCoreBindingTables();
-    BuildWorldBindingTables();
-    BuildUiBindingTables();
-    Morv::BuildGameFlowBindingTables();
-    Morv::BuildGameSceneBindingTables();
-    Morv::BuildActorBindingTables();
-    RegisterUiBuilders();
-    Morv::RegisterGameSceneHandlers();
-
-    core_ = new EngineCore(std::unique_ptr<HiResTimer>(new HiResTimer([this] { return counter_ += ticksPerFrame_; }, 600)));
-    objects_ = new GameObjectManager();
-    RegisterWorldComponents(*objects_);
-    Morv::RegisterGameComponents(*objects_);
-    core_->AddSystem(objects_);
-    core_->AddSystem(new Physics());
-    core_->AddSystem(new TileCollision());
-    window_ = new Window();
-    core_->AddSystem(window_);
-    core_->AddSystem(new Graphics());
-    core_->AddSystem(new SoundSystem());
-    resources_ = new ResourceManager();
-    RegisterWorldLoaders(*resources_);
-    RegisterUiLoaders(*resources_);
-    Morv::RegisterMlgLoader(*resources_);
-    core_->AddSystem(resources_);
-    core_->AddSystem(new ParticleSystem());
-    core_->AddSystem(new DebugDraw());
-    core_->AddSystem(new Input());
-    core_->AddSystem(new LogicSystem());
-    core_->AddSystem(new UiSystem());
-    tiles_ = new TileSystem();
-    core_->AddSystem(tiles_);
-    game_ = new Morv::GameSystem();
-    core_->AddSystem(game_);
+    const Morv::ProgramSystems systems = TestSupport::BuildTestProgram(
+        std::unique_ptr<HiResTimer>(new HiResTimer([this] { return counter_ += ticksPerFrame_; }, 600)));
+    core_ = systems.core;
+    objects_ = systems.objects;
+    window_ = systems.window;
+    resources_ = systems.resources;
+    tiles_ = systems.tiles;
+    game_ = systems.game;
 
     core_->Initialize();
     ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
@@ -158,19 +93,7 @@ void RealGameWorld::SetUp()
 
 void RealGameWorld::TearDown()
 {
-    if (core_ != nullptr)
-    {
-        core_->Shutdown();
-        delete core_;
-        core_ = nullptr;
-    }
-    // The factory outlives the engine; its scene templates point into this engine's
-    // resources, so the next test must not find them.
-    UiFactory::GetInstance().Clear();
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
-    {
-        SDL_Quit();
-    }
+    TestSupport::StopTestProgram(core_);
 }
 
 void RealGameWorld::Load(const SketchLevel& level)
