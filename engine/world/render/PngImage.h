@@ -24,8 +24,10 @@ constexpr int MaxPngSide = 8192;
 // Whether the bytes begin with the PNG signature.
 bool HasPngSignature(const unsigned char* data, std::size_t size);
 
-// Decodes with libpng. Anything damaged (signature, a chunk's checksum, the compressed data,
-// a file cut short anywhere before its end chunk) is refused and leaves image empty.
+// Decodes with libpng. Damage to what the picture needs (the signature, a critical chunk's
+// checksum, the compressed data, a file cut short anywhere before its end chunk) is refused
+// and leaves image empty. A damaged ancillary chunk (a bad checksum, a tRNS that does not
+// fit the image) is left out, as libpng does by default, and the image decodes without it.
 bool DecodePng(const unsigned char* data, std::size_t size, PngImage* image);
 
 } // namespace Tamrik

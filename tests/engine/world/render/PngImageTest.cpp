@@ -171,5 +171,43 @@ TEST(PngImage, DamagedFilesAreRefused)
     EXPECT_FALSE(DecodePng(good.data(), good.size(), nullptr));
 }
 
+TEST(PngImage, ADamagedAncillaryChunkIsLeftOut)
+{
+    const std::vector<unsigned char> good = EncodePng(MakeSpec(PNG_COLOR_TYPE_PALETTE, 4, false, true));
+    const size_t trns = RenderTest::FindChunk(good, "tRNS");
+    ASSERT_NE(trns, 0u);
+    const size_t length = (size_t(good[trns + 2]) << 8) | good[trns + 3];
+    // The same picture without its transparency: what a left-out chunk must give.
+    std::vector<unsigned char> plain = good;
+    plain.erase(plain.begin() + trns, plain.begin() + trns + 12 + length);
+    PngImage expected;
+    ASSERT_TRUE(DecodePng(plain.data(), plain.size(), &expected));
+    PngImage withAlpha;
+    ASSERT_TRUE(DecodePng(good.data(), good.size(), &withAlpha));
+    ASSERT_NE(withAlpha.pixels, expected.pixels) << "the chunk must matter";
+
+    std::vector<unsigned char> badChecksum = good;
+    badChecksum[trns + 8] ^= 1;
+    // More alpha entries than the palette has colours.
+    std::vector<unsigned char> tooLong = good;
+    const std::vector<unsigned char> extra(300, 0x80);
+    tooLong.insert(tooLong.begin() + trns + 8 + length, extra.begin(), extra.end());
+    const size_t longer = length + extra.size();
+    tooLong[trns + 2] = static_cast<unsigned char>(longer >> 8);
+    tooLong[trns + 3] = static_cast<unsigned char>(longer);
+    RenderTest::FixCrc(tooLong, trns);
+
+    for (const auto& [name, bytes] :
+         {std::make_pair("tRNS checksum", badChecksum), std::make_pair("tRNS too long", tooLong)})
+    {
+        SCOPED_TRACE(name);
+        PngImage image;
+        ASSERT_TRUE(DecodePng(bytes.data(), bytes.size(), &image));
+        EXPECT_EQ(image.width, expected.width);
+        EXPECT_EQ(image.channels, expected.channels);
+        EXPECT_EQ(image.pixels, expected.pixels);
+    }
+}
+
 } // namespace
 } // namespace Tamrik
