@@ -1,11 +1,15 @@
 #include "tools/make_levels/LevelKit.h"
 
+#include "engine/world/physics/CollisionTile.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
 namespace Tools
 {
+
+namespace CollisionTile = Tamrik::CollisionTile;
 
 namespace
 {
@@ -204,25 +208,25 @@ int CollisionValue(const CharMap& map, int x, int y)
     case 's':
     case 'S':
     case 'E':
-        return 1;
+        return CollisionTile::kSolid;
     case '/':
-        return 2;
+        return CollisionTile::kSlopeRisingRight;
     case '\\':
-        return 3;
+        return CollisionTile::kSlopeRisingLeft;
     case 'H':
     case 'T':
-        return 96;
+        return CollisionTile::kLadder;
     case 'h':
     case '(':
     case ')':
-        return 99;
+        return CollisionTile::kHideSpot;
     case '~':
     case '^':
-        return 100;
+        return CollisionTile::kHazard;
     case 'G':
-        return 101;
+        return CollisionTile::kGoal;
     default:
-        return 0;
+        return CollisionTile::kFree;
     }
 }
 
