@@ -10,18 +10,21 @@ namespace Tools
 namespace
 {
 
-// The heart of the temple, the final level: left to right through a low gate held by a
-// statue (walk up beside it and let it wake harmless), a guard's hall (hide in the alcove
-// while he passes, then make for the ladder behind his back), a ledge over a dog's kennel,
-// a crypt where a mummy walks under a beam: drop through the beam's gap, throw the lever
-// that opens the wall across the beam and climb back before the mummy comes round, then
-// the throne room with the idol between two more statues. Taking the idol wakes the
-// temple; past the stone beyond the throne the alarm is off, and at the exit the professor
-// waits: the last dialogue ends the game with the credits. The torches hang high, so the
-// floors stay dark.
+// The heart of the temple, the final level: left to right past a statue on a plinth (the
+// plinth stops the walk beside it; let it wake harmless, then climb over), a guard's hall
+// (wait behind the stone at its mouth until he has walked past the wide alcove, hide there
+// while he comes back, then make for the ladder against the wall behind his back), a
+// ledge over a dog's kennel, a crypt where a mummy walks under a beam: drop through the
+// beam's gap, take the scarab and throw the lever that opens the wall across the beam,
+// and climb back (a block by the ladder's foot stops the walk there and keeps the mummy
+// off that end). From the beam a gallery leads to a ladder down into the throne room,
+// whose two statues stand on plinths in view all the way down; the idol lies on the dais
+// past them. Taking the idol wakes the temple; past the stone beyond the throne the alarm
+// is off, and at the exit the professor waits: the last dialogue ends the game with the
+// credits. The torches hang high, so the floors stay dark.
 LevelSpec MakeHeartOfTheTemple()
 {
-    // The gate: the start and a passage two cells high held by a statue (columns 0-13).
+    // The gate: the start and a statue on its plinth (columns 0-13).
     const Stretch gate{{
                            "##############",
                            "#.......######",
@@ -29,11 +32,11 @@ LevelSpec MakeHeartOfTheTemple()
                            "#..B....######",
                            "#.......######",
                            "#.......######",
-                           "#.......######",
-                           "#.......######",
-                           "#.......######",
                            "#.............",
                            "#.............",
+                           "#.............",
+                           "#.............",
+                           "#..........#..",
                            "#=============",
                            "##############",
                            "##############",
@@ -48,14 +51,14 @@ LevelSpec MakeHeartOfTheTemple()
                            ".....C........",
                            "..............",
                            "..............",
-                           "..............",
-                           "..P...o....S..",
+                           "...........S..",
+                           "..P...o.......",
                            "..............",
                            "..............",
                            "..............",
                        }};
-    // The guard's hall: he walks from a knee-high stone to the wall under the ledge; the
-    // alcove and the ladder up to the ledge are by the wall (14-33).
+    // The guard's hall: he walks from a knee-high stone to the wall under the ledge, past
+    // a wide alcove; the ladder up to the ledge stands against that wall (14-33).
     const Stretch hall{{
                            "####################",
                            "....................",
@@ -64,10 +67,10 @@ LevelSpec MakeHeartOfTheTemple()
                            "....................",
                            "....................",
                            "...............T====",
-                           "...............H.#..",
-                           "...............H.#..",
-                           ".............a.H.#..",
-                           "..#..........h.H.#..",
+                           "...............H##..",
+                           "...............H##..",
+                           ".......<>......H##..",
+                           "#......()......H##..",
                            "====================",
                            "####################",
                            "####################",
@@ -122,8 +125,8 @@ LevelSpec MakeHeartOfTheTemple()
                              "......................",
                              "......................",
                          }};
-    // The crypt: a mummy walks between its walls under the beam; the lever on its floor
-    // opens the wall across the beam (56-79).
+    // The crypt: a mummy walks between a block and the far wall under the beam; the lever
+    // on its floor opens the wall across the beam; the gallery begins over its end (56-79).
     const Stretch crypt{{
                             "########################",
                             "..............#.........",
@@ -131,11 +134,11 @@ LevelSpec MakeHeartOfTheTemple()
                             "..............#.........",
                             "..............#.........",
                             "..............#.........",
-                            "----..-----T-----------.",
+                            "----..-----T------------",
                             "#..........H..........#.",
                             "#..........H..........#.",
                             "#...k......H.....u....#.",
-                            "#..........H..........#.",
+                            "#..........H#.........#.",
                             "========================",
                             "########################",
                             "########################",
@@ -156,20 +159,20 @@ LevelSpec MakeHeartOfTheTemple()
                             "........................",
                             "........................",
                         }};
-    // The throne room: the idol on its dais behind two statues and before a third; past
-    // the stone beyond them the alarm is off (80-107).
+    // The throne room: the gallery's ladder, then two statues on plinths and the idol on
+    // its dais; past the stone beyond them the alarm is off (80-107).
     const Stretch throne{{
                              "############################",
-                             "............................",
-                             "......B..............B......",
-                             "....i...........i...........",
-                             "....I...........I...........",
-                             "....I...........I...........",
-                             "....I...........I...........",
-                             "....I...........I...........",
-                             "....I...........I...........",
-                             "....I...........I...........",
-                             "....I.......#####I..........",
+                             "....#.......................",
+                             "....#.B..............B......",
+                             "....#...........i...........",
+                             "....#...........I...........",
+                             "....#...........I...........",
+                             "---T............I...........",
+                             "...H............I...........",
+                             "...H............I...........",
+                             "...H............I...........",
+                             "...H..#....######I..........",
                              "============================",
                              "############################",
                              "############################",
@@ -184,13 +187,13 @@ LevelSpec MakeHeartOfTheTemple()
                              "............................",
                              "............................",
                              "............................",
-                             "..............A.............",
-                             ".K..o.S.S.........o.S...]...",
+                             "......S....S..A.............",
+                             "....oK............o.....]...",
                              "............................",
                              "............................",
                              "............................",
                          }};
-    // The exit, held by a last statue, where the professor waits (108-119).
+    // The exit, where the professor waits (108-119).
     const Stretch exit{{
                            "############",
                            "...........#",
@@ -218,7 +221,7 @@ LevelSpec MakeHeartOfTheTemple()
                            "............",
                            "............",
                            "............",
-                           "..S..Q......",
+                           ".....Q......",
                            "............",
                            "............",
                            "............",
