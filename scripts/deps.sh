@@ -8,6 +8,7 @@ packages=(
   libboost-filesystem-dev libboost-system-dev libsoil-dev libxmp-dev libpng-dev
   libgl1-mesa-dri xvfb xauth xdotool imagemagick desktop-file-utils
   libgtest-dev libgmock-dev libbenchmark-dev
+  libbox2d-dev  # only the collision benchmark, for its comparison
   clang libclang-rt-dev
 )
 
