@@ -6,8 +6,9 @@
 namespace Tamrik
 {
 
-// One image file (a PNG, decoded with libpng) uploaded as a GL texture. The decoded pixels are
-// kept so the texture can be uploaded again after the GL context was recreated.
+// One image file (PNG, BMP or plain TGA; see ImageFile.h) uploaded as a GL texture. The
+// decoded pixels are kept so the texture can be uploaded again after the GL context was
+// recreated.
 class Texture
 {
 public:
@@ -15,7 +16,8 @@ public:
     ~Texture();
 
     // Decodes the file again and uploads it, keeping the GL name once there is one. An image
-    // that fails to decode is logged to the error log and leaves no upload behind.
+    // that fails to decode is logged to the error log, named on stderr once with the reason,
+    // and leaves no upload behind.
     bool Load();
     // Deletes the GL texture and frees the pixels (before a reload after a lost device).
     void Release();
