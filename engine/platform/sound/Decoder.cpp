@@ -1,5 +1,7 @@
 #include "engine/platform/sound/Decoder.h"
 
+#include "engine/platform/RefusedFile.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +17,12 @@ bool isWav(const std::vector<std::uint8_t>& bytes)
 {
     return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
            std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+Result refused(const std::string& path, Result result, const std::string& reason)
+{
+    Platform::ReportRefusedFile(path, "sound not loaded: " + reason);
+    return result;
 }
 
 } // namespace
@@ -38,7 +46,7 @@ Result decodeSoundFile(const std::string& path, std::uint32_t maxFrames, PcmData
     const std::streamoff size = file.tellg();
     if (size <= 0 || static_cast<std::uint64_t>(size) > MaxSoundFileBytes)
     {
-        return Result::BadFile;
+        return refused(path, Result::BadFile, size <= 0 ? "empty file" : "larger than 128 MB");
     }
     std::vector<std::uint8_t> bytes;
     try
@@ -47,26 +55,30 @@ Result decodeSoundFile(const std::string& path, std::uint32_t maxFrames, PcmData
     }
     catch (const std::bad_alloc&)
     {
-        return Result::OutOfMemory;
+        return refused(path, Result::OutOfMemory, "no memory to read it");
     }
     file.seekg(0);
     if (!file.read(reinterpret_cast<char*>(bytes.data()), size))
     {
-        return Result::BadFile;
+        return refused(path, Result::BadFile, "cannot be read");
     }
 
     try
     {
         if (isWav(bytes))
         {
-            return decodeWav(bytes.data(), bytes.size(), maxFrames, out);
+            const Result result = decodeWav(bytes.data(), bytes.size(), maxFrames, out);
+            return result == Result::Ok ? result
+                                        : refused(path, result, "damaged WAV, or a kind of WAV the game does not read");
         }
-        return decodeModule(bytes.data(), bytes.size(), maxFrames, out);
+        std::string reason;
+        const Result result = decodeModule(bytes.data(), bytes.size(), maxFrames, out, &reason);
+        return result == Result::Ok ? result : refused(path, result, reason);
     }
     catch (const std::bad_alloc&)
     {
         *out = PcmData{};
-        return Result::OutOfMemory;
+        return refused(path, Result::OutOfMemory, "no memory to decode it");
     }
 }
 

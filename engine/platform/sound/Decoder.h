@@ -28,7 +28,8 @@ constexpr std::uint32_t MaxDecodedFrames = 10u * 60u * SampleRate;
 constexpr std::size_t MaxSoundFileBytes = 128u * 1024u * 1024u;
 
 // Reads the file and decodes it by its content: RIFF/WAVE with our own reader, XM modules
-// through libxmp; anything else is refused.
+// through libxmp; anything else is refused. A file that is there but refused is named on
+// stderr once with the reason (see RefusedFile.h).
 Result decodeSoundFile(const std::string& path, std::uint32_t maxFrames, PcmData* out);
 
 Result decodeWav(const std::uint8_t* data, std::size_t size, std::uint32_t maxFrames, PcmData* out);
@@ -38,6 +39,8 @@ Result decodeWav(const std::uint8_t* data, std::size_t size, std::uint32_t maxFr
 // XM files reach libxmp. A module that stays silent for MaxSilentSeconds stops there, its
 // silent tail cut off; one that renders nothing audible at all is refused.
 constexpr std::uint32_t MaxSilentSeconds = 4;
-Result decodeModule(const std::uint8_t* data, std::size_t size, std::uint32_t maxFrames, PcmData* out);
+// When refused, reason (if given) says why.
+Result decodeModule(const std::uint8_t* data, std::size_t size, std::uint32_t maxFrames, PcmData* out,
+                    std::string* reason = nullptr);
 
 } // namespace Tamrik::Snd

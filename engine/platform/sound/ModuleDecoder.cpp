@@ -70,21 +70,29 @@ std::uint64_t rowKey(int position, int row)
 
 } // namespace
 
-Result decodeModule(const std::uint8_t* data, std::size_t size, std::uint32_t maxFrames, PcmData* out)
+Result decodeModule(const std::uint8_t* data, std::size_t size, std::uint32_t maxFrames, PcmData* out,
+                    std::string* reason)
 {
+    std::string ignored;
+    std::string& why = reason != nullptr ? *reason : ignored;
     if (out == nullptr || data == nullptr || size == 0 || size > MaxSoundFileBytes)
     {
+        why = "no data";
         return Result::InvalidParam;
     }
     *out = PcmData{};
-    if (!isWellFormedXm(data, size))
+    std::vector<std::uint8_t> playable;
+    if (const char* problem = prepareXm(data, size, &playable))
     {
+        why = std::string(problem == std::string("not an XM module") ? "not a WAV file or an XM module"
+                                                                         : problem);
         return Result::BadFile;
     }
 
     XmpPlayer player;
-    if (!player.start(data, size))
+    if (!player.start(playable.data(), playable.size()))
     {
+        why = "the module player refuses it";
         return Result::BadFile;
     }
 
@@ -165,6 +173,7 @@ Result decodeModule(const std::uint8_t* data, std::size_t size, std::uint32_t ma
 
     if (frames == 0 || audibleEnd == 0)
     {
+        why = "the module plays nothing audible";
         return Result::BadFile;
     }
     samples.shrink_to_fit();

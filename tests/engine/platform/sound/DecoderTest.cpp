@@ -315,6 +315,26 @@ TEST(SoundFiles, MissingEmptyAndUnknownFilesGiveFailures)
     EXPECT_EQ(system.createSound(dir.file(""), LoopOff, &sound), Result::FileNotFound);
 }
 
+// A file that is there but refused is named on stderr with the reason, once however often it
+// is asked for; a missing one is no refusal of the file's data and says nothing here.
+TEST(SoundFiles, ARefusedFileIsNamedOnceWithTheReason)
+{
+    TempDir dir;
+    std::vector<std::uint8_t> xm = buildXm(oneShotSong(8));
+    xm[60 + 276 + 4] = 1; // a pattern packing no tracker knows
+    const std::string bad = dir.write("bad.xm", xm);
+    const std::string wav = dir.write("bad.wav", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'});
+    PcmData pcm;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(decodeSoundFile(bad, MaxDecodedFrames, &pcm), Result::BadFile);
+    EXPECT_EQ(decodeSoundFile(bad, MaxDecodedFrames, &pcm), Result::BadFile);
+    EXPECT_EQ(decodeSoundFile(wav, MaxDecodedFrames, &pcm), Result::BadFile);
+    EXPECT_EQ(decodeSoundFile(dir.file("absent.xm"), MaxDecodedFrames, &pcm), Result::FileNotFound);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "brellomar: " + bad + ": sound not loaded: pattern of an unknown packing or row count\n" +
+                  "brellomar: " + wav + ": sound not loaded: damaged WAV, or a kind of WAV the game does not read\n");
+}
+
 TEST(SoundFiles, FilesCutAnywhereFailOrDecodeCleanly)
 {
     const std::vector<std::uint8_t> wav = wavBytes(22050, 2, 16, std::vector<int>(400, 1234));
@@ -537,8 +557,9 @@ TEST(ModuleDecoder, OnlyWellFormedXmModulesArePlayed)
     };
     const std::vector<Case> cases{
         {"another signature", [](auto& b) { b[9] = 'x'; }},
-        {"version 1.03", [](auto& b) { put16(b, 58, 0x0103); }},
-        {"song header too short", [](auto& b) { put32(b, 60, 275); }},
+        {"version 1.01", [](auto& b) { put16(b, 58, 0x0101); }},
+        {"version 1.05", [](auto& b) { put16(b, 58, 0x0105); }},
+        {"song header shorter than its fields", [](auto& b) { put32(b, 60, 19); }},
         {"song header beyond the file", [](auto& b) { put32(b, 60, 0x7FFFFFFF); }},
         {"no orders", [](auto& b) { put16(b, 64, 0); }},
         {"257 orders", [](auto& b) { put16(b, 64, 257); }},
@@ -548,7 +569,6 @@ TEST(ModuleDecoder, OnlyWellFormedXmModulesArePlayed)
         {"no patterns", [](auto& b) { put16(b, 70, 0); }},
         {"order of a missing pattern", [](auto& b) { b[80] = 1; }},
         {"129 instruments", [](auto& b) { put16(b, 72, 129); }},
-        {"unknown flags", [](auto& b) { put16(b, 74, 2); }},
         {"tempo 0", [](auto& b) { put16(b, 76, 0); }},
         {"tempo 32", [](auto& b) { put16(b, 76, 32); }},
         {"31 BPM", [](auto& b) { put16(b, 78, 31); }},
@@ -558,36 +578,23 @@ TEST(ModuleDecoder, OnlyWellFormedXmModulesArePlayed)
         {"pattern of 257 rows", [](auto& b) { put16(b, XmPatternAt + 5, 257); }},
         {"more rows than the cells hold", [](auto& b) { put16(b, XmPatternAt + 5, 5); }},
         {"note 98", [](auto& b) { b[XmCellsAt] = 98; }},
-        {"instrument 2 of 1", [](auto& b) { b[XmCellsAt + 1] = 2; }},
         {"effect 36", [](auto& b) { b[XmCellsAt + 3] = 36; }},
-        {"instrument header 262 bytes", [=](auto& b) { put32(b, ins, 262); }},
-        {"17 samples", [=](auto& b) { put16(b, ins + 27, 17); }},
+        {"instrument header too short to say its sample header size", [=](auto& b) { put32(b, ins, 32); }},
+        {"instrument header beyond the file", [=](auto& b) { put32(b, ins, 0x7FFFFFF0); }},
+        {"129 samples", [=](auto& b) { put16(b, ins + 27, 129); }},
+        {"17 samples, one there", [=](auto& b) { put16(b, ins + 27, 17); }},
         {"sample header 39 bytes", [=](auto& b) { put32(b, ins + 29, 39); }},
         {"key mapped to a missing sample", [=](auto& b) { b[ins + 33 + 40] = 1; }},
-        {"13 envelope points", [=](auto& b) { b[ins + 225] = 13; }},
-        {"volume envelope on without points", [=](auto& b) { b[ins + 233] = 1; }},
-        {"envelope points out of order",
-         [=](auto& b)
-         {
-             b[ins + 225] = 2;
-             b[ins + 233] = 1; // points (0, 0) and (0, 0): no time between them
-         }},
-        {"sustain past the points",
-         [=](auto& b)
-         {
-             b[ins + 225] = 2;
-             put16(b, ins + 129 + 4, 10);
-             b[ins + 227] = 2;
-             b[ins + 233] = 3;
-         }},
-        {"sample loop past its end", [=](auto& b) { put32(b, sample + 4, 1); }},
-        {"looping sample with an empty loop", [=](auto& b) { put32(b, sample + 8, 0); }},
         {"loop kind 3", [=](auto& b) { b[sample + 14] = 3; }},
         {"odd 16-bit sample", [=](auto& b) { b[sample + 14] = 0x11; put32(b, sample, 255); put32(b, sample + 8, 255); }},
-        {"packed samples", [=](auto& b) { b[sample + 17] = 0xAD; }},
+        {"packed 16-bit samples", [=](auto& b) { b[sample + 17] = 0xAD; b[sample + 14] = 0x11; }},
+        {"sample kind bit 6", [=](auto& b) { b[sample + 14] = 0x41; }},
         {"volume 65", [=](auto& b) { b[sample + 12] = 65; }},
         {"sample data beyond the file", [=](auto& b) { put32(b, sample, 257); put32(b, sample + 8, 257); }},
         {"sample headers cut off", [=](auto& b) { b.resize(sample + 20); }},
+        // The player would look a note's instrument up in a list that is not there.
+        {"no instruments", [](auto& b) { put16(b, 72, 0); }},
+        {"instrument list cut before its first whole header", [=](auto& b) { b.resize(ins + 100); }},
     };
     for (const Case& c : cases)
     {
@@ -601,6 +608,126 @@ TEST(ModuleDecoder, OnlyWellFormedXmModulesArePlayed)
     // Other formats libxmp knows are refused, even when it would play them.
     const std::vector<std::uint8_t> mod = protrackerModule();
     EXPECT_EQ(decode(mod, &pcm), Result::BadFile);
+}
+
+// What the format lets trackers vary, and what FastTracker and OpenMPT save, plays: other
+// layouts and header sizes, notes of instruments the song lacks, and damage the player is
+// kept from by mending the copy it is given (envelope and loop points past their end, an
+// instrument list the file cuts short).
+TEST(ModuleDecoder, WhatTrackersSaveIsPlayed)
+{
+    const XmSong song = oneShotSong(4);
+    PcmData reference;
+    ASSERT_EQ(decode(buildXm(song), &reference), Result::Ok);
+    const std::vector<std::uint8_t> good = buildXm(song);
+    const std::size_t ins = xmInstrumentAt(good);
+    const std::size_t sample = ins + 263;
+
+    struct Layout
+    {
+        const char* name;
+        std::function<void(XmSong&)> change;
+    };
+    const std::vector<Layout> layouts{
+        {"song header holding only its orders", [](XmSong& s) { s.shortSongHeader = true; }},
+        {"version 1.02 with 243-byte instrument headers",
+         [](XmSong& s)
+         {
+             s.version = 0x0102;
+             s.instrumentHeaderSize = 243;
+         }},
+        {"version 1.03", [](XmSong& s) { s.version = 0x0103; }},
+        {"instrument header of 300 bytes", [](XmSong& s) { s.instrumentHeaderSize = 300; }},
+        {"instrument header of 241 bytes", [](XmSong& s) { s.instrumentHeaderSize = 241; }},
+        {"three instruments the file leaves out", [](XmSong& s) { s.absentInstruments = 3; }},
+        // libxmp reads the envelope of the channel's instrument, which is none here, and crashes;
+        // the effect is dropped from the copy it gets.
+        {"Lxx on a channel without an instrument",
+         [](XmSong& s)
+         {
+             s.channels = 2;
+             s.patterns[0][1].push_back(XmCell{0, 0, 0, 0x15, 5});
+         }},
+        {"notes of missing instruments",
+         [](XmSong& s)
+         {
+             s.patterns[0][1][0].note = 50;
+             s.patterns[0][1][0].instrument = 7;
+             s.patterns[0][2][0].instrument = 255;
+         }},
+    };
+    for (const Layout& layout : layouts)
+    {
+        SCOPED_TRACE(layout.name);
+        XmSong changed = song;
+        layout.change(changed);
+        PcmData pcm;
+        ASSERT_EQ(decode(buildXm(changed), &pcm), Result::Ok);
+        EXPECT_GT(pcm.frames, reference.frames / 2);
+    }
+
+    struct Mend
+    {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> change;
+    };
+    const std::vector<Mend> mends{
+        {"unknown song flags", [](auto& b) { put16(b, 74, 2); }},
+        {"13 envelope points", [=](auto& b) { b[ins + 225] = 13; }},
+        {"sustain and loop points 200", [=](auto& b) { b[ins + 227] = b[ins + 228] = b[ins + 229] = 200; }},
+        {"volume envelope on without points", [=](auto& b) { b[ins + 233] = 1; }},
+        {"envelope points out of order",
+         [=](auto& b)
+         {
+             b[ins + 225] = 2;
+             b[ins + 233] = 1; // points (0, 0) and (0, 0): no time between them
+         }},
+        {"sustain past the points",
+         [=](auto& b)
+         {
+             b[ins + 225] = 2;
+             put16(b, ins + 129 + 2, 64);
+             put16(b, ins + 129 + 4, 10);
+             put16(b, ins + 129 + 6, 64);
+             b[ins + 227] = 2;
+             b[ins + 233] = 3;
+         }},
+        {"loop past the points", [=](auto& b)
+         {
+             b[ins + 225] = 1;
+             put16(b, ins + 129 + 2, 64);
+             b[ins + 228] = 0;
+             b[ins + 229] = 5;
+             b[ins + 233] = 5;
+         }},
+        {"envelope value 65535", [=](auto& b)
+         {
+             b[ins + 225] = 1;
+             put16(b, ins + 129 + 2, 65535);
+             b[ins + 233] = 1;
+         }},
+        {"sample loop past its end", [=](auto& b) { put32(b, sample + 4, 1); }},
+        {"sample loop starting past its end", [=](auto& b) { put32(b, sample + 4, 9999); }},
+        {"looping sample with an empty loop", [=](auto& b) { put32(b, sample + 8, 0); }},
+        {"ModPlug's packed samples", [=](auto& b) { b[sample + 17] = 0xAD; }},
+        {"OpenMPT's stereo samples", [=](auto& b) { b[sample + 14] = 0x21; }},
+        {"instrument list cut inside its last header",
+         [=](auto& b)
+         {
+             put16(b, 72, 2);
+             b.insert(b.end(), {29, 0, 0, 0, 'c', 'u', 't'});
+         }},
+    };
+    for (const Mend& mend : mends)
+    {
+        SCOPED_TRACE(mend.name);
+        std::vector<std::uint8_t> bytes = good;
+        mend.change(bytes);
+        PcmData pcm;
+        std::string reason;
+        EXPECT_EQ(decodeModule(bytes.data(), bytes.size(), MaxDecodedFrames, &pcm, &reason), Result::Ok) << reason;
+        EXPECT_GT(pcm.frames, 0u);
+    }
 }
 
 TEST(SoundFiles, EveryShippedSoundDecodes)

@@ -31,6 +31,12 @@ struct XmSong
     std::vector<XmPattern> patterns;
     std::vector<std::int8_t> sample; // 8-bit, one instrument with one sample
     bool sampleLoops = true;
+
+    // Layouts other trackers and older FastTracker versions save.
+    unsigned version = 0x0104; // 0x0102 and 0x0103: instruments first, sample data last
+    bool shortSongHeader = false; // the header holds only the orders used, as OpenMPT saves it
+    std::uint32_t instrumentHeaderSize = 263; // the reserved tail grows or shrinks with it
+    int absentInstruments = 0; // counted in the song header but not in the file
 };
 
 inline void putLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
@@ -51,26 +57,29 @@ inline void putText(std::vector<std::uint8_t>& out, const std::string& text, std
 
 inline std::vector<std::uint8_t> buildXm(const XmSong& song)
 {
+    const bool old = song.version < 0x0104;
     std::vector<std::uint8_t> out;
     putText(out, "Extended Module: ", 17);
     putText(out, "test song", 20);
     out.push_back(0x1A);
     putText(out, "brellomar tests", 20);
-    putLe(out, 0x0104, 2);
-    putLe(out, 276, 4);
+    putLe(out, song.version, 2);
+    const std::size_t orderSlots = song.shortSongHeader ? song.orders.size() : 256;
+    putLe(out, static_cast<std::uint32_t>(20 + orderSlots), 4);
     putLe(out, static_cast<std::uint32_t>(song.orders.size()), 2);
     putLe(out, static_cast<std::uint32_t>(song.restart), 2);
     putLe(out, static_cast<std::uint32_t>(song.channels), 2);
     putLe(out, static_cast<std::uint32_t>(song.patterns.size()), 2);
-    putLe(out, 1, 2); // instruments
+    putLe(out, static_cast<std::uint32_t>(1 + song.absentInstruments), 2);
     putLe(out, 1, 2); // linear frequency table
     putLe(out, static_cast<std::uint32_t>(song.speed), 2);
     putLe(out, static_cast<std::uint32_t>(song.bpm), 2);
-    for (int i = 0; i < 256; ++i)
+    for (std::size_t i = 0; i < orderSlots; ++i)
     {
-        out.push_back(i < static_cast<int>(song.orders.size()) ? song.orders[i] : 0);
+        out.push_back(i < song.orders.size() ? song.orders[i] : 0);
     }
 
+    std::vector<std::uint8_t> patterns;
     for (const XmPattern& pattern : song.patterns)
     {
         std::vector<std::uint8_t> data;
@@ -94,23 +103,38 @@ inline std::vector<std::uint8_t> buildXm(const XmSong& song)
                 }
             }
         }
-        putLe(out, 9, 4);
-        out.push_back(0);
-        putLe(out, static_cast<std::uint32_t>(pattern.size()), 2);
-        putLe(out, static_cast<std::uint32_t>(data.size()), 2);
-        out.insert(out.end(), data.begin(), data.end());
+        if (song.version == 0x0102)
+        {
+            putLe(patterns, 8, 4); // rows less one in a byte
+            patterns.push_back(0);
+            patterns.push_back(static_cast<std::uint8_t>(pattern.size() - 1));
+        }
+        else
+        {
+            putLe(patterns, 9, 4);
+            patterns.push_back(0);
+            putLe(patterns, static_cast<std::uint32_t>(pattern.size()), 2);
+        }
+        putLe(patterns, static_cast<std::uint32_t>(data.size()), 2);
+        patterns.insert(patterns.end(), data.begin(), data.end());
+    }
+    if (!old)
+    {
+        out.insert(out.end(), patterns.begin(), patterns.end());
     }
 
     // One instrument holding one 8-bit sample.
-    putLe(out, 263, 4);
-    putText(out, "tone", 22);
-    out.push_back(0);
-    putLe(out, 1, 2);
-    putLe(out, 40, 4);
-    out.insert(out.end(), 96 + 48 + 48, 0);  // key map, volume and panning envelopes
-    out.insert(out.end(), 2 + 6 + 2 + 4, 0); // envelope counts and points, types, vibrato
-    putLe(out, 0, 2);                        // fade-out
-    out.insert(out.end(), 22, 0);            // reserved
+    std::vector<std::uint8_t> instrument;
+    putLe(instrument, song.instrumentHeaderSize, 4);
+    putText(instrument, "tone", 22);
+    instrument.push_back(0);
+    putLe(instrument, 1, 2);
+    putLe(instrument, 40, 4);
+    instrument.insert(instrument.end(), 96 + 48 + 48, 0);  // key map, volume and panning envelopes
+    instrument.insert(instrument.end(), 2 + 6 + 2 + 4, 0); // envelope counts and points, types, vibrato
+    putLe(instrument, 0, 2);                               // fade-out
+    instrument.resize(song.instrumentHeaderSize, 0);       // reserved
+    out.insert(out.end(), instrument.begin(), instrument.end());
 
     const auto length = static_cast<std::uint32_t>(song.sample.size());
     putLe(out, length, 4);
@@ -124,6 +148,10 @@ inline std::vector<std::uint8_t> buildXm(const XmSong& song)
     out.push_back(0);
     putText(out, "square", 22);
 
+    if (old)
+    {
+        out.insert(out.end(), patterns.begin(), patterns.end());
+    }
     std::int8_t previous = 0;
     for (std::int8_t value : song.sample)
     {
