@@ -36,7 +36,7 @@
 #include "game/program/Program.h"
 #include "tests/headless/FrameCapture.h"
 #include "tests/support/Display.h"
-#include "tests/support/RealProgram.h"
+#include "tests/support/RealProgramTest.h"
 
 #include <GL/glew.h>
 #include <SDL.h>
@@ -82,38 +82,22 @@ WorldRect CellRect(int column, int row)
     return {c.x - 8.0f, c.y - 8.0f, c.x + 8.0f, c.y + 8.0f};
 }
 
-// Frames of exactly 1/60 s: the counter runs at 600 counts a second and moves 10 a read.
-const uint64_t kCountsPerSecond = 600;
-const uint64_t kCountsPerFrame = 10;
-
-class HeadlessEngine : public ::testing::Test
+class HeadlessEngine : public TestSupport::RealProgramTest
 {
 protected:
     void SetUp() override
     {
-        BRELLOMAR_REQUIRE_DISPLAY();
-        // The engine reads res/ under the working directory: the repository's own tree.
-        ASSERT_TRUE(TestSupport::EnterSourceTree()) << "run from the repository root";
-        ASSERT_EQ(0, TestSupport::StartVideo()) << SDL_GetError();
-
-        // The program's systems, on frames of exactly 1/60 s.
-        const Morv::ProgramSystems systems = TestSupport::BuildTestProgram(std::unique_ptr<HiResTimer>(
-            new HiResTimer([this] { return counter_ += kCountsPerFrame; }, kCountsPerSecond)));
-        core_ = systems.core;
-        objects_ = systems.objects;
-        window_ = systems.window;
-        graphics_ = systems.graphics;
-        sound_ = systems.sound;
-        resources_ = systems.resources;
-        ui_ = systems.ui;
-        tiles_ = systems.tiles;
-
-        core_->Initialize();
+        // The engine reads res/ under the working directory: the repository's own tree; frames
+        // of exactly 1/60 s.
+        StartProgram();
+        if (IsSkipped() || HasFatalFailure())
+        {
+            return;
+        }
         // The menus open over the paused world at start; these tests look at the world alone.
         ui_->ClearScenes();
         ui_->SetVisible(false);
         Pause(false);
-        ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
         core_->GetEvents().Subscribe("OnSceneComplete", &capture_);
     }
 
@@ -123,7 +107,7 @@ protected:
         {
             core_->GetEvents().Unsubscribe("OnSceneComplete", &capture_);
         }
-        TestSupport::StopTestProgram(core_);
+        RealProgramTest::TearDown();
     }
 
     void LoadDemoLevel()
@@ -229,16 +213,7 @@ protected:
 
     int LightAt(float x, float y) const { return tiles_->GetLightLayer()->TileAt(Vector3(x, y, 1.0f)); }
 
-    EngineCore* core_ = nullptr;
-    GameObjectManager* objects_ = nullptr;
-    Window* window_ = nullptr;
-    Graphics* graphics_ = nullptr;
-    SoundSystem* sound_ = nullptr;
-    ResourceManager* resources_ = nullptr;
-    TileSystem* tiles_ = nullptr;
-    UiSystem* ui_ = nullptr;
     Headless::FrameCapture capture_;
-    uint64_t counter_ = 0;
 };
 
 bool HasAll(const GameObject& object, const std::vector<const char*>& types)

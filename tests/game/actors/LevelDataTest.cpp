@@ -36,7 +36,7 @@
 #include "tests/support/ClippedPictures.h"
 #include "tests/support/Display.h"
 #include "tests/support/ListedLevels.h"
-#include "tests/support/RealProgram.h"
+#include "tests/support/RealProgramTest.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -110,39 +110,28 @@ bool Contains(const std::vector<GSlotMapKey>& keys, const GSlotMapKey& key)
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-class LevelData : public ::testing::Test
+class LevelData : public TestSupport::RealProgramTest
 {
 protected:
     void SetUp() override
     {
-        BRELLOMAR_REQUIRE_DISPLAY();
-        ASSERT_TRUE(TestSupport::EnterSourceTree()) << "run from the repository root";
         TestSupport::DrawOnThisThread();
-        ASSERT_EQ(0, TestSupport::StartVideo()) << SDL_GetError();
-
-        // The program's systems, on frames of exactly 1/60 s whatever the machine's speed.
-        // The process's clock counts the same frames, so every stopwatch of the game (a
-        // notice's key guard, a switch's or a trigger's) follows play, not the machine's load.
-        Platform::SetCounterSource([this] { return counter_; }, 600);
-        const ProgramSystems systems = TestSupport::BuildTestProgram(
-            std::unique_ptr<HiResTimer>(new HiResTimer([this] { return counter_ += countsPerFrame_; }, 600)));
-        core_ = systems.core;
-        objects_ = systems.objects;
-        window_ = systems.window;
-        resources_ = systems.resources;
-        tiles_ = systems.tiles;
-        game_ = systems.game;
-        ui_ = systems.ui;
-
-        core_->Initialize();
-        ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
+        // Frames of exactly 1/60 s whatever the machine's speed. The process's clock counts
+        // the same frames, so every stopwatch of the game (a notice's key guard, a switch's
+        // or a trigger's) follows play, not the machine's load.
+        Platform::SetCounterSource([this] { return counter_; }, kCountsPerSecond);
+        StartProgram();
+        if (IsSkipped() || HasFatalFailure())
+        {
+            return;
+        }
         // Play is judged by the game's state alone.
         TestSupport::ClipPictures(true);
     }
 
     void TearDown() override
     {
-        TestSupport::StopTestProgram(core_);
+        RealProgramTest::TearDown();
         Platform::SetCounterSource(nullptr, 0);
     }
 
@@ -455,16 +444,6 @@ protected:
         }
         return names;
     }
-
-    EngineCore* core_ = nullptr;
-    GameObjectManager* objects_ = nullptr;
-    Window* window_ = nullptr;
-    ResourceManager* resources_ = nullptr;
-    TileSystem* tiles_ = nullptr;
-    GameSystem* game_ = nullptr;
-    UiSystem* ui_ = nullptr;
-    uint64_t counter_ = 0;
-    uint64_t countsPerFrame_ = 10; // of 600 a second
 };
 
 // The checks made level by level, one test per level of the list.
@@ -1020,10 +999,11 @@ TEST_P(WalkedLevel, ThePlayerLandsOnSeamsOfTheFloorAtSlowFrames)
                     core_->RunFrame();
                     lowest = std::max(lowest, PositionOf(Player()).y);
                 }
-                const bool stands = std::fabs(PositionOf(Player()).y - standY) < 0.5f && Controller()->grounded;
+                const bool stands =
+                    std::fabs(PositionOf(Player()).y - standY) < 0.5f && Controller()->grounded;
                 sunk += stands ? 0 : 1;
-                EXPECT_TRUE(stands) << "ended at y " << PositionOf(Player()).y << ", not standing at " << standY
-                                    << (Controller()->grounded ? "" : ", not grounded");
+                EXPECT_TRUE(stands) << "ended at y " << PositionOf(Player()).y << ", not standing at "
+                                    << standY << (Controller()->grounded ? "" : ", not grounded");
                 EXPECT_LT(lowest, standY + 8.0f) << "sank half-way into the floor on the way";
                 if (sunk > 3)
                 {

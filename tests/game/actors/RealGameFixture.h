@@ -19,7 +19,7 @@
 #include "game/flow/Options.h"
 #include "game/program/Program.h"
 #include "tests/support/Display.h"
-#include "tests/support/RealProgram.h"
+#include "tests/support/RealProgramTest.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -34,29 +34,16 @@
 namespace Morv
 {
 
-class RealGame : public ::testing::Test
+class RealGame : public TestSupport::RealProgramTest
 {
 protected:
     void SetUp() override
     {
-        BRELLOMAR_REQUIRE_DISPLAY();
-        ASSERT_TRUE(TestSupport::EnterSourceTree()) << "run from the repository root";
-        ASSERT_EQ(0, TestSupport::StartVideo()) << SDL_GetError();
-
-        // The program's systems, on frames of countsPerFrame_ whatever the machine's speed.
-        const ProgramSystems systems = TestSupport::BuildTestProgram(std::unique_ptr<Tamrik::HiResTimer>(
-            new Tamrik::HiResTimer([this] { return counter_ += countsPerFrame_; }, 600)));
-        core_ = systems.core;
-        objects_ = systems.objects;
-        window_ = systems.window;
-        graphics_ = systems.graphics;
-        resources_ = systems.resources;
-        ui_ = systems.ui;
-        tiles_ = systems.tiles;
-        game_ = systems.game;
-
-        core_->Initialize();
-        ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
+        StartProgram();
+        if (IsSkipped() || HasFatalFailure())
+        {
+            return;
+        }
         ui_->ClearScenes();
         ui_->SetVisible(false);
     }
@@ -104,17 +91,6 @@ protected:
         core_->InvokeOnSystems("OnLevelLoaded", Tamrik::EmptyArgs());
         return true;
     }
-
-    Tamrik::EngineCore* core_ = nullptr;
-    Tamrik::GameObjectManager* objects_ = nullptr;
-    Tamrik::Window* window_ = nullptr;
-    Tamrik::Graphics* graphics_ = nullptr;
-    Tamrik::ResourceManager* resources_ = nullptr;
-    Tamrik::UiSystem* ui_ = nullptr;
-    Tamrik::TileSystem* tiles_ = nullptr;
-    GameSystem* game_ = nullptr;
-    uint64_t counter_ = 0;
-    uint64_t countsPerFrame_ = 10;
 };
 
 } // namespace Morv

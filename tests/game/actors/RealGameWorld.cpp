@@ -3,11 +3,8 @@
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Transform.h"
-#include "tests/support/Display.h"
-#include "tests/support/RealProgram.h"
 
-#include <SDL.h>
-
+#include <cmath>
 #include <sstream>
 
 using namespace Tamrik;
@@ -72,30 +69,6 @@ std::string SketchLevel::Text() const
     return out.str();
 }
 
-void RealGameWorld::SetUp()
-{
-    BRELLOMAR_REQUIRE_DISPLAY();
-    ASSERT_TRUE(TestSupport::EnterSourceTree()) << "run from the repository root";
-    ASSERT_EQ(0, TestSupport::StartVideo()) << SDL_GetError();
-
-    const Morv::ProgramSystems systems = TestSupport::BuildTestProgram(
-        std::unique_ptr<HiResTimer>(new HiResTimer([this] { return counter_ += ticksPerFrame_; }, 600)));
-    core_ = systems.core;
-    objects_ = systems.objects;
-    window_ = systems.window;
-    resources_ = systems.resources;
-    tiles_ = systems.tiles;
-    game_ = systems.game;
-
-    core_->Initialize();
-    ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
-}
-
-void RealGameWorld::TearDown()
-{
-    TestSupport::StopTestProgram(core_);
-}
-
 void RealGameWorld::Load(const SketchLevel& level)
 {
     columns_ = level.collision.empty() ? 0 : static_cast<int>(level.collision[0].size());
@@ -116,7 +89,7 @@ void RealGameWorld::Frames(int count)
 
 void RealGameWorld::SetFrameTime(float seconds)
 {
-    ticksPerFrame_ = static_cast<uint64_t>(std::lround(seconds * 600.0f));
+    countsPerFrame_ = static_cast<uint64_t>(std::lround(seconds * kCountsPerSecond));
 }
 
 std::vector<GameObject*> RealGameWorld::Named(const std::string& name) const

@@ -13,6 +13,7 @@
 #include "engine/core/Window.h"
 #include "engine/world/tiles/TileSystem.h"
 #include "game/flow/GameSystem.h"
+#include "tests/support/RealProgramTest.h"
 
 #include <gtest/gtest.h>
 
@@ -45,12 +46,9 @@ struct SketchLevel
     std::string Text() const;
 };
 
-class RealGameWorld : public ::testing::Test
+class RealGameWorld : public TestSupport::RealProgramTest
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // Loads the level as the game does (objects from the palette, then "OnLevelLoaded")
     // and lets the world run.
     void Load(const SketchLevel& level);
@@ -66,14 +64,6 @@ protected:
     static Tamrik::Vector3 PositionOf(const Tamrik::GameObject* object);
     static std::string AnimationOf(const Tamrik::GameObject* object);
 
-    Tamrik::EngineCore* core_ = nullptr;
-    Tamrik::GameObjectManager* objects_ = nullptr;
-    Tamrik::Window* window_ = nullptr;
-    Tamrik::ResourceManager* resources_ = nullptr;
-    Tamrik::TileSystem* tiles_ = nullptr;
-    Morv::GameSystem* game_ = nullptr;
-    uint64_t counter_ = 0;
-    uint64_t ticksPerFrame_ = 10; // of the 600 a second the test clock counts
     int columns_ = 0;
     int rows_ = 0;
 };
