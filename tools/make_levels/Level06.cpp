@@ -7,12 +7,15 @@ namespace
 {
 
 // The overgrown garden: sand floors, vines and water panels, and what lives in the plants.
-// Route: past the carved eye (an eyeball flies in: wait it out in the alcove), up onto the
-// ledge, swing on the ring over the grass pit where two raptors lie (fall in and they come
-// out), along the walkway above the mummy's hall, drop through its hole for the scarab while
-// the mummy shuffles away, and climb out by the far ladder. The lever opens the two stone
-// gates one after the other, the camera showing each; in the last hall hide from the guard
-// in the alcove, let him pass, then jump the block to the idol and the exit.
+// The first level with carved eyes and tall grass: a notice teaches each before it can
+// catch. Route: past the carved eye into the wide alcove just beyond it (its eyeball flies
+// in from the view's edge: wait it out), up the ladder by the block onto the ledge, and
+// from its end swing on the ring over the grass pit where two raptors lie (fall in and
+// they come out); along the walkway above the mummy's hall, drop through its gap for the
+// scarab once the mummy has shuffled past on its way off, and climb out by the ladder by
+// the pillar. Off the walkway's end onto the lever, which opens the two stone gates one
+// after the other, the camera showing each; in the last hall a walkway over the guard's
+// beat, and past the high stone at its end the idol and the exit.
 LevelSpec MakeOvergrownGarden()
 {
     const CharMap ground({
@@ -24,9 +27,9 @@ LevelSpec MakeOvergrownGarden()
         "#.........................................................................#.....#......................#",
         "#.........................................................................#.....#......................#",
         "#.........................................................................#.....#......................#",
-        "#.........................T=====....T========---------...----T-----.......#.....#...........v..........#",
-        "#.........v......a........H#####....H########................H.....#......#.....#...........v.a.......g#",
-        "#....u....v......h........H#####....H########.k..............H...u.#......#.....#..#..........h...#...G#",
+        "#.........................T=======....T======---------...----T-----.......#.....#T----------------.....#",
+        "#.........v......<>.......H#######....H######................H#....#......#.....#H..........v.....#...g#",
+        "#....u....v......().......H#######....H######.k..............H#..u.#......#.....#H#...............#...G#",
         "#SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS#",
         "#ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss#",
         "#ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss#",
@@ -34,15 +37,15 @@ LevelSpec MakeOvergrownGarden()
     const CharMap objects({
         "........................................................................................................",
         "........................................................................................................",
-        "............................................t...........................................................",
-        "....t.............................................t.........t..........t...............t........t.......",
-        "..................................w.....................................................................",
+        ".......................................................................................t........t.......",
+        "....t.............................................t.........t..........t................................",
+        "....................................w...................................................................",
         "......C...............t.................................................................................",
-        "............t.....................o.....................................................................",
-        ".........................................o.....K................o.......................................",
+        "............t.......................o...................................................................",
+        "..............................n..........o.....K................o.......................o...............",
         "..........................................................................W.....W.......................",
         "........................................................................................................",
-        "..P.....o.....e......o...K.......g...........t......m.....f..........L..K....o..........o.x.........A...",
+        "..P...n.o.......e....o...K.........g.........t......m.....f..........L..K....o............x.........A...",
         "........................................................................................................",
         "........................................................................................................",
         "........................................................................................................",
@@ -66,9 +69,20 @@ LevelSpec MakeOvergrownGarden()
     return LevelMaker("level-6.map", "The Overgrown Garden",
                       "Raptors in the grass, a mummy\nbelow, and gates of stone.", ground, objects)
         .BackWall(backWall)
-        .Set('K', 0, "checkpoint-number", "1")
-        .Set('K', 1, "checkpoint-number", "2")
+        // Numbered in the order they are passed: the one on the ledge past the grass
+        // comes first in the map's rows but second on the way.
+        .Set('K', 1, "checkpoint-number", "1")
+        .Set('K', 0, "checkpoint-number", "2")
         .Set('K', 2, "checkpoint-number", "3")
+        .Set('n', 1, "popup-title", "The carved eye")
+        .Set('n', 1, "popup-text",
+             "A carved eye watches the floor in front of it. Step before it and it sends an eyeball flying in "
+             "from the edge of the view at your height, and its touch catches. Hide in the curtained alcove "
+             "just past it and let the eyeball fly by.")
+        .Set('n', 0, "popup-title", "Tall grass")
+        .Set('n', 0, "popup-text",
+             "Raptors lie in the tall grass of the pit ahead and leap at whoever they see along its floor. Keep "
+             "off it: jump from the ledge's end and press jump again under the iron ring to swing across.")
         .Set('L', 0, "switch-source-id", "6")
         // The first gate follows the lever; the second opens after it, each shown in turn.
         // A placed wall is dramatic only when its cell says so.
