@@ -51,7 +51,7 @@ void FilterAdd(uint64_t (&bits)[4], uint64_t hash)
 
 } // namespace
 
-MethodBinding* ClassBindings::Find(const std::string& name) const
+MethodBinding* ClassBindings::Find(std::string_view name) const
 {
     auto it = bindings_.find(name);
     return it == bindings_.end() ? nullptr : it->second.get();

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Tamrik
 {
@@ -21,7 +22,7 @@ public:
     ClassBindings& operator=(const ClassBindings&) = delete;
 
     const std::string& GetClassName() const { return className_; }
-    MethodBinding* Find(const std::string& name) const;
+    MethodBinding* Find(std::string_view name) const;
     size_t Size() const { return bindings_.size(); }
 
     // Takes ownership; registers the signature (may throw TypeMismatch).
@@ -58,7 +59,8 @@ public:                                                                         
     bool Invoke(const char* name, const ::Tamrik::ArgList& args, ::Tamrik::Variant& result) override;        \
     bool Invoke(const char* name, const ::Tamrik::ArgList& args) override;                                   \
     bool Invoke(const char* name, ::Tamrik::Variant& result) override;                                       \
-    bool Invoke(const char* name) override;
+    bool Invoke(const char* name) override;                                                                  \
+    bool FindBindingTable(const ::Tamrik::ClassBindings*& table, void*& self) override;
 
 // Defines the table only, made on first use; the class writes its own Invoke (for fan-out).
 #define TAMRIK_DEFINE_BINDING_TABLE(Class)                                                                   \
@@ -72,9 +74,25 @@ public:                                                                         
         return *table;                                                                                       \
     }
 
+// For a class that declares its bindings with TAMRIK_DECLARE_BINDINGS and writes its own
+// Invoke: its calls by name are not all table look-ups, so none is bound ahead.
+#define TAMRIK_DEFINE_OWN_INVOKE(Class)                                                                      \
+    bool Class::FindBindingTable(const ::Tamrik::ClassBindings*& table, void*& self)                         \
+    {                                                                                                        \
+        table = nullptr;                                                                                     \
+        self = nullptr;                                                                                      \
+        return false;                                                                                        \
+    }
+
 // Defines the table and the four calls by name that look only in it.
 #define TAMRIK_DEFINE_BINDINGS(Class)                                                                        \
     TAMRIK_DEFINE_BINDING_TABLE(Class)                                                                       \
+    bool Class::FindBindingTable(const ::Tamrik::ClassBindings*& table, void*& self)                         \
+    {                                                                                                        \
+        table = &Bindings();                                                                                 \
+        self = this;                                                                                         \
+        return true;                                                                                         \
+    }                                                                                                        \
     bool Class::Invoke(const char* name, const ::Tamrik::ArgList& args, ::Tamrik::Variant& result)           \
     {                                                                                                        \
         return Bindings().Call(this, name, args, &result);                                                   \

@@ -13,6 +13,7 @@ namespace Tamrik
 {
 
 TAMRIK_DEFINE_BINDING_TABLE(GameObject)
+TAMRIK_DEFINE_OWN_INVOKE(GameObject)
 
 void GameObject::RegisterBindings(ClassBindings& table)
 {

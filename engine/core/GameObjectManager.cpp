@@ -48,6 +48,7 @@ const char* const GameObjectManager::kPalettePath = RequirePath("res/scripts/pal
 const char* const GameObjectManager::kStatePath = "STATE.lvl";
 
 TAMRIK_DEFINE_BINDING_TABLE(GameObjectManager)
+TAMRIK_DEFINE_OWN_INVOKE(GameObjectManager)
 
 void GameObjectManager::RegisterBindings(ClassBindings& table)
 {

@@ -12,6 +12,7 @@ namespace Tamrik
 {
 
 TAMRIK_DEFINE_BINDING_TABLE(UiElement)
+TAMRIK_DEFINE_OWN_INVOKE(UiElement)
 
 void UiElement::RegisterBindings(ClassBindings&)
 {

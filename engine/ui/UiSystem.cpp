@@ -46,6 +46,7 @@ const char* const UiSystem::kDefaultClickSound = RequireSound("click.xm");
 const char* const UiSystem::kDefaultHoverSound = RequireSound("hover.xm");
 
 TAMRIK_DEFINE_BINDING_TABLE(UiSystem)
+TAMRIK_DEFINE_OWN_INVOKE(UiSystem)
 
 void UiSystem::RegisterBindings(ClassBindings& table)
 {

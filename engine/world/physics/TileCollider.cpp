@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SerializerBase.h"
+#include "engine/world/WorldEvents.h"
 #include "engine/world/render/Transform.h"
 
 namespace Tamrik
@@ -13,6 +14,8 @@ void TileCollider::RegisterBindings(ClassBindings& table)
 {
     IComponent::BindComponentBasics<TileCollider>(table);
 }
+
+TileCollider::TileCollider() : contactCall_(Events::kOnCollision) {}
 
 TileCollider::~TileCollider() = default;
 
@@ -77,6 +80,7 @@ IComponent* TileCollider::Clone() const
     TileCollider* copy = new TileCollider(*this);
     copy->transform_ = nullptr;
     copy->transformOwner_ = nullptr;
+    copy->contactCall_.Reset();
     return copy;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/BoundCall.h"
 #include "engine/core/IComponent.h"
 #include "engine/core/Vector3.h"
 
@@ -17,7 +18,7 @@ class TileCollider : public IComponent
 public:
     static constexpr TypeId kTypeId = MakeTypeId("TCLD");
 
-    TileCollider() = default;
+    TileCollider();
     ~TileCollider() override;
 
     // IComponent
@@ -41,8 +42,12 @@ public:
     bool Ghost = false;       // not read here; receivers of contacts may
 
     EngineCore* GetCore() const { return core_; }
+    // The owner's handlers of its contacts ("OnCollision"), found when tile collision
+    // registers the collider.
+    BoundCall& GetContactCall() { return contactCall_; }
 
 private:
+    BoundCall contactCall_;
     EngineCore* core_ = nullptr;
     // The transform found last, for the owner and removal count it was found with: looked
     // up for every box and tile contact, it is searched for again only when those change.

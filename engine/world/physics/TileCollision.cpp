@@ -43,22 +43,6 @@ int TruncateCoordinate(float value, int count)
     return static_cast<int>(value);
 }
 
-bool Contains(const std::vector<GSlotMapKey>& keys, const GSlotMapKey& key)
-{
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
-void RemoveAll(std::vector<GSlotMapKey>& keys, const std::vector<GSlotMapKey>& remove)
-{
-    if (remove.empty())
-    {
-        return;
-    }
-    keys.erase(std::remove_if(keys.begin(), keys.end(),
-                              [&](const GSlotMapKey& key) { return Contains(remove, key); }),
-               keys.end());
-}
-
 bool IsFree(int value)
 {
     return value == 0 || value >= 96;
@@ -154,6 +138,8 @@ void TileCollision::RegisterCollider(const GSlotMapKey& key, TileCollider* colli
     {
         colliders_[key] = collider;
         collidersChanged_ = true;
+        // Its contacts reach the owner's handlers without a look-up by name each.
+        collider->GetContactCall().Bind(collider->GetParent());
     }
 }
 
@@ -174,6 +160,16 @@ void TileCollision::OnTileMapLoaded()
 void TileCollision::OnTileMapUnloaded()
 {
     grids_.clear();
+    ForgetCells();
+}
+
+void TileCollision::ForgetCells()
+{
+    // New grids start with no collider in any cell.
+    for (Span& span : lastSpans_)
+    {
+        span = Span();
+    }
 }
 
 void TileCollision::OnPause(bool paused)
@@ -191,6 +187,7 @@ void TileCollision::BuildGrids(const std::vector<TileLayer*>& layers)
             grids_.emplace_back(new TileCollisionGrid(*layer));
         }
     }
+    ForgetCells();
 }
 
 TileCollisionGrid* TileCollision::GetGrid(int index) const
@@ -200,51 +197,6 @@ TileCollisionGrid* TileCollision::GetGrid(int index) const
         return nullptr;
     }
     return grids_[static_cast<size_t>(index)].get();
-}
-
-TileCollider* TileCollision::FindCollider(const GSlotMapKey& key) const
-{
-    if (key.index < bySlot_.size())
-    {
-        const SlotEntry& entry = bySlot_[key.index];
-        if (!entry.shared)
-        {
-            return entry.id == key.id ? entry.collider : nullptr;
-        }
-    }
-    auto it = colliders_.find(key);
-    return it == colliders_.end() ? nullptr : it->second;
-}
-
-void TileCollision::IndexSlots()
-{
-    // Handles carry the object's slot, so a table by slot answers most look-ups at once;
-    // slots far past the number of colliders, and slots two handles share, go to the map.
-    const size_t limit = 2 * ordered_.size() + 1024;
-    size_t size = 0;
-    for (const auto& entry : ordered_)
-    {
-        if (entry.first.index < limit)
-        {
-            size = std::max(size, static_cast<size_t>(entry.first.index) + 1);
-        }
-    }
-    bySlot_.assign(size, SlotEntry());
-    for (const auto& entry : ordered_)
-    {
-        if (entry.first.index >= size)
-        {
-            continue;
-        }
-        SlotEntry& slot = bySlot_[entry.first.index];
-        if (slot.collider || slot.shared)
-        {
-            slot.shared = true;
-            continue;
-        }
-        slot.id = entry.first.id;
-        slot.collider = entry.second;
-    }
 }
 
 bool TileCollision::TestBoxes(const Vector3& pMin, const Vector3& pMax, const Vector3& qMin,
@@ -270,6 +222,84 @@ bool TileCollision::TestBoxes(const Vector3& pMin, const Vector3& pMax, const Ve
     return true;
 }
 
+void TileCollision::RebuildEntrants()
+{
+    // Handle order, as the map has it; a collider listed under a second handle is walked
+    // once, under the first.
+    oldEntrants_.swap(entrants_);
+    oldSpans_.swap(lastSpans_);
+    entrants_.clear();
+    seen_.clear();
+    for (const auto& entry : colliders_)
+    {
+        seen_.push_back(entry.second);
+    }
+    std::sort(seen_.begin(), seen_.end());
+    const bool shared = std::adjacent_find(seen_.begin(), seen_.end()) != seen_.end();
+    seen_.clear();
+    for (const auto& entry : colliders_)
+    {
+        if (shared)
+        {
+            if (std::find(seen_.begin(), seen_.end(), entry.second) != seen_.end())
+            {
+                continue;
+            }
+            seen_.push_back(entry.second);
+        }
+        Entrant entrant;
+        entrant.key = entry.first;
+        entrant.collider = entry.second;
+        entrants_.push_back(entrant);
+    }
+
+    // Both lists are in handle order: one walk pairs each old entrant with its new place.
+    const unsigned kGone = ~0u;
+    remap_.assign(oldEntrants_.size(), kGone);
+    lastSpans_.assign(entrants_.size(), Span());
+    size_t n = 0;
+    for (size_t o = 0; o < oldEntrants_.size(); ++o)
+    {
+        while (n < entrants_.size() && entrants_[n].key < oldEntrants_[o].key)
+        {
+            ++n;
+        }
+        if (n < entrants_.size() && entrants_[n].key == oldEntrants_[o].key)
+        {
+            remap_[o] = static_cast<unsigned>(n);
+            if (o < oldSpans_.size())
+            {
+                lastSpans_[n] = oldSpans_[o];
+            }
+        }
+    }
+    // The cells' colliders by their new places; those gone leave.
+    for (auto& grid : grids_)
+    {
+        std::vector<unsigned>& members = grid->GetMembers();
+        size_t kept = 0;
+        for (TileCollisionActiveCell& cell : grid->GetActiveCells())
+        {
+            const unsigned first = static_cast<unsigned>(kept);
+            for (unsigned i = cell.first; i < cell.first + cell.count; ++i)
+            {
+                const unsigned to = members[i] < remap_.size() ? remap_[members[i]] : kGone;
+                if (to != kGone)
+                {
+                    members[kept++] = to;
+                }
+            }
+            cell.first = first;
+            cell.count = static_cast<unsigned>(kept) - first;
+        }
+        members.resize(kept);
+    }
+    boxes_.assign(entrants_.size(), Box());
+    spans_.assign(entrants_.size(), Span());
+    tileFrame_.assign(entrants_.size(), 0u);
+    collidersChanged_ = false;
+}
+
 void TileCollision::Update(float dt)
 {
     clock_.Update(dt);
@@ -277,57 +307,44 @@ void TileCollision::Update(float dt)
     {
         return;
     }
-    // The map copied into a flat list, in handle order, only when it changed: walking its
-    // scattered nodes every frame costs more than the boxes.
     if (collidersChanged_)
     {
-        ordered_.assign(colliders_.begin(), colliders_.end());
-        IndexSlots();
-        collidersChanged_ = false;
+        RebuildEntrants();
     }
-    for (const auto& entry : ordered_)
+    // Frames stamp the cells and the tile contacts; when the count wraps, the stamps go.
+    if (++frame_ == 0)
     {
-        entry.second->UpdateBox();
-        DebugDraw::DrawBox(entry.second->boxMin, entry.second->boxMax, kDebugDepth, 0.0f);
-    }
-    for (const auto& entry : ordered_)
-    {
-        TileCollisionGrid* grid = GetGrid(entry.second->layerIndex);
-        if (grid)
+        frame_ = 1;
+        std::fill(tileFrame_.begin(), tileFrame_.end(), 0u);
+        for (auto& grid : grids_)
         {
-            RegisterInCells(*grid, entry.first, *entry.second);
+            for (TileCollisionCell& cell : grid->GetCells())
+            {
+                cell.touched = 0;
+            }
         }
     }
-    for (auto& grid : grids_)
+    for (size_t i = 0; i < entrants_.size(); ++i)
     {
-        TileCollisionCell* cell = grid->GetActiveHead();
-        while (cell)
-        {
-            if (!cell->active)
-            {
-                // No collider this frame: the cell leaves the active list.
-                grid->Recycle(*cell);
-                cell = grid->Deactivate(*cell);
-                continue;
-            }
-            // The confirmed keys are among the previous ones (the previous list is the current
-            // one as it was processed, and a collider registers once a cell): when all came
-            // back, none left.
-            if (cell->confirmed.size() == cell->previous.size())
-            {
-                cell->previous.clear();
-            }
-            else
-            {
-                RemoveAll(cell->previous, cell->confirmed);
-            }
-            cell->confirmed.clear();
-            RemoveAll(cell->current, cell->previous); // those that left the cell
-            cell->previous.clear();
-            ProcessCell(*grid, *cell);
-            cell = cell->nextActive;
-        }
+        TileCollider& collider = *entrants_[i].collider;
+        collider.UpdateBox();
+        DebugDraw::DrawBox(collider.boxMin, collider.boxMax, kDebugDepth, 0.0f);
+        boxes_[i].min = collider.boxMin;
+        boxes_[i].max = collider.boxMax;
     }
+    for (size_t i = 0; i < entrants_.size(); ++i)
+    {
+        const int index = entrants_[i].collider->layerIndex;
+        const TileCollisionGrid* grid = GetGrid(index);
+        spans_[i] = grid ? FindSpan(*grid, index, *entrants_[i].collider) : Span();
+    }
+    for (size_t g = 0; g < grids_.size(); ++g)
+    {
+        ListCells(*grids_[g], static_cast<int>(g));
+        ProcessCells(*grids_[g], static_cast<int>(g));
+    }
+    lastSpans_.swap(spans_);
+
     // Handlers may change the colliders or even the grids, so each list is taken out
     // before it is sent.
     // The grid gets the spare list's room for the next frame, and the spare list gets the
@@ -345,117 +362,264 @@ void TileCollision::Update(float dt)
     }
 }
 
-void TileCollision::RegisterInCells(TileCollisionGrid& grid, const GSlotMapKey& key,
-                                    const TileCollider& collider)
+TileCollision::Span TileCollision::FindSpan(const TileCollisionGrid& grid, int gridIndex,
+                                            const TileCollider& collider) const
 {
     const Vector3 low = grid.WorldToGrid(collider.boxMin);
     const Vector3 high = grid.WorldToGrid(collider.boxMax);
-    const int columns = grid.GetColumns();
-    const int rows = grid.GetRows();
-    const int c0 = std::max(TruncateCoordinate(low.x, columns), 0);
-    const int c1 = std::min(TruncateCoordinate(high.x, columns), columns - 1);
-    const int r0 = std::max(TruncateCoordinate(low.y, rows), 0);
-    const int r1 = std::min(TruncateCoordinate(high.y, rows), rows - 1);
+    Span span;
     if (std::isnan(low.x) || std::isnan(low.y) || std::isnan(high.x) || std::isnan(high.y))
     {
-        return;
+        return span;
     }
+    const int columns = grid.GetColumns();
+    const int rows = grid.GetRows();
+    span.grid = gridIndex;
+    span.c0 = std::max(TruncateCoordinate(low.x, columns), 0);
+    span.c1 = std::min(TruncateCoordinate(high.x, columns), columns - 1);
+    span.r0 = std::max(TruncateCoordinate(low.y, rows), 0);
+    span.r1 = std::min(TruncateCoordinate(high.y, rows), rows - 1);
+    return span;
+}
+
+void TileCollision::ListCells(TileCollisionGrid& grid, int gridIndex)
+{
+    std::vector<TileCollisionCell>& cells = grid.GetCells();
+    const int columns = grid.GetColumns();
+    // The arrivals, and the cells no collider covered last frame, in the order of the
+    // colliders and then of the cells row by row.
+    newCells_.clear();
+    arrivals_.clear();
+    for (size_t i = 0; i < entrants_.size(); ++i)
+    {
+        const Span& span = spans_[i];
+        if (span.grid != gridIndex)
+        {
+            continue;
+        }
+        const Span& last = lastSpans_[i];
+        for (int r = span.r0; r <= span.r1; ++r)
+        {
+            for (int c = span.c0; c <= span.c1; ++c)
+            {
+                const int index = c + r * columns;
+                TileCollisionCell& cell = cells[static_cast<size_t>(index)];
+                if (cell.touched != frame_)
+                {
+                    cell.touched = frame_;
+                    if (cell.active < 0)
+                    {
+                        newCells_.push_back(index);
+                    }
+                }
+                if (!last.Holds(gridIndex, c, r))
+                {
+                    Arrival arrival;
+                    arrival.cell = index;
+                    arrival.entrant = static_cast<unsigned>(i);
+                    arrivals_.push_back(arrival);
+                }
+            }
+        }
+    }
+
+    // Covered cells keep their place; the rest leave, and the new ones follow.
+    std::vector<TileCollisionActiveCell>& active = grid.GetActiveCells();
+    nextActive_.clear();
+    for (const TileCollisionActiveCell& cell : active)
+    {
+        TileCollisionCell& at = cells[static_cast<size_t>(cell.column + cell.row * columns)];
+        if (at.touched == frame_)
+        {
+            nextActive_.push_back(cell);
+        }
+        else
+        {
+            at.active = -1;
+        }
+    }
+    const size_t stayed = nextActive_.size();
+    for (int index : newCells_)
+    {
+        TileCollisionActiveCell cell;
+        cell.column = index % columns;
+        cell.row = index / columns;
+        cell.count = 0;
+        nextActive_.push_back(cell);
+    }
+    for (size_t k = 0; k < nextActive_.size(); ++k)
+    {
+        const TileCollisionActiveCell& cell = nextActive_[k];
+        cells[static_cast<size_t>(cell.column + cell.row * columns)].active = static_cast<int>(k);
+    }
+
+    // The arrivals grouped by cell, each group in handle order.
+    arrivalStart_.assign(nextActive_.size() + 1, 0u);
+    for (const Arrival& arrival : arrivals_)
+    {
+        ++arrivalStart_[static_cast<size_t>(cells[static_cast<size_t>(arrival.cell)].active) + 1];
+    }
+    for (size_t k = 1; k < arrivalStart_.size(); ++k)
+    {
+        arrivalStart_[k] += arrivalStart_[k - 1];
+    }
+    arrivalOrder_.resize(arrivals_.size());
+    for (const Arrival& arrival : arrivals_)
+    {
+        const size_t k = static_cast<size_t>(cells[static_cast<size_t>(arrival.cell)].active);
+        arrivalOrder_[arrivalStart_[k]++] = arrival.entrant;
+    }
+    // arrivalStart_[k] is now where group k + 1 starts.
+
+    // The member lists: those that stayed, in their order, then the arrivals.
+    const std::vector<unsigned>& members = grid.GetMembers();
+    nextMembers_.clear();
+    for (size_t k = 0; k < nextActive_.size(); ++k)
+    {
+        TileCollisionActiveCell& cell = nextActive_[k];
+        const unsigned first = static_cast<unsigned>(nextMembers_.size());
+        if (k < stayed)
+        {
+            for (unsigned m = cell.first; m < cell.first + cell.count; ++m)
+            {
+                const unsigned entrant = members[m];
+                if (spans_[entrant].Holds(gridIndex, cell.column, cell.row))
+                {
+                    nextMembers_.push_back(entrant);
+                }
+            }
+        }
+        const unsigned from = k == 0 ? 0u : arrivalStart_[k - 1];
+        for (unsigned a = from; a < arrivalStart_[k]; ++a)
+        {
+            nextMembers_.push_back(arrivalOrder_[a]);
+        }
+        cell.first = first;
+        cell.count = static_cast<unsigned>(nextMembers_.size()) - first;
+    }
+    active.swap(nextActive_);
+    grid.GetMembers().swap(nextMembers_);
+}
+
+bool TileCollision::IsFirstSharedCell(const TileCollisionGrid& grid, const Span& a, const Span& b, int active) const
+{
+    const int c0 = std::max(a.c0, b.c0);
+    const int c1 = std::min(a.c1, b.c1);
+    const int r0 = std::max(a.r0, b.r0);
+    const int r1 = std::min(a.r1, b.r1);
+    const std::vector<TileCollisionCell>& cells = const_cast<TileCollisionGrid&>(grid).GetCells();
+    const int columns = grid.GetColumns();
     for (int r = r0; r <= r1; ++r)
     {
         for (int c = c0; c <= c1; ++c)
         {
-            TileCollisionCell& cell = *grid.CellAt(c, r);
-            // The corner is the same every time: set when the cell joins the active list.
-            if (!cell.listed)
+            if (cells[static_cast<size_t>(c + r * columns)].active < active)
             {
-                grid.Equip(cell);
-                cell.corner = grid.GridToWorld(Vector3(static_cast<float>(c), static_cast<float>(r), 1.0f, 0.0f));
+                return false;
             }
-            // Colliders that stay register in the order they are listed, so the next one
-            // to come back is most often just after those already back.
-            const size_t next = cell.confirmed.size();
-            const bool listed = (next < cell.current.size() && cell.current[next] == key) || Contains(cell.current, key);
-            if (!listed)
-            {
-                cell.current.push_back(key);
-            }
-            else
-            {
-                cell.confirmed.push_back(key);
-            }
-            cell.active = true;
-            grid.Activate(cell);
         }
     }
+    return true;
 }
 
-void TileCollision::ProcessCell(TileCollisionGrid& grid, TileCollisionCell& cell)
+void TileCollision::ProcessCells(TileCollisionGrid& grid, int gridIndex)
 {
-    // Each key looked up once: nothing here registers or removes a collider.
-    inCell_.clear();
-    for (const GSlotMapKey& key : cell.current)
+    // Pairs that share more cells than this are kept once by the grid's table instead:
+    // walking their shared cells in every one of them would grow with the square.
+    const long long kScannedCells = 4;
+    const std::vector<TileCollisionActiveCell>& active = grid.GetActiveCells();
+    const std::vector<unsigned>& members = grid.GetMembers();
+    const std::vector<TileCollisionCell>& cells = grid.GetCells();
+    const int columns = grid.GetColumns();
+    for (size_t k = 0; k < active.size(); ++k)
     {
-        inCell_.push_back(FindCollider(key));
-    }
-    if (cell.tileValue >= 1 && cell.tileValue <= 95)
-    {
-        for (TileCollider* collider : inCell_)
+        const TileCollisionActiveCell& at = active[k];
+        CellView cell;
+        cell.tileValue = cells[static_cast<size_t>(at.column + at.row * columns)].tileValue;
+        grid.CellBox(at.column, at.row, cell.boxMin, cell.boxMax);
+        cell.corner = cell.boxMin;
+        const unsigned* in = members.data() + at.first;
+        if (cell.tileValue >= 1 && cell.tileValue <= 95)
         {
-            if (collider)
+            for (unsigned i = 0; i < at.count; ++i)
             {
-                ResolveTile(grid, cell, *collider);
+                ResolveTile(grid, cell, in[i]);
             }
         }
-    }
-    for (size_t i = 0; i < cell.current.size(); ++i)
-    {
-        TileCollider* a = inCell_[i];
-        for (size_t j = i + 1; a && j < cell.current.size(); ++j)
+        for (unsigned i = 0; i < at.count; ++i)
         {
-            TileCollider* b = inCell_[j];
-            Vector3 normal;
-            float penetration = 0.0f;
-            if (b && TestBoxes(b->boxMin, b->boxMax, a->boxMin, a->boxMax, normal, penetration))
+            const unsigned a = in[i];
+            const Box& boxA = boxes_[a];
+            for (unsigned j = i + 1; j < at.count; ++j)
             {
+                const unsigned b = in[j];
+                const Box& boxB = boxes_[b];
+                Vector3 normal;
+                float penetration = 0.0f;
+                if (!TestBoxes(boxB.min, boxB.max, boxA.min, boxA.max, normal, penetration))
+                {
+                    continue;
+                }
                 Manifold toA;
                 toA.colliding = true;
                 toA.normal = normal;
                 toA.penetration = penetration;
-                toA.self = a;
-                toA.other = b;
-                // The two directions are always added together, so a pair met in an
-                // earlier cell of this frame is held both ways already.
-                if (!grid.AddManifold(toA))
-                {
-                    continue;
-                }
+                toA.self = entrants_[a].collider;
+                toA.other = entrants_[b].collider;
                 Manifold toB = toA;
                 toB.normal = Vector3(-normal.x, -normal.y, 0.0f, 0.0f);
-                toB.self = b;
-                toB.other = a;
-                grid.AddManifold(toB);
+                toB.self = toA.other;
+                toB.other = toA.self;
+                const Span& spanA = spans_[a];
+                const Span& spanB = spans_[b];
+                const long long shared =
+                    static_cast<long long>(std::min(spanA.c1, spanB.c1) - std::max(spanA.c0, spanB.c0) + 1) *
+                    (std::min(spanA.r1, spanB.r1) - std::max(spanA.r0, spanB.r0) + 1);
+                if (shared <= kScannedCells)
+                {
+                    if (shared == 1 || IsFirstSharedCell(grid, spanA, spanB, static_cast<int>(k)))
+                    {
+                        grid.AppendManifold(toA);
+                        grid.AppendManifold(toB);
+                    }
+                }
+                else if (grid.AddManifold(toA))
+                {
+                    // The two directions go in together, so a pair met in an earlier
+                    // cell of this frame is held both ways already.
+                    grid.AddManifold(toB);
+                }
             }
         }
-        cell.previous.push_back(cell.current[i]);
+        DebugDraw::DrawBox(cell.boxMin, cell.boxMax, kDebugDepth, 0.0f);
     }
-    cell.active = false;
-    DebugDraw::DrawBox(cell.boxMin, cell.boxMax, kDebugDepth, 0.0f);
+    (void)gridIndex;
 }
 
-void TileCollision::ResolveTile(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider)
+void TileCollision::AddTileManifold(TileCollisionGrid& grid, const Manifold& manifold, unsigned entrant)
+{
+    if (tileFrame_[entrant] != frame_)
+    {
+        tileFrame_[entrant] = frame_;
+        grid.AppendManifold(manifold);
+    }
+}
+
+void TileCollision::ResolveTile(TileCollisionGrid& grid, const CellView& cell, unsigned entrant)
 {
     if (cell.tileValue == 1)
     {
-        ResolveSolid(grid, cell, collider);
+        ResolveSolid(grid, cell, entrant);
     }
     else if (cell.tileValue == 2 || cell.tileValue == 3)
     {
-        ResolveSlope(grid, cell, collider);
+        ResolveSlope(grid, cell, entrant);
     }
 }
 
-void TileCollision::ResolveSolid(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider)
+void TileCollision::ResolveSolid(TileCollisionGrid& grid, const CellView& cell, unsigned entrant)
 {
+    TileCollider& collider = *entrants_[entrant].collider;
     Manifold manifold;
     if (!TestBoxes(cell.boxMin, cell.boxMax, collider.boxMin, collider.boxMax, manifold.normal,
                    manifold.penetration))
@@ -527,11 +691,12 @@ void TileCollision::ResolveSolid(TileCollisionGrid& grid, TileCollisionCell& cel
     }
     const Vector3 p = grid.GridToWorld(g);
     transform->SetPosition(Vector3(p.x, p.y, p.z, 1.0f));
-    grid.AddManifold(manifold);
+    AddTileManifold(grid, manifold, entrant);
 }
 
-void TileCollision::ResolveSlope(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider)
+void TileCollision::ResolveSlope(TileCollisionGrid& grid, const CellView& cell, unsigned entrant)
 {
+    TileCollider& collider = *entrants_[entrant].collider;
     Transform* transform = collider.GetTransform();
     if (collider.StaticGhost || !transform)
     {
@@ -579,7 +744,7 @@ void TileCollision::ResolveSlope(TileCollisionGrid& grid, TileCollisionCell& cel
     manifold.penetration = -s;
     manifold.tileValue = cell.tileValue;
     manifold.self = &collider;
-    grid.AddManifold(manifold);
+    AddTileManifold(grid, manifold, entrant);
 }
 
 void TileCollision::SendManifolds(std::vector<Manifold>& manifolds)
@@ -592,7 +757,7 @@ void TileCollision::SendManifolds(std::vector<Manifold>& manifolds)
             // One argument list for every call: building one a contact would allocate.
             collisionArgs_.resize(1);
             collisionArgs_[0] = Variant(static_cast<const void*>(&manifold));
-            owner->Invoke(Events::kOnCollision, collisionArgs_);
+            manifold.self->GetContactCall().Call(owner, collisionArgs_);
         }
     }
 }

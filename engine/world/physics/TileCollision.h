@@ -80,28 +80,83 @@ private:
     TileCollision(const TileCollision&) = delete;
     TileCollision& operator=(const TileCollision&) = delete;
 
-    void RegisterInCells(TileCollisionGrid& grid, const GSlotMapKey& key, const TileCollider& collider);
-    void ProcessCell(TileCollisionGrid& grid, TileCollisionCell& cell);
-    void ResolveTile(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider);
-    void ResolveSolid(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider);
-    void ResolveSlope(TileCollisionGrid& grid, TileCollisionCell& cell, TileCollider& collider);
-    TileCollider* FindCollider(const GSlotMapKey& key) const;
-    void IndexSlots();
+    // The cells of a grid an entrant's box covers this frame (or covered last frame).
+    struct Span
+    {
+        int grid = -1; // none
+        int c0 = 0;
+        int c1 = -1;
+        int r0 = 0;
+        int r1 = -1;
+        bool Holds(int g, int c, int r) const { return grid == g && c >= c0 && c <= c1 && r >= r0 && r <= r1; }
+    };
+    // The cell in process, as the tile tests read it.
+    struct CellView
+    {
+        int tileValue = 0;
+        Vector3 corner;
+        Vector3 boxMin;
+        Vector3 boxMax;
+    };
+    // A registered collider, in handle order: the list the frame walks.
+    struct Entrant
+    {
+        GSlotMapKey key;
+        TileCollider* collider = nullptr;
+    };
+    // The cell and entrant of a collider arriving in a cell.
+    struct Arrival
+    {
+        int cell = 0;
+        unsigned entrant = 0;
+    };
+
+    // The map as the entrant list, each collider once; carries last frame's cells over.
+    void RebuildEntrants();
+    Span FindSpan(const TileCollisionGrid& grid, int gridIndex, const TileCollider& collider) const;
+    // This frame's cells and their colliders: those still there in their order, then those
+    // that came, in handle order; cells still covered keep their place, new ones follow.
+    void ListCells(TileCollisionGrid& grid, int gridIndex);
+    void ProcessCells(TileCollisionGrid& grid, int gridIndex);
+    // Whether the pair's overlap meets no cell processed before this one (the pair's
+    // contacts go out once, from the first cell they share).
+    bool IsFirstSharedCell(const TileCollisionGrid& grid, const Span& a, const Span& b, int active) const;
+    void ResolveTile(TileCollisionGrid& grid, const CellView& cell, unsigned entrant);
+    void ResolveSolid(TileCollisionGrid& grid, const CellView& cell, unsigned entrant);
+    void ResolveSlope(TileCollisionGrid& grid, const CellView& cell, unsigned entrant);
+    // Keeps the first tile contact of each collider in a frame.
+    void AddTileManifold(TileCollisionGrid& grid, const Manifold& manifold, unsigned entrant);
     void SendManifolds(std::vector<Manifold>& manifolds);
+    void ForgetCells();
 
     std::vector<std::unique_ptr<TileCollisionGrid>> grids_;
     std::map<GSlotMapKey, TileCollider*> colliders_;
     std::vector<Manifold> spareManifolds_;
-    std::vector<TileCollider*> inCell_; // the colliders of the cell in process
-    struct SlotEntry
+    bool collidersChanged_ = true; // entrants_ is out of date
+    std::vector<Entrant> entrants_;
+    // By entrant: this frame's box and cells, last frame's cells, and the frame of its
+    // last tile contact.
+    struct Box
     {
-        unsigned id = GSlotMapKey::kNone;
-        TileCollider* collider = nullptr;
-        bool shared = false;
+        Vector3 min;
+        Vector3 max;
     };
-    std::vector<SlotEntry> bySlot_; // this frame's colliders by their handles' slots
-    std::vector<std::pair<GSlotMapKey, TileCollider*>> ordered_; // the map's colliders as a list
-    bool collidersChanged_ = true; // ordered_ and bySlot_ are out of date
+    std::vector<Box> boxes_;
+    std::vector<Span> spans_;
+    std::vector<Span> lastSpans_;
+    std::vector<unsigned> tileFrame_;
+    unsigned frame_ = 0;
+    // Kept from frame to frame for their room.
+    std::vector<int> newCells_;
+    std::vector<Arrival> arrivals_;
+    std::vector<unsigned> arrivalStart_;
+    std::vector<unsigned> arrivalOrder_;
+    std::vector<TileCollisionActiveCell> nextActive_;
+    std::vector<unsigned> nextMembers_;
+    std::vector<unsigned> remap_;
+    std::vector<Entrant> oldEntrants_;
+    std::vector<Span> oldSpans_;
+    std::vector<const TileCollider*> seen_;
     ArgList collisionArgs_;
     Clock clock_;
     size_t manifoldsLastUpdate_ = 0;

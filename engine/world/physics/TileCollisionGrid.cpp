@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 
 namespace Tamrik
 {
@@ -42,25 +41,23 @@ TileCollisionGrid::TileCollisionGrid(const TileLayer& layer)
     {
         for (int c = 0; c < columns_; ++c)
         {
-            TileCollisionCell& cell = cells_[static_cast<size_t>(c + r * columns_)];
-            cell.tileValue = layer.tiles[static_cast<size_t>(std::min(c + r * layer.width, last))];
-            cell.boxMin = GridToWorld(Vector3(static_cast<float>(c), static_cast<float>(r), 1.0f, 0.0f));
-            cell.boxMin.w = 0.0f;
-            cell.boxMax = Vector3(cell.boxMin.x + size, cell.boxMin.y + size, cell.boxMin.z, 0.0f);
-            cell.corner = cell.boxMin;
-            cell.grid = this;
+            cells_[static_cast<size_t>(c + r * columns_)].tileValue =
+                layer.tiles[static_cast<size_t>(std::min(c + r * layer.width, last))];
         }
     }
-
-    // Room made at load for the key lists of cells that colliders enter for the first
-    // time, so that play reaching new cells does not allocate.
-    const size_t spares = static_cast<size_t>(std::min(cellCount_, kSpareCells)) * 3;
-    spareLists_.reserve(spares * 2);
-    spareLists_.resize(spares);
-    for (std::vector<GSlotMapKey>& list : spareLists_)
+    // The matrix scales and moves without turning, so a corner's x depends on its column
+    // alone and its y on its row: one number a column and a row give every corner exactly.
+    columnX_.resize(static_cast<size_t>(columns_));
+    for (int c = 0; c < columns_; ++c)
     {
-        list.reserve(kSpareListRoom);
+        columnX_[static_cast<size_t>(c)] = GridToWorld(Vector3(static_cast<float>(c), 0.0f, 1.0f, 0.0f)).x;
     }
+    rowY_.resize(static_cast<size_t>(rows_));
+    for (int r = 0; r < rows_; ++r)
+    {
+        rowY_[static_cast<size_t>(r)] = GridToWorld(Vector3(0.0f, static_cast<float>(r), 1.0f, 0.0f)).y;
+    }
+    cornerZ_ = GridToWorld(Vector3(0.0f, 0.0f, 1.0f, 0.0f)).z;
 }
 
 Vector3 TileCollisionGrid::WorldToGrid(const Vector3& world) const
@@ -117,80 +114,16 @@ const TileCollisionCell* TileCollisionGrid::CellAtGrid(float gx, float gy) const
     return CellAt(static_cast<int>(gx), static_cast<int>(gy));
 }
 
-void TileCollisionGrid::Activate(TileCollisionCell& cell)
+Vector3 TileCollisionGrid::CellCorner(int column, int row) const
 {
-    if (cell.listed)
-    {
-        return;
-    }
-    cell.listed = true;
-    cell.nextActive = nullptr;
-    cell.previousActive = activeTail_;
-    if (activeTail_)
-    {
-        activeTail_->nextActive = &cell;
-    }
-    else
-    {
-        activeHead_ = &cell;
-    }
-    activeTail_ = &cell;
-    ++activeCount_;
+    return Vector3(columnX_[static_cast<size_t>(column)], rowY_[static_cast<size_t>(row)], cornerZ_, 0.0f);
 }
 
-TileCollisionCell* TileCollisionGrid::Deactivate(TileCollisionCell& cell)
+void TileCollisionGrid::CellBox(int column, int row, Vector3& boxMin, Vector3& boxMax) const
 {
-    TileCollisionCell* next = cell.nextActive;
-    if (!cell.listed)
-    {
-        return next;
-    }
-    if (cell.previousActive)
-    {
-        cell.previousActive->nextActive = cell.nextActive;
-    }
-    else
-    {
-        activeHead_ = cell.nextActive;
-    }
-    if (cell.nextActive)
-    {
-        cell.nextActive->previousActive = cell.previousActive;
-    }
-    else
-    {
-        activeTail_ = cell.previousActive;
-    }
-    cell.nextActive = nullptr;
-    cell.previousActive = nullptr;
-    cell.listed = false;
-    --activeCount_;
-    return next;
-}
-
-void TileCollisionGrid::Recycle(TileCollisionCell& cell)
-{
-    for (std::vector<GSlotMapKey>* list : {&cell.current, &cell.previous, &cell.confirmed})
-    {
-        list->clear();
-        if (list->capacity() > 0)
-        {
-            spareLists_.emplace_back();
-            spareLists_.back().swap(*list);
-        }
-    }
-}
-
-void TileCollisionGrid::Equip(TileCollisionCell& cell)
-{
-    for (std::vector<GSlotMapKey>* list : {&cell.current, &cell.previous, &cell.confirmed})
-    {
-        if (list->capacity() == 0 && !spareLists_.empty())
-        {
-            list->swap(spareLists_.back());
-            spareLists_.pop_back();
-        }
-    }
+    const float size = static_cast<float>(cellSize_);
+    boxMin = CellCorner(column, row);
+    boxMax = Vector3(boxMin.x + size, boxMin.y + size, boxMin.z, 0.0f);
 }
 
 size_t TileCollisionGrid::PairSlot(const TileCollider* self, const TileCollider* other) const

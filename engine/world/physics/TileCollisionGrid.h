@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/GSlotMapKey.h"
 #include "engine/core/Matrix3.h"
 #include "engine/core/Vector3.h"
 #include "engine/world/physics/Manifold.h"
@@ -14,21 +13,22 @@ namespace Tamrik
 class TileCollisionGrid;
 class TileLayer;
 
-// One 16-unit cell of a collision grid, with the colliders that cover it.
+// One 16-unit cell of a collision grid.
 struct TileCollisionCell
 {
     int tileValue = 0;
-    Vector3 corner;                     // its world corner, rewritten as colliders register
-    std::vector<GSlotMapKey> current;   // colliders in the cell, in order of arrival
-    std::vector<GSlotMapKey> previous;  // the current list after the last processing
-    std::vector<GSlotMapKey> confirmed; // registered this frame and already current
-    bool active = false;                // touched by a collider this frame
-    bool listed = false;                // on the grid's active list
-    Vector3 boxMin;
-    Vector3 boxMax;
-    TileCollisionCell* nextActive = nullptr;
-    TileCollisionCell* previousActive = nullptr;
-    TileCollisionGrid* grid = nullptr;
+    int active = -1;      // its place in this frame's list of cells that colliders cover, or -1
+    unsigned touched = 0; // the frame that last listed it
+};
+
+// A cell that colliders cover, in the order cells first came to be covered (a cell keeps
+// its place while it stays covered). Its colliders are a run of the grid's member list.
+struct TileCollisionActiveCell
+{
+    int column = 0;
+    int row = 0;
+    unsigned first = 0; // the run in the member list
+    unsigned count = 0;
 };
 
 // The cells of one collision layer at a fixed 16 units, with the list of cells that
@@ -61,23 +61,25 @@ public:
     // The cell under a grid-unit point, null outside.
     const TileCollisionCell* CellAtGrid(float gx, float gy) const;
 
-    // Puts a cell at the tail of the active list unless it is on it.
-    void Activate(TileCollisionCell& cell);
-    // Takes a cell off the active list; answers the cell after it.
-    TileCollisionCell* Deactivate(TileCollisionCell& cell);
-    TileCollisionCell* GetActiveHead() const { return activeHead_; }
-    int GetActiveCount() const { return activeCount_; }
+    // The world corner (smallest x and y) of a cell, and its box; the same numbers the
+    // grid-to-world matrix gives.
+    Vector3 CellCorner(int column, int row) const;
+    void CellBox(int column, int row, Vector3& boxMin, Vector3& boxMax) const;
 
-    // A cell leaving the active list gives the room of its lists to the next cell that
-    // joins it, so colliders moving across the grid allocate nothing once warm.
-    void Recycle(TileCollisionCell& cell);
-    void Equip(TileCollisionCell& cell);
+    // The cells colliders cover, in their order, and the colliders of each (indices into
+    // the collision system's list of colliders, in their order of arrival in the cell).
+    // Written by the collision system each frame.
+    std::vector<TileCollisionActiveCell>& GetActiveCells() { return active_; }
+    std::vector<unsigned>& GetMembers() { return members_; }
+    int GetActiveCount() const { return static_cast<int>(active_.size()); }
 
     // Whether the manifold list holds one from self to other.
     bool HoldsPair(const TileCollider* self, const TileCollider* other) const;
     // Keeps the first manifold for each pair of self and other; answers whether it did.
     bool AddManifold(const Manifold& manifold);
     const std::vector<Manifold>& GetManifolds() const { return manifolds_; }
+    // Adds without the check, for a caller that keeps the first of each pair itself.
+    void AppendManifold(const Manifold& manifold) { manifolds_.push_back(manifold); }
     // Hands the list over (taken's old entries are dropped, its room stays with the grid).
     void TakeManifolds(std::vector<Manifold>& taken);
 
@@ -96,9 +98,12 @@ private:
     int cellCount_ = 0;
     Vector3 origin_;
     std::vector<TileCollisionCell> cells_;
-    int activeCount_ = 0;
-    TileCollisionCell* activeHead_ = nullptr;
-    TileCollisionCell* activeTail_ = nullptr;
+    // The world x of each column's and y of each row's corner, and the corners' z.
+    std::vector<float> columnX_;
+    std::vector<float> rowY_;
+    float cornerZ_ = 0.0f;
+    std::vector<TileCollisionActiveCell> active_;
+    std::vector<unsigned> members_;
     Matrix3 worldToGrid_;
     Matrix3 gridToWorld_;
     // The pairs of self and other held in the manifold list, for the check that keeps the
@@ -119,9 +124,6 @@ private:
     std::vector<HeldPair> pairs_;
     unsigned stamp_ = 0;
     size_t heldPairs_ = 0;
-    std::vector<std::vector<GSlotMapKey>> spareLists_;
-    static constexpr int kSpareCells = 256;
-    static constexpr size_t kSpareListRoom = 8;
 };
 
 } // namespace Tamrik

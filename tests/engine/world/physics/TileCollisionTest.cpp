@@ -303,6 +303,55 @@ TEST_F(TileCollisionTest, CollidersSharingCellsGetOneManifoldEach)
     EXPECT_EQ(0, toA.tileValue);
 }
 
+// A pair's contact goes out once a frame each way from the first cell the two share,
+// whether they share one cell, a few or the whole grid (sizes past the grid included).
+TEST_F(TileCollisionTest, APairGetsOneManifoldEachWayHoweverManyCellsItShares)
+{
+    struct Case
+    {
+        float halfA;
+        float halfB;
+        float dx;
+        float dy;
+    };
+    const Case cases[] = {
+        {4.0f, 4.0f, 2.0f, 0.0f},   {8.0f, 8.0f, 4.0f, 4.0f},    {12.0f, 8.0f, 6.0f, -3.0f},
+        {20.0f, 20.0f, 9.0f, 5.0f}, {40.0f, 30.0f, -7.0f, 11.0f}, {1e30f, 8.0f, 3.0f, 0.0f},
+        {1e30f, 1e30f, 0.0f, 0.0f}, {64.0f, 64.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.halfA << " " << c.halfB << " " << c.dx << " " << c.dy);
+        Reset();
+        Grid({}, 8, 8);
+        Actor& a = Add(-3.0f, -5.0f, c.halfA, c.halfA);
+        Actor& b = Add(-3.0f + c.dx, -5.0f + c.dy, c.halfB, c.halfB);
+        for (int frame = 1; frame <= 3; ++frame)
+        {
+            system.Update(0.016f);
+            ASSERT_EQ(static_cast<size_t>(frame), a.recorder->received.size());
+            ASSERT_EQ(static_cast<size_t>(frame), b.recorder->received.size());
+            EXPECT_EQ(b.collider, a.recorder->received.back().other);
+            EXPECT_EQ(a.collider, b.recorder->received.back().other);
+            EXPECT_EQ(static_cast<size_t>(2), system.GetManifoldsLastUpdate());
+        }
+    }
+}
+
+// A collider registered under a second handle is still one collider: pushed by each cell
+// once and in each of its pairs once.
+TEST_F(TileCollisionTest, OneColliderUnderTwoHandlesIsWalkedOnce)
+{
+    Grid({0, 0, 0, 0, 1, 0, 0, 0, 0});
+    Actor& a = Add(12.0f, 0.0f);
+    Actor& b = Add(14.0f, 2.0f);
+    system.RegisterCollider(GSlotMapKey(9, 8), a.collider);
+    system.Update(0.016f);
+    EXPECT_EQ(2u, a.recorder->received.size()); // the tile's and b's
+    EXPECT_EQ(2u, b.recorder->received.size());
+    EXPECT_EQ(4u, system.GetManifoldsLastUpdate());
+}
+
 TEST_F(TileCollisionTest, LeavingACellEndsItsContacts)
 {
     Grid({}, 8, 3);
