@@ -2,6 +2,7 @@
 
 #include "engine/core/ResourceManager.h"
 #include "engine/core/SerializerBase.h"
+#include "engine/core/XmlDocumentLoad.h"
 #include "engine/core/XmlFile.h"
 #include "engine/core/XmlReader.h"
 #include "engine/core/XmlWriter.h"
@@ -9,7 +10,12 @@
 
 #include <tinyxml.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 using namespace Tamrik;
 
@@ -21,6 +27,7 @@ namespace
 
 const char* const kFolder = "Brellomar";
 const char* const kFileName = "morv.sav";
+const char* const kPreviousFileName = "morv.sav.bak";
 
 // Level ids become element names. One that is no XML name would make the whole file
 // unreadable next time, losing every level's results, so such a level is not written.
@@ -41,6 +48,43 @@ bool IsXmlName(const std::string& name)
         }
     }
     return true;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return !path.empty() && ::stat(path.c_str(), &info) == 0;
+}
+
+// The save to read: the main one, or the one kept before it when the main one is there but
+// does not read. A missing main save means no progress, whatever was kept.
+std::unique_ptr<XmlFile> OpenSave()
+{
+    const std::string path = GetAppDataFilePath(kFolder, kFileName);
+    std::unique_ptr<XmlFile> file(new XmlFile(false, path));
+    if (file->IsLoaded() || !Exists(path))
+    {
+        return file;
+    }
+    return std::unique_ptr<XmlFile>(new XmlFile(false, GetAppDataFilePath(kFolder, kPreviousFileName)));
+}
+
+// Copies the save about to be replaced, if it reads, so a later damage to the new one
+// still leaves this one.
+void KeepPreviousSave()
+{
+    const std::string path = GetAppDataFilePath(kFolder, kFileName);
+    TiXmlDocument document;
+    if (!Exists(path) || !LoadXmlDocument(document, path))
+    {
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.good() || in.eof())
+    {
+        WriteFileAtomically(GetAppDataFilePath(kFolder, kPreviousFileName), text);
+    }
 }
 
 } // namespace
@@ -77,12 +121,12 @@ void LevelInfoProvider::Load(const std::string& id)
     {
         return;
     }
-    XmlFile file(false, path);
-    if (!file.IsLoaded())
+    std::unique_ptr<XmlFile> file = OpenSave();
+    if (!file->IsLoaded())
     {
         return;
     }
-    XmlReader* reader = file.CreateReader();
+    XmlReader* reader = file->CreateReader();
     if (!reader->Enter(id))
     {
         return;
@@ -91,6 +135,9 @@ void LevelInfoProvider::Load(const std::string& id)
     SerializeField(reader, "Artifacts", info->artifacts);
     SerializeField(reader, "Perfect", info->perfect);
     SerializeField(reader, "Complete", info->complete);
+    // A damaged or edited count would show as "5/2" and never go down again.
+    info->coins = std::clamp(info->coins, 0, std::max(info->coinCount, 0));
+    info->artifacts = std::clamp(info->artifacts, 0, std::max(info->artifactCount, 0));
 }
 
 bool LevelInfoProvider::RecordResult(const std::string& id, int coins, int artifacts, bool perfect,
@@ -133,6 +180,7 @@ bool LevelInfoProvider::WriteSave() const
         SerializeField(&writer, "Complete", info->complete);
         writer.Leave();
     }
+    KeepPreviousSave();
     return SaveXmlAtomically(document, GetAppDataFilePath(kFolder, kFileName));
 }
 

@@ -20,7 +20,10 @@ protected:
 };
 
 // The levels' information, made from their headers on demand, filled from the save
-// file "morv.sav" at start-up and written back after every win.
+// file "morv.sav" at start-up and written back after every win. Each write first keeps
+// the save it replaces, when that one reads, as "morv.sav.bak" beside it; a save that is
+// there but does not read is passed over for that one, so one damaged file loses no more
+// than the last win.
 class LevelInfoProvider : public ILevelInfoProvider
 {
 public:
@@ -35,7 +38,8 @@ public:
     // even when that fails (the answer is then none).
     const ILevelInfo* GetLevelInfo(const std::string& id) override;
 
-    // The record, then that level's results from the save file.
+    // The record, then that level's results from the save file. Counts beyond the level's
+    // own totals (or below 0) are cut to them.
     void Load(const std::string& id);
 
     // Merges a won level's result and rewrites the save file. Answers whether the file

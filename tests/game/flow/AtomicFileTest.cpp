@@ -62,7 +62,7 @@ TEST_F(AtomicFileTest, LeftoverTemporariesOfTheFileGoBeforeTheNextWrite)
             {
                 Write(folder + "/" + leftover, std::string(4096, 'x'));
             }
-            const std::vector<std::string> kept{leaf + ".bak",         leaf + ".tmp-abc12",
+            const std::vector<std::string> kept{leaf + ".old",         leaf + ".tmp-abc12",
                                                 leaf + ".tmp-abc1234", leaf + ".tmp-ab!123",
                                                 other + ".tmp-abc123", "x" + leaf + ".tmp-abc123"};
             for (const std::string& name : kept)
@@ -85,6 +85,13 @@ TEST_F(AtomicFileTest, LeftoverTemporariesOfTheFileGoBeforeTheNextWrite)
             EXPECT_EQ(written, !diskFull);
             std::vector<std::string> expected = kept;
             expected.push_back(leaf);
+            // A save about to be replaced is kept beside it first, when it reads (and this one
+            // is small enough to be kept even on the nearly full disk).
+            const bool keepsPrevious = leaf == "morv.sav";
+            if (keepsPrevious)
+            {
+                expected.push_back(leaf + ".bak");
+            }
             expected.push_back(leaf + ".tmp-dir123");
             expected.push_back(leaf + ".tmp-lnk123");
             std::sort(expected.begin(), expected.end());
@@ -97,6 +104,10 @@ TEST_F(AtomicFileTest, LeftoverTemporariesOfTheFileGoBeforeTheNextWrite)
             else
             {
                 EXPECT_NE(now.find("<?xml"), std::string::npos);
+            }
+            if (keepsPrevious)
+            {
+                EXPECT_EQ(Read(folder + "/" + leaf + ".bak"), "<old/>");
             }
             for (const std::string& name : kept)
             {

@@ -116,9 +116,11 @@ protected:
         Write("res/objects/coin.gobj", "<Object><Name>coin</Name><Transform/></Object>");
         Write("res/objects/arti-fact.gobj", "<Object><Name>arti-fact</Name><Transform/></Object>");
         Write("res/objects/player.gobj", "<Object><Name>player</Name><Transform/><FakePlayer/></Object>");
-        Write("res/levels/one.lvl", Level("level-name One background-music one.xm", "5 5 6 7", 4));
-        Write("res/levels/two.lvl", Level("level-name Two", "5 7", 2));
-        Write("res/levels/three.lvl", Level("level-name Three is-boss true", "7 6 6", 3));
+        // The headers give what the levels hold: results read back are cut to it.
+        Write("res/levels/one.lvl",
+              Level("level-name One background-music one.xm coin-count 2 arti-fact-count 1", "5 5 6 7", 4));
+        Write("res/levels/two.lvl", Level("level-name Two coin-count 1", "5 7", 2));
+        Write("res/levels/three.lvl", Level("level-name Three is-boss true arti-fact-count 2", "7 6 6", 3));
     }
 
     void TearDown() override

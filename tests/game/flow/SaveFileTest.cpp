@@ -2,6 +2,8 @@
 
 #include "tests/game/flow/FlowTestDir.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -14,7 +16,7 @@ protected:
         list_ = {"level-2.lvl", "level-10.lvl", "bonus.lvl"};
         for (const std::string& id : list_)
         {
-            Write("res/levels/" + id, "BEGIN level-name " + id + " coin-count 9 END");
+            Write("res/levels/" + id, "BEGIN level-name " + id + " coin-count 9 arti-fact-count 9 END");
         }
     }
 
@@ -43,6 +45,12 @@ void ExpectResults(const Morv::ILevelInfo* info, int coins, int artifacts, bool 
     EXPECT_EQ(info->GetArtifacts(), artifacts);
     EXPECT_EQ(info->IsPerfect(), perfect);
     EXPECT_EQ(info->IsComplete(), complete);
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TEST_F(SaveFileTest, MergeRules)
@@ -119,7 +127,8 @@ TEST_F(SaveFileTest, FileListsEveryRecordInByteOrder)
     EXPECT_NE(never.find("<Coins>0</Coins>"), std::string::npos) << never;
     EXPECT_NE(never.find("<Perfect>False</Perfect>"), std::string::npos) << never;
     EXPECT_NE(never.find("<Complete>False</Complete>"), std::string::npos) << never;
-    EXPECT_EQ(Entries(GameFolder()), std::vector<std::string>{"morv.sav"});
+    // The second write kept the first one's save beside it.
+    EXPECT_EQ(Sorted(Entries(GameFolder())), (std::vector<std::string>{"morv.sav", "morv.sav.bak"}));
 }
 
 TEST_F(SaveFileTest, ReadingTakesWhatIsPresent)
@@ -158,6 +167,82 @@ TEST_F(SaveFileTest, BrokenSaveLoadsAsNothingWonAndIsLeftAlone)
     std::unique_ptr<Morv::LevelInfoProvider> provider = StartUp();
     ASSERT_TRUE(provider->RecordResult("bonus.lvl", 2, 0, false, true));
     ExpectResults(StartUp()->GetLevelInfo("bonus.lvl"), 2, 0, false, true);
+}
+
+// One damaged save loses no more than the last win: the save each write replaces is kept
+// beside it and read in its place when the main one is there but does not read.
+TEST_F(SaveFileTest, ADamagedSaveFallsBackToTheOneBeforeIt)
+{
+    {
+        std::unique_ptr<Morv::LevelInfoProvider> provider = StartUp();
+        ASSERT_TRUE(provider->RecordResult("level-2.lvl", 3, 1, false, true));
+        EXPECT_EQ(Entries(GameFolder()), std::vector<std::string>{"morv.sav"}); // nothing to keep yet
+        ASSERT_TRUE(provider->RecordResult("bonus.lvl", 5, 2, true, true));
+    }
+    const std::string whole = Read(SavePath());
+    EXPECT_EQ(Sorted(Entries(GameFolder())), (std::vector<std::string>{"morv.sav", "morv.sav.bak"}));
+
+    struct Damage
+    {
+        const char* what;
+        std::string body;
+    };
+    const Damage damages[] = {
+        {"two bytes cut from the end", whole.substr(0, whole.size() - 2)},
+        {"cut in half", whole.substr(0, whole.size() / 2)},
+        {"emptied", ""},
+        {"overwritten", "\x01\x02garbage"},
+    };
+    for (const Damage& damage : damages)
+    {
+        SCOPED_TRACE(damage.what);
+        Write(SavePath(), damage.body);
+        std::unique_ptr<Morv::LevelInfoProvider> provider = StartUp();
+        ExpectResults(provider->GetLevelInfo("level-2.lvl"), 3, 1, false, true);
+        ExpectResults(provider->GetLevelInfo("bonus.lvl"), 0, 0, false, false);
+    }
+
+    // The next win writes a whole save from what was kept, and the damaged one is not kept.
+    const std::string kept = Read(GameFile("morv.sav.bak"));
+    {
+        std::unique_ptr<Morv::LevelInfoProvider> provider = StartUp();
+        ASSERT_TRUE(provider->RecordResult("level-10.lvl", 1, 0, false, true));
+    }
+    EXPECT_EQ(Read(GameFile("morv.sav.bak")), kept);
+    std::unique_ptr<Morv::LevelInfoProvider> provider = StartUp();
+    ExpectResults(provider->GetLevelInfo("level-2.lvl"), 3, 1, false, true);
+    ExpectResults(provider->GetLevelInfo("level-10.lvl"), 1, 0, false, true);
+
+    // A save that was removed is no progress: the kept one does not bring it back.
+    ::remove(SavePath().c_str());
+    ExpectResults(StartUp()->GetLevelInfo("level-2.lvl"), 0, 0, false, false);
+}
+
+// Counts come back within the level's totals (9 coins and 2 arti-facts here), whatever the
+// file says.
+TEST_F(SaveFileTest, CountsAreCutToTheLevelsTotals)
+{
+    Write("res/levels/level-2.lvl", "BEGIN level-name Two coin-count 9 arti-fact-count 2 END");
+    struct Case
+    {
+        const char* coins;
+        const char* artifacts;
+        int expectedCoins, expectedArtifacts;
+    };
+    const Case cases[] = {
+        {"99999999999", "5", 9, 2},
+        {"10", "3", 9, 2},
+        {"-4", "-2147483648", 0, 0},
+        {"9", "2", 9, 2},
+        {"4", "1", 4, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.coins) + " " + c.artifacts);
+        Write(SavePath(), std::string("<Save><level-2.lvl><Coins>") + c.coins + "</Coins><Artifacts>" + c.artifacts +
+                              "</Artifacts></level-2.lvl></Save>");
+        ExpectResults(StartUp()->GetLevelInfo("level-2.lvl"), c.expectedCoins, c.expectedArtifacts, false, false);
+    }
 }
 
 TEST_F(SaveFileTest, FailedWriteLeavesTheOldSaveWhole)
