@@ -1,5 +1,7 @@
 #include "engine/core/XmlDocumentLoad.h"
 
+#include "engine/platform/RefusedFile.h"
+
 #include <tinyxml.h>
 
 #include <sys/stat.h>
@@ -96,15 +98,24 @@ bool NestsTooDeep(const std::vector<char>& text, std::size_t size)
     return false;
 }
 
+bool Refused(const std::string& path, const std::string& reason)
+{
+    Platform::ReportRefusedFile(path, reason);
+    return false;
+}
+
 } // namespace
 
-bool ParseXmlDocument(TiXmlDocument& document, const char* data, std::size_t size)
+bool ParseXmlDocument(TiXmlDocument& document, const char* data, std::size_t size, std::string* reason)
 {
+    std::string ignored;
+    std::string& why = reason != nullptr ? *reason : ignored;
     try
     {
         document.Clear();
-        if (data == nullptr || size > MaxXmlFileBytes)
+        if (data == nullptr || size == 0 || size > MaxXmlFileBytes)
         {
+            why = size > MaxXmlFileBytes ? "larger than 16 MB" : "empty file";
             return false;
         }
         std::vector<char> text;
@@ -127,12 +138,15 @@ bool ParseXmlDocument(TiXmlDocument& document, const char* data, std::size_t siz
         const std::size_t length = text.size();
         if (NestsTooDeep(text, length))
         {
+            why = "elements nested deeper than 256";
             return false;
         }
         text.insert(text.end(), TerminatorBytes, '\0');
         document.Parse(text.data(), nullptr, TIXML_DEFAULT_ENCODING);
         if (document.Error())
         {
+            why = std::string("not well-formed XML (") + document.ErrorDesc() +
+                  (document.ErrorRow() > 0 ? ", line " + std::to_string(document.ErrorRow()) : std::string()) + ")";
             document.Clear(); // no caller may see half a document
             return false;
         }
@@ -140,6 +154,7 @@ bool ParseXmlDocument(TiXmlDocument& document, const char* data, std::size_t siz
     }
     catch (const std::exception&)
     {
+        why = "no memory to read it";
         document.Clear();
         return false;
     }
@@ -149,10 +164,13 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::string& path)
 {
     document.Clear();
     struct stat info;
-    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<unsigned long long>(info.st_size) > MaxXmlFileBytes)
+    if (path.empty() || stat(path.c_str(), &info) != 0)
     {
         return false;
+    }
+    if (!S_ISREG(info.st_mode) || static_cast<unsigned long long>(info.st_size) > MaxXmlFileBytes)
+    {
+        return Refused(path, S_ISREG(info.st_mode) ? "larger than 16 MB" : "not a regular file");
     }
     std::vector<char> bytes;
     try
@@ -160,7 +178,7 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::string& path)
         std::ifstream file(path, std::ios::binary);
         if (!file)
         {
-            return false;
+            return Refused(path, "cannot be read");
         }
         bytes.resize(static_cast<std::size_t>(info.st_size));
         file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -169,10 +187,11 @@ bool LoadXmlDocument(TiXmlDocument& document, const std::string& path)
     }
     catch (const std::exception&)
     {
-        return false;
+        return Refused(path, "cannot be read");
     }
     document.SetValue(path); // as TinyXML's own loading names the document
-    return ParseXmlDocument(document, bytes.data(), bytes.size());
+    std::string reason;
+    return ParseXmlDocument(document, bytes.data(), bytes.size(), &reason) || Refused(path, reason);
 }
 
 } // namespace Tamrik

@@ -19,11 +19,12 @@ constexpr int MaxXmlDepth = 256;
 // the end of its text (inside a multi-byte character cut off by the end), so the text is
 // copied with a run of NUL bytes behind it. Line ends are normalised to '\n' as TinyXML's
 // own file loading does. A document that fails to parse, or nests elements deeper than
-// MaxXmlDepth, is left empty.
-bool ParseXmlDocument(TiXmlDocument& document, const char* data, std::size_t size);
+// MaxXmlDepth, is left empty, and reason (if given) says why.
+bool ParseXmlDocument(TiXmlDocument& document, const char* data, std::size_t size, std::string* reason = nullptr);
 
 // Loads an XML document from a regular file of at most MaxXmlFileBytes. Folders, devices
-// and anything TinyXML cannot take simply fail to load.
+// and anything TinyXML cannot take fail to load; a file that is there but fails is named
+// once on stderr with the reason (a missing one says nothing: many files are optional).
 bool LoadXmlDocument(TiXmlDocument& document, const std::string& path);
 
 } // namespace Tamrik

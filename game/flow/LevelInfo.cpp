@@ -3,6 +3,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/StringUtils.h"
 #include "engine/core/TokenReader.h"
+#include "engine/platform/RefusedFile.h"
 
 #include <climits>
 #include <fstream>
@@ -82,15 +83,22 @@ bool IsTrue(const std::string& text)
 std::unique_ptr<LevelInfo> ParseLevelHeaderFile(const std::string& id, const std::string& path,
                                                 const std::vector<std::string>& levelList)
 {
-    std::ifstream file(path.c_str());
-    if (path.empty() || !file)
+    if (path.empty())
     {
+        Platform::ReportRefusedFile(id, "level in the level list but not under res");
+        return nullptr;
+    }
+    std::ifstream file(path.c_str());
+    if (!file)
+    {
+        Platform::ReportRefusedFile(path, "level cannot be opened");
         return nullptr;
     }
     TokenReader reader(file);
     std::string token;
     if (!reader.NextToken(token) || token != "BEGIN")
     {
+        Platform::ReportRefusedFile(path, "level header not read: the file does not begin with BEGIN");
         return nullptr;
     }
 

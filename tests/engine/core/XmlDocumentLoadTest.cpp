@@ -162,6 +162,37 @@ TEST_F(XmlLoadTest, FailuresLeaveNothingBehindAndBuffersNeedNoTerminator)
     EXPECT_FALSE(Tamrik::ParseXmlDocument(document, nullptr, 0));
 }
 
+// Every XML file the game reads comes through here (configurations, scenes, skins, fonts,
+// prototypes, sound lists, dialogue, the level list, options and save): one that is there but
+// refused is named once on stderr with the reason; a missing one (often optional) says
+// nothing, and text parsed from memory has no name to give.
+TEST_F(XmlLoadTest, ARefusedFileIsNamedOnceWithTheReason)
+{
+    TiXmlDocument document;
+    const std::string bad = Write("bad.scn", "<s>\n<a>one</s>");
+    const std::string empty = Write("empty.gobj", "");
+    std::string nested;
+    for (int i = 0; i < 300; ++i)
+    {
+        nested += "<e>";
+    }
+    const std::string deep = Write("deep.skn", nested);
+    std::filesystem::create_directory(dir_ + "/folder.cfg");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Tamrik::LoadXmlDocument(document, bad));
+    EXPECT_FALSE(Tamrik::LoadXmlDocument(document, bad));
+    EXPECT_FALSE(Tamrik::LoadXmlDocument(document, empty));
+    EXPECT_FALSE(Tamrik::LoadXmlDocument(document, deep));
+    EXPECT_FALSE(Tamrik::LoadXmlDocument(document, dir_ + "/folder.cfg"));
+    EXPECT_FALSE(Tamrik::LoadXmlDocument(document, dir_ + "/missing.cfg"));
+    EXPECT_FALSE(Tamrik::ParseXmlDocument(document, "<a>", 3));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "brellomar: " + bad + ": not well-formed XML (Error reading end tag., line 2)\n" +
+                       "brellomar: " + empty + ": empty file\n" +
+                       "brellomar: " + deep + ": elements nested deeper than 256\n" + "brellomar: " + dir_ +
+                       "/folder.cfg: not a regular file\n");
+}
+
 TEST_F(XmlLoadTest, FilesBeyondTheSizeCapAreNotRead)
 {
     const std::string path = Write("huge.cfg", "<c/>");

@@ -1,3 +1,4 @@
+#include "engine/core/ResourceManager.h"
 #include "game/flow/LevelInfo.h"
 #include "game/flow/LevelInfoProvider.h"
 
@@ -83,6 +84,31 @@ TEST_F(LevelHeaderTest, MissingOrHeaderlessFilesGiveNoRecord)
     EXPECT_FALSE(Morv::ParseLevelHeader("empty.lvl", list_));
     EXPECT_FALSE(Morv::ParseLevelHeader("", list_));
     EXPECT_FALSE(Morv::ParseLevelHeaderFile("x", temp_ + "/res/levels", list_));
+}
+
+// A level the game cannot list is named once on stderr with the reason; the provider reads a
+// failed header once, so asking again says nothing more.
+TEST_F(LevelHeaderTest, ALevelWithoutARecordIsNamedOnceWithTheReason)
+{
+    Level("layers-first.lvl", "Graphics bg tiles.ts 0 0 0 0 1 1 5\nBEGIN level-name X END\n");
+    Level("good.lvl", "BEGIN level-name Good END");
+    list_ = {"layers-first.lvl", "nowhere.lvl", "good.lvl"};
+    Morv::LevelInfoProvider provider;
+    provider.AttachLevelList(&list_, nullptr);
+    testing::internal::CaptureStderr();
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const std::string& id : list_)
+        {
+            provider.Load(id);
+        }
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "brellomar: " + Tamrik::FindFile("layers-first.lvl") +
+                  ": level header not read: the file does not begin with BEGIN\n"
+                  "brellomar: nowhere.lvl: level in the level list but not under res\n");
+    EXPECT_EQ(provider.GetLevelInfo("layers-first.lvl"), nullptr);
+    EXPECT_NE(provider.GetLevelInfo("good.lvl"), nullptr);
 }
 
 TEST_F(LevelHeaderTest, TruncatedHeadersStopAtTheEndWithWhatWasRead)
