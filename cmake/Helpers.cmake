@@ -69,8 +69,13 @@ function(brellomar_discover_tests target)
   # Tests made one per level read the level list when they are listed: a changed list
   # links the program again, so that ctest lists them again.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/res/scripts/levels/level-list.lvls)
-  brellomar_test_group(${target} "." 60 180
-    ENVIRONMENT "BRELLOMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "SDL_AUDIODRIVER=dummy")
+  set(environment "BRELLOMAR_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "SDL_AUDIODRIVER=dummy")
+  if(BRELLOMAR_SANITIZE)
+    # The sanitizers' slow unwinder deadlocks on the unwind frames llvmpipe's JIT
+    # registers; softpipe compiles nothing.
+    list(APPEND environment "GALLIUM_DRIVER=softpipe")
+  endif()
+  brellomar_test_group(${target} "." 60 180 ENVIRONMENT ${environment})
 endfunction()
 
 # brellomar_test(name folder deps...): one GoogleTest program of every .cpp below folder.

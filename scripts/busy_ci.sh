@@ -3,28 +3,32 @@
 # same cores, as on a shared builder; then prints the whole run's time, the longest tests
 # and the slowest groups of each build, and removes the clone.
 #
-#   scripts/busy_ci.sh [-l LOOPS] [-c CPUS] [-r REV] [-k] N
+#   scripts/busy_ci.sh [-l LOOPS] [-c CPUS] [-r REV] [-n] [-k] N
 #
 # LOOPS busy loops (default 2N; 0 for a quiet run), CPUS the cores to pin to (a taskset
 # list; default the first N this shell may use), REV the commit to clone (default HEAD of
 # this checkout), -k keeps the clone. The run must end within 60 minutes. It uses DISPLAY
-# when set, as CI does; without one the test script starts its own Xvfb.
+# when set, as CI does; without one the test script starts its own Xvfb. When ccache is
+# there the builds go through it, as on a builder that keeps one, with paths taken relative
+# to the clone so that one clone's objects serve the next; -n builds without it.
 set -euo pipefail
 loops=""
 cpus=""
 rev=""
 keep=0
-while getopts "l:c:r:k" option; do
+cache=1
+while getopts "l:c:r:nk" option; do
   case "$option" in
     l) loops="$OPTARG" ;;
     c) cpus="$OPTARG" ;;
     r) rev="$OPTARG" ;;
+    n) cache=0 ;;
     k) keep=1 ;;
-    *) sed -n '2,11p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,13p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 1 ] && [[ "$1" =~ ^[1-9][0-9]*$ ]] || { sed -n '2,11p' "$0" >&2; exit 2; }
+[ $# -eq 1 ] && [[ "$1" =~ ^[1-9][0-9]*$ ]] || { sed -n '2,13p' "$0" >&2; exit 2; }
 cores="$1"
 loops="${loops:-$((2 * cores))}"
 limit=3600
@@ -50,6 +54,15 @@ git clone --quiet --no-local "$root" "$work/repo"
 git -C "$work/repo" checkout --quiet --detach "$rev"
 echo "busy_ci: $(git -C "$work/repo" log -1 --format='%h %s' | cut -c1-100)"
 echo "busy_ci: cores $cpus, $loops busy loops, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+if [ "$cache" = 1 ] && command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+  export CCACHE_BASEDIR="$work/repo" CCACHE_NOHASHDIR=1
+  echo "busy_ci: builds through ccache"
+else
+  unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
+  echo "busy_ci: builds without a compiler cache"
+fi
 
 for _ in $(seq 1 "$loops"); do
   taskset -c "$cpus" bash -c 'while :; do :; done' &

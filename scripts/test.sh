@@ -48,8 +48,12 @@ cmake --build "$root/build-asan" -j"$jobs"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 # SDL and Mesa keep some of what they allocate while a video mode is set; the full
-# unwinder lets the suppressions see the SDL frames under Mesa's.
+# unwinder lets the suppressions see the SDL frames under Mesa's (Mesa is unloaded before
+# the report, and its own frames have no names then).
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:fast_unwind_on_malloc=0:print_suppressions=0}"
+# That unwinder deadlocks on the unwind frames llvmpipe's JIT registers, so everything
+# here draws with softpipe, which compiles nothing (the tests set it too).
+export GALLIUM_DRIVER=softpipe
 (cd "$root/build-asan" && ctest --output-on-failure -j"$jobs" --timeout 600)
 
 if command -v clang++ >/dev/null 2>&1; then

@@ -6,25 +6,8 @@
 set -u
 cmake_command="$1"
 build="$2"
+source "$(dirname "$0")/own_display.sh"
 
-if ! command -v Xvfb >/dev/null || ! command -v import >/dev/null; then
-  if [ -n "${CI:-}" ]; then
-    echo "CI runs need Xvfb and ImageMagick (scripts/deps.sh installs them)"
-    exit 1
-  fi
-  echo "skipped: needs Xvfb and ImageMagick"
-  exit 77
-fi
-
-work="$(mktemp -d)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 fail() {
   echo "$1"
   [ -f "$work/out.txt" ] && sed 's/^/    /' "$work/out.txt" | tail -n 20
@@ -52,15 +35,7 @@ for size in 16 24 32 48 64 128 256; do
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon has the wrong size"
 done
 
-# A display of its own, so the picture is this program's alone.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-display=":$(head -n 1 "$work/display")"
+start_own_display || fail "Xvfb did not start"
 
 data_home="$work/data"
 mkdir -p "$data_home/Brellomar" "$work/elsewhere"
@@ -70,23 +45,18 @@ cd "$work/elsewhere"
 DISPLAY="$display" XDG_DATA_HOME="$data_home" "$program" >"$work/out.txt" 2>&1 &
 game_pid=$!
 
-# The menu draws bright text on a dark background; without its data the window shows
-# one flat colour. A sanitizer build on the software rasterizer takes a while.
+# A sanitizer build on the software rasterizer takes a while to draw its menu.
 drawn=0
 deadline=$((SECONDS + 120))
 while [ "$SECONDS" -lt "$deadline" ]; do
   kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid"; game_pid=""; fail "the game ended on its own (exit $?)"; }
-  if import -display "$display" -window root -crop 768x672+0+0 "$work/shot.png" 2>/dev/null; then
-    bright="$(convert "$work/shot.png" -colorspace Gray -threshold 50% -format '%[fx:mean]' info:)"
-    colours="$(identify -format '%k' "$work/shot.png")"
-    if awk -v b="$bright" -v c="$colours" 'BEGIN { exit !(b > 0.003 && b < 0.5 && c >= 4) }'; then
-      drawn=1
-      break
-    fi
+  if menu_drawn "$work/shot.png"; then
+    drawn=1
+    break
   fi
   sleep 0.5
 done
-[ "$drawn" -eq 1 ] || fail "the main menu did not draw (bright share ${bright:-?}, ${colours:-?} colours)"
+[ "$drawn" -eq 1 ] || fail "the main menu did not draw (bright share $menu_bright, $menu_colours colours)"
 
 kill -TERM "$game_pid"
 for _ in $(seq 1 300); do
@@ -99,4 +69,4 @@ rc=$?
 game_pid=""
 [ "$rc" -eq 0 ] || fail "the installed game ended with exit code $rc"
 [ ! -e "$work/elsewhere/res" ] || fail "the game made a res folder in the working directory"
-echo "installed to $prefix; the installed game drew its menu (bright share $bright, $colours colours) from another folder and stopped cleanly"
+echo "installed to $prefix; the installed game drew its menu (bright share $menu_bright, $menu_colours colours) from another folder and stopped cleanly"
