@@ -78,19 +78,24 @@ if [ "$status" != 0 ]; then
   echo "busy_ci: .ci/run failed with status $status; its last lines:"
   tail -n 60 "$work/ci.log"
 fi
-saved="${TMPDIR:-/tmp}/busy-ci-${rev:0:10}-$$.log"
-cp "$work/ci.log" "$saved"
-echo "busy_ci: the whole log is in $saved"
 
 # Each test's time from ctest's log; a group is a test's name up to its first '.' or '/'
-# (a GoogleTest suite, Replay, Mutation), its time the sum of its tests'.
+# (a GoogleTest suite, Replay, Mutation), its time the sum of its tests'. Also the tests
+# past the length a test may have (LONG seconds) and those that used more than a tenth of
+# their time-out (ctest's --timeout, DEFAULT, for tests without one of their own).
 report() {
-  local log="$1/Testing/Temporary/LastTest.log"
-  [ -f "$log" ] || { echo "  (no ctest log in $1)"; return; }
-  python3 - "$log" <<'EOF'
-import re, sys
+  local build="$1" long="$2" default="$3"
+  local log="$build/Testing/Temporary/LastTest.log"
+  [ -f "$log" ] || { echo "  (no ctest log in $build)"; return; }
+  # Listing the tests writes a new, empty log.
+  cp "$log" "$saved_logs/$(basename "$build")-LastTest.log"
+  log="$saved_logs/$(basename "$build")-LastTest.log"
+  (cd "$build" && ctest --show-only=json-v1 >"$work/tests.json" 2>/dev/null) || true
+  python3 - "$log" "$work/tests.json" "$long" "$default" <<'EOF_PY'
+import json, re, sys
+log, listing, long_limit, default = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
 times, name = {}, None
-for line in open(sys.argv[1], errors="replace"):
+for line in open(log, errors="replace"):
     m = re.match(r"\d+/\d+ Test: (.*)$", line)
     if m:
         name = m.group(1).strip()
@@ -99,24 +104,41 @@ for line in open(sys.argv[1], errors="replace"):
     if m and name:
         times[name] = float(m.group(1))
         name = None
+limits = {}
+try:
+    for test in json.load(open(listing))["tests"]:
+        for prop in test.get("properties", []):
+            if prop["name"] == "TIMEOUT":
+                limits[test["name"]] = float(prop["value"])
+except (OSError, ValueError, KeyError):
+    pass
 groups = {}
 for test, t in times.items():
-    key = re.split(r"[./]", test, maxsplit=1)[0]
-    groups.setdefault(key, []).append(t)
+    groups.setdefault(re.split(r"[./]", test, maxsplit=1)[0], []).append(t)
 print("  %d tests, %.0f s of test time" % (len(times), sum(times.values())))
 print("  longest tests:")
 for test, t in sorted(times.items(), key=lambda kv: -kv[1])[:8]:
-    print("    %7.1f s  %s" % (t, test))
+    print("    %7.1f s  %s (time-out %.0f s)" % (t, test, limits.get(test, default)))
 print("  slowest groups (sum of their tests, count, longest):")
 for key, ts in sorted(groups.items(), key=lambda kv: -sum(kv[1]))[:5]:
     print("    %7.1f s  %-28s %4d tests, longest %.1f s" % (sum(ts), key, len(ts), max(ts)))
-EOF
+over = [(t, n) for n, t in times.items() if t > long_limit]
+print("  past %.0f s: %s" % (long_limit, ", ".join("%s (%.0f s)" % (n, t) for t, n in sorted(over, reverse=True)) or "none"))
+close = [(t / limits.get(n, default), n, t) for n, t in times.items() if t * 10 > limits.get(n, default)]
+print("  more than a tenth of their time-out: %s" % (", ".join(
+    "%s (%.0f s of %.0f s)" % (n, t, limits.get(n, default)) for _, n, t in sorted(close, reverse=True)) or "none"))
+EOF_PY
 }
-for build in build build-asan; do
-  echo "== $build"
-  grep -A0 "Total Test time" "$work/ci.log" | sed -n "$([ $build = build ] && echo 1 || echo 2)p" | sed 's/^/  ctest /'
-  report "$work/repo/$build"
-done
+saved_logs="${TMPDIR:-/tmp}/busy-ci-${rev:0:10}-$$"
+mkdir -p "$saved_logs"
+cp "$work/ci.log" "$saved_logs/ci.log"
+echo "== build"
+grep "Total Test time" "$work/ci.log" | sed -n 1p | sed 's/^/  ctest /'
+report "$work/repo/build" 60 300
+echo "== build-asan"
+grep "Total Test time" "$work/ci.log" | sed -n 2p | sed 's/^/  ctest /'
+report "$work/repo/build-asan" 120 600
+echo "busy_ci: the logs are in $saved_logs"
 echo "busy_ci: .ci/run took ${elapsed} s ($((elapsed / 60)) min), status $status"
 if [ "$status" = 0 ] && [ "$elapsed" -gt "$limit" ]; then
   echo "busy_ci: passed, but past its $((limit / 60)) minutes"
