@@ -35,6 +35,7 @@
 #include "game/flow/Options.h"
 #include "game/program/Program.h"
 #include "tests/headless/FrameCapture.h"
+#include "tests/support/ClippedPictures.h"
 #include "tests/support/Display.h"
 #include "tests/support/RealProgramTest.h"
 
@@ -474,8 +475,11 @@ TEST_F(HeadlessEngine, PlaysTheDemonstrationLevelAndShowsALitScene)
     bool popped = false;
     const GSlotMapKey ballKey = ball->GetId();
 
-    // Pan across the hall and back to the exit, as a player would walk it.
+    // Pan across the hall and back to the exit, as a player would walk it. The pan is
+    // judged by the game's state: every draw call is made, but clipped to one pixel, so
+    // the software rasterizer has next to nothing to fill.
     const int kFrames = 300;
+    TestSupport::ClipPictures(true);
     Frames(kFrames, [&](int i) {
         const float t = std::min(1.0f, float(i) / 200.0f);
         MoveCamera(-128.0f + 240.0f * t, 0.0f);
@@ -504,6 +508,7 @@ TEST_F(HeadlessEngine, PlaysTheDemonstrationLevelAndShowsALitScene)
             EXPECT_EQ(0.0f, body->GetVelocity().y) << "the ball stops where it lands";
         }
     });
+    TestSupport::ClipPictures(false);
 
     // The lamp swept its whole range and its beam lit each side in turn.
     EXPECT_GE(angleMin, 40.0f);
