@@ -40,6 +40,10 @@ public:
     int layerIndex = 0;       // which collision grid tests it
     bool StaticGhost = false; // never pushed by tiles, no tile contacts
     bool Ghost = false;       // not read here; receivers of contacts may
+    // Where tile collision left the centre at the end of its last frame: a wall sends a
+    // collider back out on the side it came from.
+    Vector3 lastCentre;
+    bool hasLastCentre = false;
 
     EngineCore* GetCore() const { return core_; }
     // The owner's handlers of its contacts ("OnCollision"), found when tile collision

@@ -27,6 +27,10 @@ TileCollision* gInstance = nullptr;
 const char* const kEvents[] = {Events::kOnTileMapLoaded, Events::kOnTileMapUnloaded, Events::kOnPause};
 
 const float kDebugDepth = 100.0f;
+// The most a collider moves in a frame by itself (two cells); beyond it, it was put there.
+const float kLongestStep = 32.0f;
+// How far into a cell a collider that came from outside it may have been left.
+const float kContactSlack = 1.0f;
 
 // A grid coordinate truncated toward zero, clamped in float first to [-1, count] so that
 // NaN and huge values never become integers.
@@ -344,6 +348,15 @@ void TileCollision::Update(float dt)
         ProcessCells(*grids_[g], static_cast<int>(g));
     }
     lastSpans_.swap(spans_);
+    // Before any handler can remove a collider from the list.
+    for (const Entrant& entrant : entrants_)
+    {
+        if (const Transform* transform = entrant.collider->GetTransform())
+        {
+            entrant.collider->lastCentre = transform->GetPosition();
+            entrant.collider->hasLastCentre = true;
+        }
+    }
 
     // Handlers may change the colliders or even the grids, so each list is taken out
     // before it is sent.
@@ -653,6 +666,33 @@ void TileCollision::ResolveSolid(TileCollisionGrid& grid, const CellView& cell, 
         if (free[i] && (out < 0 || d[i] > d[out]))
         {
             out = i;
+        }
+    }
+    // Unless that face is the far side of the one it came in by since the last frame: a
+    // body that sank more than half-way into a floor one cell thick would be sent on through
+    // it. It goes back the way it came, or, with that way shut (a floor cell under a wall it
+    // landed against), this cell holds it and its neighbours push it out.
+    const Vector3& now = transform->GetPosition();
+    const Vector3& last = collider.lastCentre;
+    // A collider moved further since (placed, or carried back to a checkpoint) came from
+    // nowhere in particular.
+    if (out >= 0 && collider.hasLastCentre && std::fabs(now.x - last.x) <= kLongestStep &&
+        std::fabs(now.y - last.y) <= kLongestStep)
+    {
+        const Vector3& e = collider.extents;
+        const bool came[4] = {
+            last.x - e.x >= cell.boxMax.x - kContactSlack, last.y - e.y >= cell.boxMax.y - kContactSlack,
+            last.x + e.x <= cell.boxMin.x + kContactSlack, last.y + e.y <= cell.boxMin.y + kContactSlack};
+        if (came[(out + 2) % 4])
+        {
+            out = -1;
+            for (int i = 0; i < 4; ++i)
+            {
+                if (free[i] && came[i] && (out < 0 || d[i] > d[out]))
+                {
+                    out = i;
+                }
+            }
         }
     }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
@@ -1008,6 +1009,104 @@ TEST_P(WalkedLevel, ThePlayerLandsOnSeamsOfTheFloorAtSlowFrames)
                 if (sunk > 3)
                 {
                     FAIL() << "and so on";
+                }
+            }
+        }
+    }
+}
+
+// A floor one cell thick with room under it: a landing at a slow frame sinks more than
+// half-way into it, where its lower face is the nearer one, and he once dropped through
+// such a floor at random frame times. Walking or standing, dropped onto every other such
+// cell of a level at frames of 1/24 to 1/8 s, he must stop on the floor and stand on it.
+TEST_P(WalkedLevel, ThePlayerLandsOnThinFloorsAtSlowFrames)
+{
+    PlayLevel(GetParam());
+    const int width = CollisionLayer().width;
+    const int height = CollisionLayer().height;
+    std::vector<std::pair<int, int>> seams; // a floor cell with free space under it, and its row
+    for (int row = 3; row < height; ++row)
+    {
+        for (int column = 1; column < width; ++column)
+        {
+            // Floor for the walk on either side, so that he lands rather than walks off.
+            bool room = row + 1 < height && CellValue(column, row + 1) == 0;
+            for (int side = -2; room && side <= 2; ++side)
+            {
+                room = column + side >= 0 && column + side < width && CellValue(column + side, row) == 1;
+            }
+            // No lava or spikes a walk could reach: a catch takes him down through the floor.
+            for (int side = -5; room && side <= 5; ++side)
+            {
+                const int x = std::min(std::max(column + side, 0), width - 1);
+                room = CellValue(x, row) != CollisionTile::kHazard &&
+                       CellValue(x, row - 1) != CollisionTile::kHazard;
+            }
+            for (int above = 1; room && above <= 3; ++above)
+            {
+                room = CellValue(column, row - above) == 0;
+            }
+            // Some of each floor will do: the floors are made of the same cells.
+            if (room && (column + row) % 2 == 0)
+            {
+                seams.push_back({column, row});
+            }
+        }
+    }
+    ASSERT_FALSE(seams.empty());
+    // No notice or dialogue stops the world under a drop.
+    for (const char* name : {"popup-sign", "popup-once", "monologue"})
+    {
+        for (GameObject* object : Named(name))
+        {
+            objects_->DestroyObject(object->GetId());
+        }
+    }
+    MakePlayerUntouchable();
+    int sunk = 0;
+    for (uint64_t counts : {25u, 30u, 50u, 75u})
+    {
+        countsPerFrame_ = counts;
+        for (const auto& seam : seams)
+        {
+            const Vector3 cell = CellCentre(seam.first, seam.second);
+            const float standY = cell.y - 16.0f;
+            // Landing at the full fall speed of 150 from about two tiles up, dropped straight,
+            // walking, or carried fast sideways as off a whip swing.
+            for (float walk : {-200.0f, -60.0f, 0.0f, 60.0f, 200.0f})
+            {
+                for (float drop = 32.0f; drop < 39.0f; drop += 2.4f)
+                {
+                    SCOPED_TRACE("the thin floor of column " + std::to_string(seam.first) + " in row " +
+                                 std::to_string(seam.second) + ", from " + std::to_string(drop) +
+                                 " up, at 1/" + std::to_string(600 / counts) + " s a frame, moving at " +
+                                 std::to_string(walk));
+                    // The alarm is kept from filling, so no robots come to slow the frames.
+                    game_->GetLevelState().meter = 0.0f;
+                    Place(Player(), cell.x, standY - drop);
+                    BodyOf(Player())->SetVelocity(Vector3(walk, 150.0f, 0.0f, 0.0f));
+                    bool through = false;
+                    for (int frame = 0; frame < 12 && !through; ++frame)
+                    {
+                        core_->RunFrame();
+                        // Under the floor while his centre is still over one of its cells.
+                        const Vector3 at = PositionOf(Player());
+                        const int over = seam.first + static_cast<int>(std::lround((at.x - cell.x) / 16.0f));
+                        through = at.y > cell.y + 8.0f && std::abs(over - seam.first) <= 2 &&
+                                  CellValue(over, seam.second) == 1;
+                    }
+                    // A walk may take him off the floor's end, and the level's own objects may lift
+                    // him; dropped straight, he ends on the floor, not in it.
+                    const bool stands = walk != 0.0f || PositionOf(Player()).y < standY + 0.5f;
+                    sunk += stands && !through ? 0 : 1;
+                    EXPECT_FALSE(through) << "dropped through the floor to " << PositionOf(Player()).x << ", "
+                                          << PositionOf(Player()).y << " from above " << cell.x;
+                    EXPECT_TRUE(stands) << "ended at y " << PositionOf(Player()).y
+                                        << ", in the floor that starts at " << standY;
+                    if (sunk > 3)
+                    {
+                        FAIL() << "and so on";
+                    }
                 }
             }
         }

@@ -291,12 +291,13 @@ TEST_F(CollisionGolden, AThousandFramesMatchTheAllPairsResults)
         uint64_t hash;
     };
     // The hash after these frames, with the all-pairs search and solid cells that push a
-    // collider out through their nearest face open to free space.
+    // collider out through their nearest face open to free space, unless that sends it on
+    // through the cell it came into since the last frame.
     const Checkpoint kCheckpoints[] = {
-        {1, 0x4e5e91bd697d8d80ull},    {10, 0xf6cfc2e304ba8176ull},  {100, 0x8385ef6dd14e01a6ull},
-        {200, 0x54579ac624d2e81full},  {300, 0xc2ae5d1d1520f403ull}, {400, 0x844053cd17675558ull},
-        {500, 0x5dac1aefc3deda01ull},  {600, 0x2505c0b041503b9dull}, {700, 0x49d4db4809b703b5ull},
-        {800, 0x102de1c24959425dull},  {900, 0xfdf8291a6840f68cull}, {1000, 0xb881a540d3eac652ull},
+        {1, 0x4e5e91bd697d8d80ull},   {10, 0xf6cfc2e304ba8176ull},  {100, 0x8385ef6dd14e01a6ull},
+        {200, 0xe715e832556ea2daull}, {300, 0xd5053f3b20c913d3ull}, {400, 0x0dba8834f63b4e58ull},
+        {500, 0x250362a2a3a65c28ull}, {600, 0x6c6bf55746625108ull}, {700, 0x2227f80599db83e9ull},
+        {800, 0x21c4497b2ddc3197ull}, {900, 0x4265fc9228e573c2ull}, {1000, 0x6c20d8591612b9c8ull},
     };
     Hash hash;
     int solid = 0;
@@ -321,9 +322,9 @@ TEST_F(CollisionGolden, AThousandFramesMatchTheAllPairsResults)
         }
     }
     // The scene really has all the kinds of contact, and the counts match as well.
-    EXPECT_EQ(24612, solid);
-    EXPECT_EQ(5473, slope);
-    EXPECT_EQ(90398, pairs);
+    EXPECT_EQ(23252, solid);
+    EXPECT_EQ(5057, slope);
+    EXPECT_EQ(87056, pairs);
 }
 
 } // namespace

@@ -188,6 +188,71 @@ TEST_F(TileCollisionTest, SolidTilesPushOutThroughTheNearestOpenFaceOfTheCell)
     }
 }
 
+// A floor one cell thick with room under it: a landing at a slow frame takes a body more
+// than half-way in, where the lower face is the nearer one. The collider goes back out on
+// the side it came from in the last frame; placed there with no such frame, out by the
+// nearer face as before. At the foot of a wall the floor cell under the wall, whose only
+// open face is the lower one, holds the collider rather than sending it down.
+TEST_F(TileCollisionTest, ACollidingBodyLeavesBackTheWayItCame)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> grid;
+        float fromX, fromY, toX, toY;
+        bool cameFromAFrame;
+        float expectX, expectY;
+    };
+    const Case cases[] = {
+        {"landing 13 into a thin floor",
+         {0, 0, 0, 1, 1, 1, 0, 0, 0},
+         0.0f,
+         -16.0f,
+         0.0f,
+         -3.0f,
+         true,
+         0.0f,
+         -16.0f},
+        {"rising 13 into a thin ceiling",
+         {0, 0, 0, 1, 1, 1, 0, 0, 0},
+         0.0f,
+         16.0f,
+         0.0f,
+         3.0f,
+         true,
+         0.0f,
+         16.0f},
+        {"put 19 into it", {0, 0, 0, 1, 1, 1, 0, 0, 0}, 0.0f, -16.0f, 0.0f, 3.0f, false, 0.0f, 16.0f},
+        // The wall stands on the left of the floor; the body lands against it.
+        {"landing against a wall on a thin floor",
+         {1, 0, 0, 1, 1, 1, 0, 0, 0},
+         -3.0f,
+         -16.0f,
+         -8.0f,
+         -3.0f,
+         true,
+         -3.0f,
+         -16.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Grid(c.grid);
+        Actor& a = Add(c.fromX, c.fromY, 5.0f, 8.0f);
+        if (c.cameFromAFrame)
+        {
+            system.Update(0.016f);
+        }
+        a.body.Place(c.toX, c.toY);
+        system.Update(0.016f);
+        // The wall's own push and the floor's may take two frames between them.
+        system.Update(0.016f);
+        EXPECT_NEAR(c.expectX, a.Position().x, 1e-3f);
+        EXPECT_NEAR(c.expectY, a.Position().y, 1e-3f);
+    }
+}
+
 TEST_F(TileCollisionTest, PushesInEveryDirection)
 {
     struct Case
