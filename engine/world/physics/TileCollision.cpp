@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/WorldEvents.h"
+#include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/DebugDraw.h"
 #include "engine/world/render/Transform.h"
@@ -49,7 +50,7 @@ int TruncateCoordinate(float value, int count)
 
 bool IsFree(int value)
 {
-    return value == 0 || value >= 96;
+    return value == CollisionTile::kFree || value > CollisionTile::kLastBlocking;
 }
 
 float Dot3(const Vector3& a, const Vector3& b)
@@ -552,7 +553,7 @@ void TileCollision::ProcessCells(TileCollisionGrid& grid, int gridIndex)
         grid.CellBox(at.column, at.row, cell.boxMin, cell.boxMax);
         cell.corner = cell.boxMin;
         const unsigned* in = members.data() + at.first;
-        if (cell.tileValue >= 1 && cell.tileValue <= 95)
+        if (CollisionTile::IsBlocking(cell.tileValue))
         {
             for (unsigned i = 0; i < at.count; ++i)
             {
@@ -620,11 +621,11 @@ void TileCollision::AddTileManifold(TileCollisionGrid& grid, const Manifold& man
 
 void TileCollision::ResolveTile(TileCollisionGrid& grid, const CellView& cell, unsigned entrant)
 {
-    if (cell.tileValue == 1)
+    if (cell.tileValue == CollisionTile::kSolid)
     {
         ResolveSolid(grid, cell, entrant);
     }
-    else if (cell.tileValue == 2 || cell.tileValue == 3)
+    else if (CollisionTile::IsSlope(cell.tileValue))
     {
         ResolveSlope(grid, cell, entrant);
     }
@@ -645,7 +646,7 @@ void TileCollision::ResolveSolid(TileCollisionGrid& grid, const CellView& cell, 
         return;
     }
     manifold.colliding = true;
-    manifold.tileValue = 1;
+    manifold.tileValue = CollisionTile::kSolid;
     manifold.self = &collider;
 
     const Vector3& corner = cell.corner;
@@ -742,7 +743,7 @@ void TileCollision::ResolveSlope(TileCollisionGrid& grid, const CellView& cell, 
     {
         return;
     }
-    const bool floorRisesRight = cell.tileValue == 2;
+    const bool floorRisesRight = cell.tileValue == CollisionTile::kSlopeRisingRight;
     // Past the slope's high side the collider stands on the tile's top edge.
     if (floorRisesRight ? collider.boxMax.x > cell.boxMax.x : collider.boxMin.x < cell.boxMin.x)
     {
@@ -889,7 +890,7 @@ bool TileCollision::HasLineOfSight(const Vector3& target, const Vector3& viewer)
         {
             break;
         }
-        if (cell->tileValue == 1)
+        if (cell->tileValue == CollisionTile::kSolid)
         {
             return false;
         }
@@ -898,7 +899,7 @@ bool TileCollision::HasLineOfSight(const Vector3& target, const Vector3& viewer)
             return true;
         }
     }
-    return goal->tileValue != 1;
+    return goal->tileValue != CollisionTile::kSolid;
 }
 
 } // namespace Tamrik
