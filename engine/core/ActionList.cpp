@@ -7,13 +7,26 @@
 namespace Tamrik
 {
 
+namespace
+{
+// Room for a brain's usual few actions, taken when the brain is made.
+const size_t kRoom = 8;
+} // namespace
+
+ActionList::ActionList()
+{
+    active_.reserve(kRoom);
+    pendingAdds_.reserve(kRoom);
+    pendingRemoves_.reserve(kRoom);
+}
+
 ActionList::~ActionList()
 {
     updating_ = false;
     while (!active_.empty())
     {
         GameAction* action = active_.front();
-        active_.pop_front();
+        active_.erase(active_.begin());
         action->OnEnd();
         delete action;
     }
@@ -55,7 +68,7 @@ void ActionList::Add(GameAction* action)
 
 void ActionList::EndAndDelete(GameAction* action)
 {
-    active_.remove(action);
+    active_.erase(std::remove(active_.begin(), active_.end(), action), active_.end());
     // A deleted address may be reused by a later action; it must not stay marked.
     pendingRemoves_.erase(std::remove(pendingRemoves_.begin(), pendingRemoves_.end(), action),
                           pendingRemoves_.end());
@@ -103,7 +116,7 @@ void ActionList::Clear()
         return;
     }
     // Ends may add new actions; those belong to the emptied list and stay.
-    std::list<GameAction*> ending;
+    std::vector<GameAction*> ending;
     ending.swap(active_);
     for (GameAction* action : ending)
     {
@@ -111,6 +124,11 @@ void ActionList::Clear()
                               pendingRemoves_.end());
         action->OnEnd();
         delete action;
+    }
+    if (active_.empty())
+    {
+        ending.clear();
+        active_.swap(ending); // the room stays with the list
     }
 }
 
@@ -146,6 +164,12 @@ void ActionList::Update(float dt)
     for (GameAction* action : adds)
     {
         Add(action);
+    }
+    // The room goes back for the next walk's adds, unless a start added more meanwhile.
+    if (pendingAdds_.empty())
+    {
+        adds.clear();
+        adds.swap(pendingAdds_);
     }
     // Taken one at a time: an end may remove (and so unmark) others.
     while (!pendingRemoves_.empty())

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <list>
 #include <vector>
 
 namespace Tamrik
@@ -14,7 +13,7 @@ class GameAction;
 class ActionList
 {
 public:
-    ActionList() = default;
+    ActionList();
     // Ends and deletes every running action; deletes actions still waiting to start.
     ~ActionList();
 
@@ -30,7 +29,7 @@ public:
     bool IsEmpty() const { return active_.empty(); }
     size_t GetCount() const { return active_.size(); }
     GameAction* GetFront() const { return active_.empty() ? nullptr : active_.front(); }
-    const std::list<GameAction*>& GetActions() const { return active_; }
+    const std::vector<GameAction*>& GetActions() const { return active_; }
     bool Contains(const GameAction* action) const;
     bool IsUpdating() const { return updating_; }
 
@@ -41,7 +40,8 @@ private:
     bool IsPendingRemove(const GameAction* action) const;
     void EndAndDelete(GameAction* action);
 
-    std::list<GameAction*> active_;
+    // Vectors that keep their room: a brain's actions come and go in play without allocating.
+    std::vector<GameAction*> active_;
     std::vector<GameAction*> pendingAdds_;
     std::vector<GameAction*> pendingRemoves_;
     bool updating_ = false;

@@ -48,22 +48,27 @@ std::vector<IInvocable*> EventTable::FindListeners(const std::string& name) cons
     return out;
 }
 
-bool EventTable::HasListeners(const std::string& name) const
+bool EventTable::HasListeners(std::string_view name) const
 {
-    return !FindListeners(name).empty();
+    auto it = lists_.find(name);
+    if (it == lists_.end())
+        return false;
+    return std::any_of(it->second.listeners.begin(), it->second.listeners.end(),
+                       [](const IInvocable* l) { return l != nullptr; });
 }
 
-void EventTable::Send(const std::string& name) { Deliver(name, nullptr); }
+void EventTable::Send(std::string_view name) { Deliver(name, nullptr); }
 
-void EventTable::SendWithArgs(const std::string& name, const ArgList& args) { Deliver(name, &args); }
+void EventTable::SendWithArgs(std::string_view name, const ArgList& args) { Deliver(name, &args); }
 
-void EventTable::Deliver(const std::string& name, const ArgList* args)
+void EventTable::Deliver(std::string_view name, const ArgList* args)
 {
     auto it = lists_.find(name);
     if (it == lists_.end())
         return;
     // Map nodes are stable, and the list is not erased while walking > 0.
     List& list = it->second;
+    const char* const text = it->first.c_str(); // the key: a node that stays while walking
     ++list.walking;
     for (size_t i = 0; i < list.listeners.size(); ++i)
     {
@@ -71,15 +76,15 @@ void EventTable::Deliver(const std::string& name, const ArgList* args)
         if (!listener)
             continue;
         if (args)
-            listener->Invoke(name.c_str(), *args);
+            listener->Invoke(text, *args);
         else
-            listener->Invoke(name.c_str());
+            listener->Invoke(text);
     }
     --list.walking;
     Settle(it);
 }
 
-void EventTable::Settle(std::map<std::string, List>::iterator it)
+void EventTable::Settle(Lists::iterator it)
 {
     List& list = it->second;
     if (list.walking > 0)
@@ -90,8 +95,8 @@ void EventTable::Settle(std::map<std::string, List>::iterator it)
                              list.listeners.end());
         list.holes = false;
     }
-    if (list.listeners.empty())
-        lists_.erase(it);
+    // An emptied list stays, with its room: listeners that come and go in play (an
+    // action's for its run) then subscribe without allocating.
 }
 
 } // namespace Tamrik

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tamrik
@@ -21,10 +22,11 @@ public:
     void Unsubscribe(const std::string& name, IInvocable* listener);
     // The listeners of a name in subscription order; empty when it has none.
     std::vector<IInvocable*> FindListeners(const std::string& name) const;
-    bool HasListeners(const std::string& name) const;
+    bool HasListeners(std::string_view name) const;
 
-    void Send(const std::string& name);
-    void SendWithArgs(const std::string& name, const ArgList& args);
+    // Sending looks the name up as it is given: an event sent every frame makes no string.
+    void Send(std::string_view name);
+    void SendWithArgs(std::string_view name, const ArgList& args);
 
 private:
     // Removed listeners leave a null hole while a walk is running, so indices stay put;
@@ -36,10 +38,11 @@ private:
         bool holes = false;
     };
 
-    void Deliver(const std::string& name, const ArgList* args);
-    void Settle(std::map<std::string, List>::iterator it);
+    using Lists = std::map<std::string, List, std::less<>>;
+    void Deliver(std::string_view name, const ArgList* args);
+    void Settle(Lists::iterator it);
 
-    std::map<std::string, List> lists_;
+    Lists lists_;
 };
 
 } // namespace Tamrik

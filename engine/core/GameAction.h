@@ -4,6 +4,8 @@
 #include "engine/core/GSlotMapKey.h"
 #include "engine/core/InvocableBase.h"
 
+#include <cstddef>
+
 namespace Tamrik
 {
 
@@ -44,6 +46,12 @@ public:
 
     // One list update's worth: the status of this frame (used by ActionList).
     int Step(float dt);
+
+    // Actions are made and deleted all through play (a jump, a lava ball's flight): their
+    // memory is kept in free lists by size and used again, so that one made in play does
+    // not allocate. The sanitizer build uses the plain heap, which checks every use.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size);
 
 protected:
     GSlotMapKey owner_;

@@ -11,6 +11,7 @@
 #include "engine/core/XmlReader.h"
 #include "engine/core/XmlWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -176,13 +177,22 @@ void GameObjectManager::Update(float)
         std::vector<GameObject*>& queue = queues_[current_];
         for (size_t i = 0; i < queue.size(); ++i)
         {
-            UninitializeObject(queue[i]);
+            if (queue[i] != nullptr)
+            {
+                UninitializeObject(queue[i]);
+            }
         }
         for (size_t i = 0; i < queue.size(); ++i)
         {
-            objects_.Remove(queue[i]->GetId());
-            queued_.erase(queue[i]);
-            DeleteObject(queue[i]);
+            // Out of the queue before it goes: a later object at the same address is not queued.
+            GameObject* object = queue[i];
+            if (object == nullptr)
+            {
+                continue;
+            }
+            queue[i] = nullptr;
+            objects_.Remove(object->GetId());
+            DeleteObject(object);
         }
         queue.clear();
         current_ = 1 - current_;
@@ -241,7 +251,7 @@ void GameObjectManager::InitializeObject(GameObject* object)
     object->PostInitialize();
     if (core_)
     {
-        core_->InvokeOnSystems(Events::kOnGameObjectInitialized, ArgList{Variant(key)});
+        core_->InvokeOnSystems(Events::kOnGameObjectInitialized, ReusedArgs{Variant(key)});
     }
 }
 
@@ -260,7 +270,6 @@ void GameObjectManager::DestroyObject(GameObject* object)
     }
     object->SetAlive(false);
     queues_[updating_ ? 1 - current_ : current_].push_back(object);
-    queued_.insert(object);
 }
 
 void GameObjectManager::DestroyAll()
@@ -281,7 +290,7 @@ void GameObjectManager::DestroyAll()
             objects_.Clear();
             for (GameObject* object : rest)
             {
-                queued_.erase(object);
+                Unqueue(object);
                 DeleteObject(object);
             }
             break;
@@ -298,14 +307,13 @@ void GameObjectManager::DestroyAll()
         for (GameObject* object : round)
         {
             objects_.Remove(object->GetId());
-            queued_.erase(object);
+            Unqueue(object);
             DeleteObject(object);
         }
     }
     objects_.Clear();
     queues_[0].clear();
     queues_[1].clear();
-    queued_.clear();
     for (GameObject* object : unplaced_)
     {
         DeleteObject(object);
@@ -459,7 +467,7 @@ void GameObjectManager::UninitializeObject(GameObject* object)
 {
     if (core_)
     {
-        core_->InvokeOnSystems(Events::kOnGameObjectUninitializing, ArgList{Variant(object->GetId())});
+        core_->InvokeOnSystems(Events::kOnGameObjectUninitializing, ReusedArgs{Variant(object->GetId())});
     }
     object->Uninitialize();
 }
@@ -475,7 +483,23 @@ void GameObjectManager::DeleteObject(GameObject* object)
 
 bool GameObjectManager::IsQueued(const GameObject* object) const
 {
-    return queued_.count(object) != 0;
+    // The queues are short (what dies in one frame): a search costs less than a set's nodes.
+    for (const std::vector<GameObject*>& queue : queues_)
+    {
+        if (object != nullptr && std::find(queue.begin(), queue.end(), object) != queue.end())
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void GameObjectManager::Unqueue(const GameObject* object)
+{
+    for (std::vector<GameObject*>& queue : queues_)
+    {
+        std::replace(queue.begin(), queue.end(), const_cast<GameObject*>(object), static_cast<GameObject*>(nullptr));
+    }
 }
 
 void RegisterCoreComponentCreators(GameObjectManager& manager)

@@ -89,13 +89,14 @@ private:
     void UninitializeObject(GameObject* object);
     void DeleteObject(GameObject* object);
     bool IsQueued(const GameObject* object) const;
+    void Unqueue(const GameObject* object);
     // The fan-out to objects, for names the manager does not bind.
     bool InvokeOnObjects(const char* name, const ArgList& args, Variant* result);
 
     GSlotMap<GameObject> objects_;
+    // What is to be deleted; an entry already deleted is null.
     std::vector<GameObject*> queues_[2];
     int current_ = 0;
-    std::unordered_set<const GameObject*> queued_;
     // Created without initialisation and not yet handed to InitializeObject.
     std::unordered_set<GameObject*> unplaced_;
     unsigned serial_ = 1;

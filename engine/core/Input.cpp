@@ -100,6 +100,7 @@ void Input::Bind(unsigned action, KeyCode key)
     }
     actions_[action].keys.push_back(key);
     keys_[key] = action;
+    held_.reserve(keys_.size());
 }
 
 void Input::Initialize(EngineCore* core)
@@ -225,7 +226,7 @@ void Input::Send(const char* name, const ArgList& args)
 
 void Input::KeyChange(KeyCode key, int state)
 {
-    Send(Events::kOnKeyEvent, ArgList{Variant(static_cast<unsigned int>(key)), Variant(state)});
+    Send(Events::kOnKeyEvent, ReusedArgs{Variant(static_cast<unsigned int>(key)), Variant(state)});
 
     // Looked up after the event: its listeners may have bound keys.
     auto bound = keys_.find(key);
@@ -239,14 +240,15 @@ void Input::KeyChange(KeyCode key, int state)
     {
         // A key already held counts once: the window system may have lost its release,
         // and a second count would keep the action held after the next release.
-        if (!held_.insert(key).second)
+        if (std::find(held_.begin(), held_.end(), key) != held_.end())
         {
             return;
         }
+        held_.push_back(key);
         entry.count += 1;
         if (entry.count == 1)
         {
-            Send(Events::kOnActionEvent, ArgList{Variant(static_cast<unsigned int>(action)), Variant(1)});
+            Send(Events::kOnActionEvent, ReusedArgs{Variant(static_cast<unsigned int>(action)), Variant(1)});
         }
         else if (entry.count > static_cast<int>(entry.keys.size()))
         {
@@ -257,14 +259,17 @@ void Input::KeyChange(KeyCode key, int state)
     else
     {
         // A release never seen pressed sends nothing.
-        if (held_.erase(key) == 0)
+        auto at = std::find(held_.begin(), held_.end(), key);
+        if (at == held_.end())
         {
             return;
         }
+        *at = held_.back();
+        held_.pop_back();
         entry.count -= 1;
         if (entry.count == 0)
         {
-            Send(Events::kOnActionEvent, ArgList{Variant(static_cast<unsigned int>(action)), Variant(0)});
+            Send(Events::kOnActionEvent, ReusedArgs{Variant(static_cast<unsigned int>(action)), Variant(0)});
         }
         else if (entry.count < 0)
         {

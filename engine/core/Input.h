@@ -7,7 +7,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 union SDL_Event;
@@ -98,8 +97,9 @@ private:
     std::unique_ptr<PadSource> padSource_;
     std::map<unsigned, Action> actions_;
     std::map<KeyCode, unsigned> keys_;
-    // The bound keys whose press is counted in their action and not yet released.
-    std::set<KeyCode> held_;
+    // The bound keys whose press is counted in their action and not yet released; room for
+    // every bound key is kept, so a press never allocates.
+    std::vector<KeyCode> held_;
     EventTable nativeEvents_;
     Pad pads_[Platform::kPadCount];
 };

@@ -192,10 +192,10 @@ void ResourceManager::StoreHeld(const std::string& kind, const std::string& name
     auto kindIt = resources_.find(kind);
     if (kindIt == resources_.end())
     {
-        kindIt = resources_.emplace(kind, std::map<std::string, Held>()).first;
+        kindIt = resources_.emplace(kind, std::map<std::string, Held, std::less<>>()).first;
         kindOrder_.push_back(kind);
     }
-    std::map<std::string, Held>& entries = kindIt->second;
+    std::map<std::string, Held, std::less<>>& entries = kindIt->second;
     auto it = entries.find(name);
     if (it == entries.end())
     {
@@ -211,7 +211,7 @@ void ResourceManager::StoreHeld(const std::string& kind, const std::string& name
     }
 }
 
-const ResourceManager::Held* ResourceManager::FindHeld(const std::string& kind, const std::string& name) const
+const ResourceManager::Held* ResourceManager::FindHeld(std::string_view kind, std::string_view name) const
 {
     auto kindIt = resources_.find(kind);
     if (kindIt == resources_.end())

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -63,8 +64,8 @@ public:
     // shader programs), owned here by kind and name. A later one under the same name
     // replaces (deletes) the earlier.
     template <class T> void StoreResource(const std::string& kind, const std::string& name, T* resource);
-    // Null when there is none, or when it is not a T.
-    template <class T> T* FindResource(const std::string& kind, const std::string& name) const;
+    // Null when there is none, or when it is not a T. Looks up without making a string.
+    template <class T> T* FindResource(std::string_view kind, std::string_view name) const;
     // Calls fn(name, T&) for every resource of the kind that is a T, in name order.
     template <class T, class F> void ForEachResource(const std::string& kind, F fn) const;
 
@@ -82,7 +83,7 @@ private:
     };
     template <class T> static void DeleteAs(void* object) { delete static_cast<T*>(object); }
     void StoreHeld(const std::string& kind, const std::string& name, Held held);
-    const Held* FindHeld(const std::string& kind, const std::string& name) const;
+    const Held* FindHeld(std::string_view kind, std::string_view name) const;
 
     void Walk(int pass);
     void LoadFile(int pass, const std::string& path, const std::string& leaf);
@@ -91,7 +92,8 @@ private:
     void LoadConfigFile(const std::string& path, const std::string& leaf);
     void LoadPrototype(const std::string& path, const std::string& leaf);
 
-    std::map<std::string, std::map<std::string, Held>> resources_;
+    // Searched by views: a look-up in play makes no string.
+    std::map<std::string, std::map<std::string, Held, std::less<>>, std::less<>> resources_;
     std::vector<std::string> kindOrder_; // deletion order: as first stored
     std::map<std::string, std::string> vertexSources_;
     std::map<std::string, std::string> fragmentSources_;
@@ -112,7 +114,7 @@ void ResourceManager::StoreResource(const std::string& kind, const std::string& 
     StoreHeld(kind, name, Held{std::type_index(typeid(T)), {resource, &DeleteAs<T>}});
 }
 
-template <class T> T* ResourceManager::FindResource(const std::string& kind, const std::string& name) const
+template <class T> T* ResourceManager::FindResource(std::string_view kind, std::string_view name) const
 {
     const Held* held = FindHeld(kind, name);
     if (!held || held->type != std::type_index(typeid(T)))

@@ -4,6 +4,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include <cmath>
+#include <deque>
 #include <limits>
 
 namespace Tamrik
@@ -145,6 +146,29 @@ const ArgList& EmptyArgs()
 {
     static const ArgList empty;
     return empty;
+}
+
+namespace
+{
+// A deque: a deeper list added leaves the outer ones, still being sent, where they are.
+thread_local std::deque<ArgList> tReused;
+thread_local size_t tReusedDepth = 0;
+} // namespace
+
+ReusedArgs::ReusedArgs(std::initializer_list<Variant> values)
+{
+    if (tReusedDepth == tReused.size())
+    {
+        tReused.emplace_back();
+    }
+    args_ = &tReused[tReusedDepth++];
+    args_->assign(values);
+}
+
+ReusedArgs::~ReusedArgs()
+{
+    args_->clear(); // keeps the room, lets go of any text
+    --tReusedDepth;
 }
 
 } // namespace Tamrik

@@ -3,6 +3,7 @@
 #include "engine/core/GSlotMapKey.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -75,5 +76,22 @@ typedef std::vector<Variant> ArgList;
 
 // The one shared empty argument list, made on first use.
 const ArgList& EmptyArgs();
+
+// The argument list of one send, taken from lists this thread keeps for reuse (one for each
+// depth of sends within sends), so that events sent in play allocate nothing once the
+// lists have grown: Send("OnKeyEvent", ReusedArgs{Variant(key), Variant(state)}).
+class ReusedArgs
+{
+public:
+    ReusedArgs(std::initializer_list<Variant> values);
+    ~ReusedArgs();
+    ReusedArgs(const ReusedArgs&) = delete;
+    ReusedArgs& operator=(const ReusedArgs&) = delete;
+
+    operator const ArgList&() const { return *args_; }
+
+private:
+    ArgList* args_;
+};
 
 } // namespace Tamrik

@@ -433,8 +433,8 @@ void UiElement::SetColor(UiColorKind kind, const UiColor& color)
 void UiElement::SendEvent(const char* name, UiEventArgs* args)
 {
     std::shared_ptr<EventTable> events = events_;
-    events->SendWithArgs(
-        name, ArgList{Variant(static_cast<const void*>(this)), Variant(static_cast<const void*>(args))});
+    events->SendWithArgs(name,
+                         ReusedArgs{Variant(static_cast<const void*>(this)), Variant(static_cast<const void*>(args))});
 }
 
 bool UiElement::SendWindowFamilyEvent(int code, UiEventArgs* args)

@@ -98,9 +98,8 @@ GameObject* FindPlayer()
 
 GameObject* FindPlayer(const GameObjectManager& manager)
 {
-    std::vector<GSlotMapKey> keys;
-    manager.FindObjectsWithComponent(kCharacterControllerTypeId, keys);
-    return keys.empty() ? nullptr : manager.GetObject(keys.front());
+    // Asked by every eyeball every frame: no list.
+    return manager.FindFirstWithComponent(kCharacterControllerTypeId);
 }
 
 GameObject* GetContactObject(const Manifold* manifold)

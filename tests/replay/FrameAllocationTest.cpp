@@ -3,8 +3,16 @@
 // counts when the first caller outside the C and C++ runtimes is this program's own code
 // (the GL driver, SDL and X allocate as they please). The replay runner's own bookkeeping
 // between frames does not count either.
+//
+// Every level's winning replay is played so, keys and all: after its first 120 frames no
+// frame may allocate, but for a frame that makes objects or loads a level, and there only
+// on the way through making them: a game object's creation and initialisation (with what
+// the systems do when told of it), a UI scene's (a notice, the win scene), the level's load.
+#include "tests/replay/Playback.h"
+#include "tests/replay/ReplayFile.h"
 #include "tests/replay/ReplayGame.h"
 #include "tests/support/Display.h"
+#include "tests/support/ListedLevels.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +25,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -36,11 +47,29 @@ struct Trace
     void* frames[kDepth];
     int count;
     int times;
+    bool forObjects; // passes through the making of objects or the load of a level
+};
+
+// A table of distinct call chains with how often each allocated.
+struct Traces
+{
+    Trace held[kKept];
+    int kept = 0;
+    int total = 0;
+
+    void Add(const Trace& trace, int first, int times);
+    void Clear()
+    {
+        kept = 0;
+        total = 0;
+    }
 };
 
 std::atomic<bool> gCounting{false};
 std::atomic<int> gCount{0};
-Trace gTraces[kKept];
+Traces gFrame;  // this frame's, until it is judged
+Traces gFaults; // of frames that may not allocate, and not for objects in those that may
+Traces gExempt; // for the objects that frames made
 void* gProgramBase = nullptr;
 thread_local bool tInside = false;
 
@@ -60,36 +89,51 @@ bool IsHarness(const char* symbol)
     return symbol != nullptr && std::strstr(symbol, "ReplayGame7Observe") != nullptr;
 }
 
-// Each distinct call chain once, with how often it allocated.
-int gKept = 0;
-std::atomic_flag gKeeping = ATOMIC_FLAG_INIT;
-
-void KeepLocked(const Trace& trace, int first)
+// Where objects are made and levels loaded (mangled, as the exported symbols read).
+bool MakesObjects(const char* symbol)
 {
-    for (int i = 0; i < gKept; ++i)
+    static const char* const kMakers[] = {"GameObjectManager12CreateObject", "GameObjectManager16InitializeObject",
+                                          "GameObjectManager17CreateFromPalette", "GameSystem9LoadLevel",
+                                          "UiFactory11CreateScene"};
+    for (const char* maker : kMakers)
     {
-        Trace& held = gTraces[i];
-        if (held.count == trace.count &&
-            std::memcmp(held.frames + first, trace.frames + first, sizeof(void*) * (trace.count - first)) == 0)
+        if (symbol != nullptr && std::strstr(symbol, maker) != nullptr)
         {
-            ++held.times;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Traces::Add(const Trace& trace, int first, int times)
+{
+    total += times;
+    for (int i = 0; i < kept; ++i)
+    {
+        Trace& same = held[i];
+        if (same.count == trace.count && same.forObjects == trace.forObjects &&
+            std::memcmp(same.frames + first, trace.frames + first, sizeof(void*) * (trace.count - first)) == 0)
+        {
+            same.times += times;
             return;
         }
     }
-    if (gKept < kKept)
+    if (kept < kKept)
     {
-        gTraces[gKept] = trace;
-        gTraces[gKept].times = 1;
-        ++gKept;
+        held[kept] = trace;
+        held[kept].times = times;
+        ++kept;
     }
 }
+
+std::atomic_flag gKeeping = ATOMIC_FLAG_INIT;
 
 void Keep(const Trace& trace, int first)
 {
     while (gKeeping.test_and_set(std::memory_order_acquire))
     {
     }
-    KeepLocked(trace, first);
+    gFrame.Add(trace, first, 1);
     gKeeping.clear(std::memory_order_release);
 }
 
@@ -109,6 +153,7 @@ __attribute__((noinline)) void Note(void* caller)
     }
     bool ours = false;
     bool decided = false;
+    trace.forObjects = false;
     for (int i = first; i < trace.count; ++i)
     {
         Dl_info info;
@@ -121,6 +166,7 @@ __attribute__((noinline)) void Note(void* caller)
             ours = false;
             break;
         }
+        trace.forObjects = trace.forObjects || MakesObjects(info.dli_sname);
         if (!decided)
         {
             if (info.dli_fbase == gProgramBase)
@@ -145,7 +191,7 @@ __attribute__((noinline)) void Note(void* caller)
 void StartCounting()
 {
     gCount = 0;
-    gKept = 0;
+    gFrame.Clear();
     gCounting = true;
 }
 
@@ -155,13 +201,34 @@ int StopCounting()
     return gCount.load();
 }
 
-void PrintTraces()
+void PrintTraces(const Traces& traces)
 {
-    for (int i = 0; i < gKept; ++i)
+    for (int i = 0; i < traces.kept; ++i)
     {
-        std::fprintf(stderr, "%d allocations from:\n", gTraces[i].times);
-        backtrace_symbols_fd(gTraces[i].frames, gTraces[i].count, STDERR_FILENO);
+        std::fprintf(stderr, "%d allocations from:\n", traces.held[i].times);
+        backtrace_symbols_fd(traces.held[i].frames, traces.held[i].count, STDERR_FILENO);
     }
+    if (traces.kept == kKept)
+    {
+        std::fprintf(stderr, "(only the first %d call chains are kept)\n", kKept);
+    }
+}
+
+// The frame's chains through the making of objects go to the exempt, the others to the
+// faults; answers how many were faults, and whether the frame made objects.
+int JudgeFrame(bool& madeObjects)
+{
+    int faults = 0;
+    madeObjects = false;
+    for (int i = 0; i < gFrame.kept; ++i)
+    {
+        const Trace& trace = gFrame.held[i];
+        Traces& into = trace.forObjects ? gExempt : gFaults;
+        into.Add(trace, 0, trace.times);
+        faults += trace.forObjects ? 0 : trace.times;
+        madeObjects = madeObjects || trace.forObjects;
+    }
+    return faults;
 }
 
 } // namespace
@@ -241,7 +308,7 @@ TEST_F(FrameAllocations, NoneInTheMenuOrInPlayAfterWarmingUp)
     EXPECT_EQ(0, menu) << "in the main menu";
     if (menu != 0)
     {
-        PrintTraces();
+        PrintTraces(gFrame);
     }
 
     for (Tamrik::KeyCode key : {kDown, kUp, kReturn})
@@ -261,10 +328,99 @@ TEST_F(FrameAllocations, NoneInTheMenuOrInPlayAfterWarmingUp)
     EXPECT_EQ(0, play) << "in play";
     if (play != 0)
     {
-        PrintTraces();
+        PrintTraces(gFrame);
     }
     EXPECT_EQ("hud", game_.View().TopScene()) << game_.View().Describe();
 }
+
+const int kWarmUp = 120;
+
+std::string SourceDir()
+{
+    const char* source = std::getenv("BRELLOMAR_SOURCE_DIR");
+    return source != nullptr && source[0] != '\0' ? source : ".";
+}
+
+class LevelAllocations : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(LevelAllocations, NoneAfterWarmingUpButForTheObjectsItMakes)
+{
+    BRELLOMAR_REQUIRE_DISPLAY();
+    Dl_info info;
+    ASSERT_NE(0, dladdr(reinterpret_cast<void*>(&PrintTraces), &info));
+    gProgramBase = info.dli_fbase;
+    void* warm[4];
+    backtrace(warm, 4);
+
+    const std::string level = GetParam();
+    const std::string path = SourceDir() + "/tests/replay/replays/" + level.substr(0, level.rfind('.')) + ".replay";
+    std::ifstream in(path);
+    ASSERT_TRUE(in.good()) << "no replay wins " << level << " (" << path << ")";
+    ReplayScript replay;
+    std::string error;
+    ASSERT_TRUE(ParseReplay(in, replay, error)) << path << ": " << error;
+
+    gFaults.Clear();
+    gExempt.Clear();
+    int allocating = 0, exemptFrames = 0, most = 0, mostAt = 0;
+    std::vector<int> perFrame;    // each counted frame's faults
+    std::vector<int> faultFrames; // the first few, for the message
+    PlaybackOptions options;
+    options.resRoot = SourceDir();
+    options.pictures = false;
+    options.beforeFrame = [&](const ReplayGame& game) {
+        if (game.FrameNumber() >= kWarmUp)
+        {
+            StartCounting();
+        }
+    };
+    options.afterFrame = [&](const ReplayGame& game) {
+        if (!gCounting)
+        {
+            return;
+        }
+        StopCounting();
+        bool madeObjects = false;
+        const int faults = JudgeFrame(madeObjects);
+        perFrame.push_back(faults);
+        allocating += faults > 0 ? 1 : 0;
+        exemptFrames += madeObjects ? 1 : 0;
+        if (faults > most)
+        {
+            most = faults;
+            mostAt = game.FrameNumber();
+        }
+        if (faults > 0 && faultFrames.size() < 10)
+        {
+            faultFrames.push_back(game.FrameNumber());
+        }
+    };
+    std::ostringstream log;
+    ASSERT_TRUE(PlayReplay(replay, options, log)) << log.str();
+
+    // The figures, for comparing runs.
+    const int counted = int(perFrame.size());
+    std::sort(perFrame.begin(), perFrame.end());
+    std::printf("%s: %d frames counted, %d allocations in %d frames, %.3f a frame (median %d, at most %d, at frame "
+                "%d); %d frames made objects, %d allocations for them\n",
+                level.c_str(), counted, gFaults.total, allocating, counted > 0 ? double(gFaults.total) / counted : 0.0,
+                counted > 0 ? perFrame[counted / 2] : 0, most, mostAt, exemptFrames, gExempt.total);
+    std::string frames;
+    for (int frame : faultFrames)
+    {
+        frames += " " + std::to_string(frame);
+    }
+    EXPECT_EQ(0, gFaults.total) << "allocations in play, first at frames" << frames;
+    if (gFaults.total != 0)
+    {
+        PrintTraces(gFaults);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelData, LevelAllocations, ::testing::ValuesIn(TestSupport::ListedLevels()),
+                         TestSupport::LevelTestName);
 
 } // namespace
 } // namespace Replay

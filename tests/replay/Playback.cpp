@@ -182,6 +182,10 @@ bool PlayReplay(const ReplayScript& replay, const PlaybackOptions& options, std:
                 game.ShotNextFrame(shot.second);
             }
         }
+        if (options.beforeFrame)
+        {
+            options.beforeFrame(game);
+        }
         if (!game.Frame())
         {
             break;

@@ -24,7 +24,8 @@ struct PlaybackOptions
     int scale = 1;                                  // of the window; 0: as the res tree says
     bool pictures = true;                           // false: frames are drawn clipped away
     std::pair<int, int> wholeFrames{1, 0};          // with pictures off, frames still drawn whole
-    std::function<void(const ReplayGame&)> afterFrame; // called after every frame, when set
+    std::function<void(const ReplayGame&)> beforeFrame; // called just before every frame runs, its input given
+    std::function<void(const ReplayGame&)> afterFrame;  // called after every frame, when set
     // The run's frame time in place of the replay's own; its input and expectations then
     // fall on the frames of the same game time.
     bool frameTimeGiven = false;

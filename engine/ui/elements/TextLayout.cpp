@@ -97,9 +97,10 @@ int ParseAlignmentName(const std::string& word)
     return UiAlign::Left;
 }
 
-std::vector<TextLine> WrapText(const Font& font, const std::string& text, int width)
+namespace
 {
-    std::vector<TextLine> lines;
+template <class F> void ForEachWrappedLine(const Font& font, const std::string& text, int width, F take)
+{
     const int size = static_cast<int>(text.size());
     int p = 0;
     while (p < size)
@@ -116,10 +117,30 @@ std::vector<TextLine> WrapText(const Font& font, const std::string& text, int wi
         TextLine line;
         line.start = p;
         line.length = m;
-        lines.push_back(line);
+        take(line);
         p += m;
     }
+}
+} // namespace
+
+std::vector<TextLine> WrapText(const Font& font, const std::string& text, int width)
+{
+    std::vector<TextLine> lines;
+    WrapText(font, text, width, lines);
     return lines;
+}
+
+void WrapText(const Font& font, const std::string& text, int width, std::vector<TextLine>& lines)
+{
+    lines.clear();
+    ForEachWrappedLine(font, text, width, [&lines](const TextLine& line) { lines.push_back(line); });
+}
+
+int CountWrappedLines(const Font& font, const std::string& text, int width)
+{
+    int count = 0;
+    ForEachWrappedLine(font, text, width, [&count](const TextLine&) { ++count; });
+    return count;
 }
 
 const char* GetBulletString(int level)

@@ -37,6 +37,10 @@ struct TextLine
 // newline, and a word longer than a line is cut where it stops fitting. Empty or blank
 // text gives no lines.
 std::vector<TextLine> WrapText(const Font& font, const std::string& text, int width);
+// The same into lines (emptied first), whose room is kept from call to call.
+void WrapText(const Font& font, const std::string& text, int width, std::vector<TextLine>& lines);
+// How many lines WrapText gives, without keeping them.
+int CountWrappedLines(const Font& font, const std::string& text, int width);
 
 // One piece of a bullet text's layout on row `row`, x pixels right of the text's left
 // edge: either the bullet string of a level (level 1 to 4) or a line of the source

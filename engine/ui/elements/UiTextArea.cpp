@@ -43,7 +43,9 @@ void UiTextArea::Draw()
     // Lines of a long text at a large leading pass the int range; they are far below the
     // screen by then.
     long long y = GetAbsoluteTop();
-    for (const TextLine& line : WrapText(*font, text, width))
+    // Wrapped on every draw, into lines whose room the element keeps.
+    WrapText(*font, text, width, lines_);
+    for (const TextLine& line : lines_)
     {
         if (y > kMaxExtent || y < INT_MIN / 2)
         {
@@ -77,7 +79,7 @@ int UiTextArea::GetWrappedHeight() const
     {
         return 0;
     }
-    return static_cast<int>(WrapText(*font, GetText(), GetWidth()).size()) * font->GetLeading();
+    return CountWrappedLines(*font, GetText(), GetWidth()) * font->GetLeading();
 }
 
 } // namespace Tamrik

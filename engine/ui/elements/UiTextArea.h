@@ -29,6 +29,7 @@ public:
 
 private:
     int alignment_ = UiAlign::Left;
+    std::vector<TextLine> lines_; // the last draw's, kept for their room
 };
 
 } // namespace Tamrik

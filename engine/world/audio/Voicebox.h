@@ -19,7 +19,8 @@ class Voicebox : public IComponent
 public:
     static constexpr TypeId kTypeId = MakeTypeId("Vcbx");
 
-    Voicebox() = default;
+    // Room for a few sounds at once, taken when the object is made rather than in play.
+    Voicebox() { channels_.reserve(4); }
     ~Voicebox() override;
 
     // IComponent

@@ -56,17 +56,17 @@ void RegisterLoaders(ResourceManager& manager)
     manager.AddResolveStep([target]() { LinkResources(*target); });
 }
 
-Texture* GetTexture(const ResourceManager& manager, const std::string& name)
+Texture* GetTexture(const ResourceManager& manager, std::string_view name)
 {
     return manager.FindResource<Texture>(kTextureKind, name);
 }
 
-TileSet* GetTileSet(const ResourceManager& manager, const std::string& name)
+TileSet* GetTileSet(const ResourceManager& manager, std::string_view name)
 {
     return manager.FindResource<TileSet>(kTileSetKind, name);
 }
 
-Animation* GetAnimation(ResourceManager& manager, const std::string& name)
+Animation* GetAnimation(ResourceManager& manager, std::string_view name)
 {
     if (Animation* animation = manager.FindResource<Animation>(kAnimationKind, name))
     {
@@ -75,7 +75,7 @@ Animation* GetAnimation(ResourceManager& manager, const std::string& name)
     return GetTextureAnimation(manager, name);
 }
 
-Animation* GetTextureAnimation(ResourceManager& manager, const std::string& name)
+Animation* GetTextureAnimation(ResourceManager& manager, std::string_view name)
 {
     if (Animation* animation = manager.FindResource<Animation>(kAnimationKind, name))
     {
@@ -88,8 +88,8 @@ Animation* GetTextureAnimation(ResourceManager& manager, const std::string& name
     }
     // Kept under the image's own name and carrying it, so a sprite written out names the image.
     Animation* animation = new Animation(texture);
-    animation->SetName(name);
-    manager.StoreResource(kAnimationKind, name, animation);
+    animation->SetName(std::string(name));
+    manager.StoreResource(kAnimationKind, std::string(name), animation);
     return animation;
 }
 
@@ -133,25 +133,25 @@ void ReloadTextures(ResourceManager& manager)
                                     });
 }
 
-Texture* GetTexture(const std::string& name)
+Texture* GetTexture(std::string_view name)
 {
     ResourceManager* manager = ResourceManager::GetInstance();
     return manager != nullptr ? GetTexture(*manager, name) : nullptr;
 }
 
-TileSet* GetTileSet(const std::string& name)
+TileSet* GetTileSet(std::string_view name)
 {
     ResourceManager* manager = ResourceManager::GetInstance();
     return manager != nullptr ? GetTileSet(*manager, name) : nullptr;
 }
 
-Animation* GetAnimation(const std::string& name)
+Animation* GetAnimation(std::string_view name)
 {
     ResourceManager* manager = ResourceManager::GetInstance();
     return manager != nullptr ? GetAnimation(*manager, name) : nullptr;
 }
 
-Animation* GetTextureAnimation(const std::string& name)
+Animation* GetTextureAnimation(std::string_view name)
 {
     ResourceManager* manager = ResourceManager::GetInstance();
     return manager != nullptr ? GetTextureAnimation(*manager, name) : nullptr;

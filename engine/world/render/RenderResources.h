@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Tamrik
 {
@@ -27,12 +28,12 @@ extern const char* const kProgramKind;
 // animations to their tile sets.
 void RegisterLoaders(ResourceManager& manager);
 
-Texture* GetTexture(const ResourceManager& manager, const std::string& name);
-TileSet* GetTileSet(const ResourceManager& manager, const std::string& name);
+Texture* GetTexture(const ResourceManager& manager, std::string_view name);
+TileSet* GetTileSet(const ResourceManager& manager, std::string_view name);
 // The animation of that name; without one, the one-frame animation of the image of that
 // name, made on first request and kept under the image's own name.
-Animation* GetAnimation(ResourceManager& manager, const std::string& name);
-Animation* GetTextureAnimation(ResourceManager& manager, const std::string& name);
+Animation* GetAnimation(ResourceManager& manager, std::string_view name);
+Animation* GetTextureAnimation(ResourceManager& manager, std::string_view name);
 // The program of a shader pair, built on first request from the loaded sources (a source
 // that is not loaded counts as empty) and kept under vertex name + fragment name. An empty
 // name or "0" asks for no program: null.
@@ -42,10 +43,10 @@ Shader* GetShaderProgram(ResourceManager& manager, const std::string& fragmentNa
 // every program built again from its sources.
 void ReloadTextures(ResourceManager& manager);
 
-Texture* GetTexture(const std::string& name);
-TileSet* GetTileSet(const std::string& name);
-Animation* GetAnimation(const std::string& name);
-Animation* GetTextureAnimation(const std::string& name);
+Texture* GetTexture(std::string_view name);
+TileSet* GetTileSet(std::string_view name);
+Animation* GetAnimation(std::string_view name);
+Animation* GetTextureAnimation(std::string_view name);
 Shader* GetShaderProgram(const std::string& fragmentName, const std::string& vertexName);
 
 } // namespace RenderResources
