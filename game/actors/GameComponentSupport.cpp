@@ -8,6 +8,8 @@
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/TileCollider.h"
+#include "engine/world/render/RenderableSprite.h"
+#include "engine/world/render/Sprite.h"
 
 namespace Morv
 {
@@ -123,6 +125,19 @@ GameObject* GetContactObjectNamed(const Manifold* manifold, const std::string& n
         return nullptr;
     }
     return other;
+}
+
+void ShowSprite(Sprite* sprite, bool visible)
+{
+    if (!sprite)
+    {
+        return;
+    }
+    sprite->Visible = visible;
+    if (RenderableSprite* renderable = sprite->GetRenderable())
+    {
+        renderable->SetVisible(visible);
+    }
 }
 
 bool AddToBrain(GameObject* object, GameAction* action)

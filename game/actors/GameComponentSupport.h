@@ -11,6 +11,7 @@ class GameObject;
 class GameObjectManager;
 class IComponent;
 class PropertiesComponent;
+class Sprite;
 struct Manifold;
 } // namespace Tamrik
 
@@ -62,6 +63,10 @@ Tamrik::GameObject* FindPlayer(const Tamrik::GameObjectManager& manager);
 // Hands the action to the brain of the object, or deletes it when the object has none.
 // Answers whether the brain took it. Components hand over their behaviour in PostInitialize.
 bool AddToBrain(Tamrik::GameObject* object, Tamrik::GameAction* action);
+
+// Shows or hides a sprite and what draws it at once (a sprite's flag alone is read only when
+// it is filed for drawing again). Nothing for none.
+void ShowSprite(Tamrik::Sprite* sprite, bool visible);
 
 // The owner of the other collider of a contact; null for a tile contact or no manifold.
 Tamrik::GameObject* GetContactObject(const Tamrik::Manifold* manifold);

@@ -10,7 +10,6 @@
 #include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/RigidBody.h"
-#include "engine/world/render/RenderableSprite.h"
 #include "engine/world/render/Sprite.h"
 #include "engine/world/tiles/LightActions.h"
 #include "game/actors/GameComponentSupport.h"
@@ -125,14 +124,7 @@ void LavaBallController::OnAnimationFinish()
     {
         return;
     }
-    if (Sprite* sprite = owner_->GetComponent<Sprite>(Sprite::kTypeId))
-    {
-        sprite->Visible = false;
-        if (RenderableSprite* renderable = sprite->GetRenderable())
-        {
-            renderable->SetVisible(false);
-        }
-    }
+    ShowSprite(owner_->GetComponent<Sprite>(Sprite::kTypeId), false);
     QueueDestruction();
 }
 

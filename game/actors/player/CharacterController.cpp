@@ -13,7 +13,6 @@
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/RenderResources.h"
-#include "engine/world/render/RenderableSprite.h"
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileSystem.h"
@@ -54,19 +53,6 @@ const float kFailFadeMs = 500.0f;
 Sprite* SpriteOf(const GameObject* object)
 {
     return object ? object->GetComponent<Sprite>(Sprite::kTypeId) : nullptr;
-}
-
-void ShowSprite(Sprite* sprite, bool visible)
-{
-    if (!sprite)
-    {
-        return;
-    }
-    sprite->Visible = visible;
-    if (RenderableSprite* renderable = sprite->GetRenderable())
-    {
-        renderable->SetVisible(visible);
-    }
 }
 
 } // namespace

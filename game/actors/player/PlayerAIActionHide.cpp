@@ -5,9 +5,9 @@
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollision.h"
-#include "engine/world/render/RenderableSprite.h"
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Transform.h"
+#include "game/actors/GameComponentSupport.h"
 #include "game/actors/player/CharacterController.h"
 #include "game/actors/player/PlayerAIActionSteps.h"
 
@@ -22,19 +22,6 @@ namespace
 const char* const kHideSound = RequireSound("hide.xm");
 
 typedef CharacterController CC;
-
-void ShowSprite(Sprite* sprite, bool visible)
-{
-    if (!sprite)
-    {
-        return;
-    }
-    sprite->Visible = visible;
-    if (RenderableSprite* renderable = sprite->GetRenderable())
-    {
-        renderable->SetVisible(visible);
-    }
-}
 
 using PlayerSteps::CellOf;
 using PlayerSteps::FirstCollisionLayer;

@@ -255,6 +255,20 @@ protected:
         return layer.tiles[static_cast<size_t>(row * layer.width + column)];
     }
     // Catches are refused from now on, so a walk is not cut short by an enemy.
+    // No notice or dialogue stops the world under a drop of the player, and nothing catches
+    // him.
+    void ReadyForDrops()
+    {
+        for (const char* name : {"popup-sign", "popup-once", "monologue"})
+        {
+            for (GameObject* object : Named(name))
+            {
+                objects_->DestroyObject(object->GetId());
+            }
+        }
+        MakePlayerUntouchable();
+    }
+
     void MakePlayerUntouchable()
     {
         CharacterController* controller = Controller();
@@ -965,15 +979,7 @@ TEST_P(WalkedLevel, ThePlayerLandsOnSeamsOfTheFloorAtSlowFrames)
         }
     }
     ASSERT_FALSE(seams.empty());
-    // No notice or dialogue stops the world under a drop.
-    for (const char* name : {"popup-sign", "popup-once", "monologue"})
-    {
-        for (GameObject* object : Named(name))
-        {
-            objects_->DestroyObject(object->GetId());
-        }
-    }
-    MakePlayerUntouchable();
+    ReadyForDrops();
     int sunk = 0;
     for (uint64_t counts : {25u, 30u})
     {
@@ -1054,15 +1060,7 @@ TEST_P(WalkedLevel, ThePlayerLandsOnThinFloorsAtSlowFrames)
         }
     }
     ASSERT_FALSE(seams.empty());
-    // No notice or dialogue stops the world under a drop.
-    for (const char* name : {"popup-sign", "popup-once", "monologue"})
-    {
-        for (GameObject* object : Named(name))
-        {
-            objects_->DestroyObject(object->GetId());
-        }
-    }
-    MakePlayerUntouchable();
+    ReadyForDrops();
     int sunk = 0;
     for (uint64_t counts : {25u, 30u, 50u, 75u})
     {
