@@ -265,7 +265,7 @@ LevelSpec MakeKeepersFurnace()
     Join({shrine, bridge, hall, pit, roost, antechamber, vault}, ground, objects);
     const int vault0 = 127; // the vault's first column; the zone begins left of it
     return LevelMaker("level-9.map", "The Keeper's Furnace",
-                      "Past his warning stone his robots\nhunt you. Run for the exit!", CharMap(ground),
+                      "Past his warning stone, his\nrobots hunt you. Run for it!", CharMap(ground),
                       CharMap(objects))
         .BackWall(Carvings(CharMap(ground).Width(), CharMap(ground).Height(),
                            {

@@ -231,7 +231,7 @@ LevelSpec MakeHeartOfTheTemple()
     std::vector<std::string> objects;
     Join({gate, hall, kennel, crypt, throne, exit}, ground, objects);
     return LevelMaker("level-10.map", "Heart of the Temple",
-                      "The idol's own chamber. Take it\nand bring it out to the professor.", CharMap(ground),
+                      "The idol's own chamber: take\nit out to the professor.", CharMap(ground),
                       CharMap(objects))
         .BackWall(Carvings(CharMap(ground).Width(), CharMap(ground).Height(),
                            {
