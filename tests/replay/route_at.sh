@@ -10,7 +10,7 @@ root="$3"
 time="$4"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-"$runner" record "$route" "$work/replay" --res "$root" --frame-time "$time" --pictures off > "$work/record"
+"$runner" record "$route" "$work/replay" --res "$root" --frame-time "$time" --pictures off --shots "$work" > "$work/record"
 rc=$?
 [ "$rc" -eq 77 ] && { cat "$work/record"; exit 77; }
 [ "$rc" -eq 0 ] || { cat "$work/record"; echo "recording $route at $time failed (exit $rc)"; exit 1; }
