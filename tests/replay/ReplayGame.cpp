@@ -66,13 +66,6 @@ public:
     void Release() override {}
 };
 
-// Events the X server reports (focus, pointer, keys, the close button) are dropped as
-// they enter SDL's queue; the replay's own events are pushed past this filter.
-int DropServerEvents(const SDL_Event*)
-{
-    return 0;
-}
-
 // The scenes a win of that kind shows.
 bool ShowsWin(const std::string& kind, const std::vector<std::string>& scenes)
 {
@@ -204,7 +197,7 @@ bool ReplayGame::Start(const std::string& resRoot, int scale, std::string& error
         return false;
     }
     TestSupport::ClipPictures(!pictures_);
-    SDL_SetEventFilter(&DropServerEvents);
+    SDL_SetEventFilter(&TestSupport::DropServerEvents);
     SDL_Event stale;
     while (SDL_PollEvent(&stale))
     {
@@ -236,7 +229,6 @@ void ReplayGame::Finish()
         {
             core->GetEvents().Unsubscribe(name, winListener_);
         }
-        SDL_SetEventFilter(nullptr);
         TestSupport::StopTestProgram(core);
         systems_ = Morv::ProgramSystems();
     }

@@ -67,10 +67,19 @@ inline Morv::ProgramSystems BuildTestProgram(std::unique_ptr<Tamrik::HiResTimer>
     return Morv::BuildProgram(std::move(setup));
 }
 
+// Events the X server reports (focus, pointer, keys, the close button): a test's program
+// drops them as they enter SDL's queue, so the windows other tests open and close on the
+// same display never pause it. A test's own events are pushed past the filter.
+inline int DropServerEvents(const SDL_Event*)
+{
+    return 0;
+}
+
 // Ends a program started so: its systems shut down before its objects die, then the UI
 // factory forgets the scene templates that point into its resources, then SDL's video.
 inline void StopTestProgram(Tamrik::EngineCore*& core)
 {
+    SDL_SetEventFilter(nullptr);
     if (core != nullptr)
     {
         core->Shutdown();

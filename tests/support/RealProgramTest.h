@@ -47,6 +47,11 @@ protected:
         game_ = systems_.game;
         core_->Initialize();
         ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
+        SDL_SetEventFilter(&DropServerEvents);
+        SDL_Event stale;
+        while (SDL_PollEvent(&stale))
+        {
+        }
     }
 
     Morv::ProgramSystems systems_;
