@@ -3,8 +3,12 @@
 namespace Tamrik
 {
 
-void DeferredMessageQueue::Post(const GSlotMapKey& object, const std::string& message)
+void DeferredMessageQueue::Post(const GSlotMapKey& object, const char* message)
 {
+    if (message == nullptr)
+    {
+        return;
+    }
     QueuedMessage entry;
     entry.object = object;
     entry.message = message;
@@ -29,11 +33,17 @@ void DeferredMessageQueue::Dispatch(const Resolver& resolve)
             pending_.push_back(entry);
             continue;
         }
-        target->Invoke(entry.message.c_str());
+        target->Invoke(entry.message);
     }
     dispatching_ = false;
     active_.clear();
     active_.swap(pending_);
+    // The walked list's room goes on as the next pending list.
+    if (pending_.empty())
+    {
+        walking.clear();
+        pending_.swap(walking);
+    }
 }
 
 } // namespace Tamrik

@@ -4,7 +4,6 @@
 #include "engine/core/IInvocable.h"
 
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace Tamrik
@@ -13,7 +12,7 @@ namespace Tamrik
 struct QueuedMessage
 {
     GSlotMapKey object;
-    std::string message;
+    const char* message = nullptr;
     int frames = 2;
 };
 
@@ -24,7 +23,15 @@ public:
     // Resolves a handle to its live object, or null once the object is gone.
     typedef std::function<IInvocable*(const GSlotMapKey&)> Resolver;
 
-    void Post(const GSlotMapKey& object, const std::string& message);
+    DeferredMessageQueue()
+    {
+        active_.reserve(8); // posting in play allocates nothing
+        pending_.reserve(8);
+    }
+
+    // The message is a name that lasts as long as the program (an event's constant): it is
+    // kept as given, so posting in play makes no copy.
+    void Post(const GSlotMapKey& object, const char* message);
     void Dispatch(const Resolver& resolve);
 
     size_t GetCount() const { return active_.size() + pending_.size(); }

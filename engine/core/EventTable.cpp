@@ -5,17 +5,28 @@
 namespace Tamrik
 {
 
-void EventTable::Subscribe(const std::string& name, IInvocable* listener)
+void EventTable::Subscribe(std::string_view name, IInvocable* listener)
 {
     if (!listener)
         return;
-    List& list = lists_[name];
+    auto it = lists_.find(name);
+    if (it == lists_.end())
+        it = lists_.emplace(std::string(name), List()).first;
+    List& list = it->second;
     if (std::find(list.listeners.begin(), list.listeners.end(), listener) != list.listeners.end())
         return;
     list.listeners.push_back(listener);
 }
 
-void EventTable::Unsubscribe(const std::string& name, IInvocable* listener)
+void EventTable::Prepare(std::string_view name, size_t listeners)
+{
+    auto it = lists_.find(name);
+    if (it == lists_.end())
+        it = lists_.emplace(std::string(name), List()).first;
+    it->second.listeners.reserve(listeners);
+}
+
+void EventTable::Unsubscribe(std::string_view name, IInvocable* listener)
 {
     auto it = lists_.find(name);
     if (it == lists_.end())

@@ -18,8 +18,11 @@ public:
     EventTable(const EventTable&) = delete;
     EventTable& operator=(const EventTable&) = delete;
 
-    void Subscribe(const std::string& name, IInvocable* listener);
-    void Unsubscribe(const std::string& name, IInvocable* listener);
+    void Subscribe(std::string_view name, IInvocable* listener);
+    void Unsubscribe(std::string_view name, IInvocable* listener);
+    // Makes the list of a name whose listeners come and go in play (an action's for its
+    // run), with room for that many, so that their subscriptions allocate nothing.
+    void Prepare(std::string_view name, size_t listeners);
     // The listeners of a name in subscription order; empty when it has none.
     std::vector<IInvocable*> FindListeners(const std::string& name) const;
     bool HasListeners(std::string_view name) const;

@@ -111,6 +111,9 @@ bool GameObjectManager::InvokeOnObjects(const char* name, const ArgList& args, V
 GameObjectManager::GameObjectManager()
 {
     g_instance = this;
+    // Room for what dies in a busy frame (coins, lava balls), so queuing one allocates nothing.
+    queues_[0].reserve(64);
+    queues_[1].reserve(64);
     RegisterCoreComponentCreators(*this);
 }
 

@@ -193,16 +193,16 @@ void Input::HandleEvent(const SDL_Event& event)
         break;
     case SDL_MOUSEMOTION:
         Send(Events::kOnMouseMovement,
-             ArgList{Variant(static_cast<int>(event.motion.x)), Variant(static_cast<int>(event.motion.y))});
+             ReusedArgs{Variant(static_cast<int>(event.motion.x)), Variant(static_cast<int>(event.motion.y))});
         break;
     case SDL_ACTIVEEVENT:
         if (event.active.state & SDL_APPINPUTFOCUS)
         {
-            Send(Events::kOnActivate, ArgList{Variant(static_cast<unsigned char>(event.active.gain))});
+            Send(Events::kOnActivate, ReusedArgs{Variant(static_cast<unsigned char>(event.active.gain))});
         }
         else if (event.active.state & SDL_APPMOUSEFOCUS)
         {
-            Send(Events::kOnMouseFocus, ArgList{Variant(static_cast<unsigned char>(event.active.gain))});
+            Send(Events::kOnMouseFocus, ReusedArgs{Variant(static_cast<unsigned char>(event.active.gain))});
         }
         break;
     case SDL_QUIT:

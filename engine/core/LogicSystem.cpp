@@ -93,6 +93,8 @@ void LogicSystem::OnGameObjectInitialized(GSlotMapKey key)
         return;
     }
     (updating_ ? pendingBrains_ : brains_).push_back(Entry{key, brain});
+    // The pending ones join the list after the walk: their room is taken now, as they are made.
+    brains_.reserve(brains_.size() + pendingBrains_.size());
 }
 
 void LogicSystem::OnGameObjectUninitializing(GSlotMapKey key)

@@ -157,6 +157,15 @@ thread_local size_t tReusedDepth = 0;
 
 ReusedArgs::ReusedArgs(std::initializer_list<Variant> values)
 {
+    if (tReused.empty())
+    {
+        // Sends nest a few deep in play (a key's event, the action it starts, what that
+        // tells): the lists for them are made with the first send, at the start.
+        for (int i = 0; i < 16; ++i)
+        {
+            tReused.emplace_back().reserve(4);
+        }
+    }
     if (tReusedDepth == tReused.size())
     {
         tReused.emplace_back();

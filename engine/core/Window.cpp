@@ -527,7 +527,7 @@ void Window::Resize(int width, int height)
     }
     if (core_ != nullptr)
     {
-        core_->GetEvents().SendWithArgs(Events::kOnResize, ArgList{Variant(screen_->w), Variant(screen_->h)});
+        core_->GetEvents().SendWithArgs(Events::kOnResize, ReusedArgs{Variant(screen_->w), Variant(screen_->h)});
     }
 }
 
@@ -547,7 +547,7 @@ void Window::OnActivate(int gain)
     }
     if (core_ != nullptr)
     {
-        core_->GetEvents().SendWithArgs(Events::kOnPauseMenu, ArgList{Variant(true)});
+        core_->GetEvents().SendWithArgs(Events::kOnPauseMenu, ReusedArgs{Variant(true)});
     }
 }
 

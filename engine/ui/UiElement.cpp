@@ -220,9 +220,12 @@ UiElement* UiElement::FindByName(const std::string& name)
     {
         return this;
     }
-    for (UiElement* child : links_->children.Items())
+    // A search calls nothing that could change the children: the slots are read as they stand.
+    const UiWalkList<UiElement>& children = links_->children;
+    for (size_t i = 0; i < children.SlotCount(); ++i)
     {
-        if (UiElement* found = child->FindByName(name))
+        UiElement* child = children.Slot(i);
+        if (UiElement* found = child != nullptr ? child->FindByName(name) : nullptr)
         {
             return found;
         }
@@ -274,9 +277,11 @@ bool UiElement::ContainsDescendant(const UiElement* element) const
     {
         return false;
     }
-    for (UiElement* child : links_->children.Items())
+    const UiWalkList<UiElement>& children = links_->children;
+    for (size_t i = 0; i < children.SlotCount(); ++i)
     {
-        if (child == element || child->ContainsDescendant(element))
+        const UiElement* child = children.Slot(i);
+        if (child != nullptr && (child == element || child->ContainsDescendant(element)))
         {
             return true;
         }
@@ -316,7 +321,7 @@ void UiElement::SetActive(bool active)
         }
     }
     std::shared_ptr<EventTable> events = events_;
-    events->SendWithArgs(UiEventName::Activate, ArgList{Variant(active)});
+    events->SendWithArgs(UiEventName::Activate, ReusedArgs{Variant(active)});
 }
 
 void UiElement::ReleaseTree()
@@ -324,28 +329,22 @@ void UiElement::ReleaseTree()
     // Taken out one at a time, so an Uninitialize that removes others cannot make this
     // walk visit a deleted entry.
     UiEventHandlerFactory& handlerFactory = UiEventHandlerFactory::GetInstance();
-    std::vector<UiEventHandlerBase*> handlers = links_->handlers.Items();
-    while (!handlers.empty())
+    while (UiEventHandlerBase* handler = links_->handlers.Front())
     {
-        UiEventHandlerBase* handler = handlers.front();
         links_->handlers.Remove(handler);
         Unhook(*events_, handler);
         handlerFactory.Release(handler);
         handler->Uninitialize();
         delete handler;
-        handlers = links_->handlers.Items();
     }
     UiFactory& factory = UiFactory::GetInstance();
-    std::vector<UiElement*> children = links_->children.Items();
-    while (!children.empty())
+    while (UiElement* child = links_->children.Front())
     {
-        UiElement* child = children.front();
         links_->children.Remove(child);
         child->parent_ = nullptr;
         factory.Release(child);
         child->ReleaseTree();
         delete child;
-        children = links_->children.Items();
     }
     if (navigation_ != nullptr)
     {

@@ -84,6 +84,8 @@ public:
     virtual bool ContainsDescendant(const UiElement* element) const;
     virtual bool HasChild(const UiElement* element) const;
     virtual void SetText(const std::string& text) { text_ = text; }
+    // Room for texts up to that long, so that changing to them later allocates nothing.
+    void ReserveText(size_t length) { text_.reserve(length); }
 
     virtual int GetTop() const { return top_; }
     virtual void SetTop(int top) { top_ = top; }

@@ -61,9 +61,11 @@ void UiSystem::RegisterBindings(ClassBindings& table)
 UiSystem::UiSystem() : relay_(*this)
 {
     g_instance = this;
-    // Asking to close allocates nothing in play.
+    // Asking to close, or stacking a notice, allocates nothing in play.
     closes_.reserve(8);
     closing_.reserve(8);
+    scenes_.Reserve(16);
+    pushElementRequests_.Reserve(8);
     timers_.reset(new TimerQueue(
         [this]()
         {

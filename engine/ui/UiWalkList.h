@@ -14,6 +14,7 @@ template <class T> class UiWalkList
 {
 public:
     void Append(T* item) { items_.push_back(item); }
+    void Reserve(size_t count) { items_.reserve(count); }
 
     // Takes every occurrence out; answers whether there was one.
     bool Remove(const T* item)
@@ -62,6 +63,19 @@ public:
     bool Empty() const { return Count() == 0; }
 
     // The last live entry, or null.
+    // The first live entry, or null.
+    T* Front() const
+    {
+        for (T* item : items_)
+        {
+            if (item != nullptr)
+            {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
     T* Back() const
     {
         for (auto it = items_.rbegin(); it != items_.rend(); ++it)

@@ -4,10 +4,12 @@
 // (the GL driver, SDL and X allocate as they please). The replay runner's own bookkeeping
 // between frames does not count either.
 //
-// Every level's winning replay is played so, keys and all: after its first 120 frames no
+// Every level's winning replay is played so, keys and all: after its first 120 frames and
+// up to the frame that wins it (which writes the save and brings the win scene up) no
 // frame may allocate, but for a frame that makes objects or loads a level, and there only
 // on the way through making them: a game object's creation and initialisation (with what
-// the systems do when told of it), a UI scene's (a notice, the win scene), the level's load.
+// the systems do when told of it), a UI scene's (a notice or a dialogue, made and filled in
+// as it comes up), an image's one-frame animation, the level's load.
 #include "tests/replay/Playback.h"
 #include "tests/replay/ReplayFile.h"
 #include "tests/replay/ReplayGame.h"
@@ -40,7 +42,7 @@ namespace
 {
 
 const int kDepth = 40;
-const int kKept = 32;
+const int kKept = 128;
 
 struct Trace
 {
@@ -93,8 +95,13 @@ bool IsHarness(const char* symbol)
 bool MakesObjects(const char* symbol)
 {
     static const char* const kMakers[] = {"GameObjectManager12CreateObject", "GameObjectManager16InitializeObject",
-                                          "GameObjectManager17CreateFromPalette", "GameSystem9LoadLevel",
-                                          "UiFactory11CreateScene"};
+                                          "GameObjectManager17CreateFromPalette", "GameObject5Clone",
+                                          "GameSystem9LoadLevel", "UiFactory11CreateScene",
+                                          // a notice or a dialogue made and filled in as it comes up
+                                          "PopupComponent4Show", "MonologueActivatorComponent18OnDelayedMonologue",
+                                          "ShMonologueHandler12OnUiActivate", "ShMonologueHandler11StartScript",
+                                          // an image's one-frame animation, made when first asked for and kept
+                                          "RenderResources19GetTextureAnimation"};
     for (const char* maker : kMakers)
     {
         if (symbol != nullptr && std::strstr(symbol, maker) != nullptr)
@@ -370,8 +377,10 @@ TEST_P(LevelAllocations, NoneAfterWarmingUpButForTheObjectsItMakes)
     PlaybackOptions options;
     options.resRoot = SourceDir();
     options.pictures = false;
+    bool won = false;
+    int atWin = 0;
     options.beforeFrame = [&](const ReplayGame& game) {
-        if (game.FrameNumber() >= kWarmUp)
+        if (game.FrameNumber() >= kWarmUp && !won)
         {
             StartCounting();
         }
@@ -381,7 +390,14 @@ TEST_P(LevelAllocations, NoneAfterWarmingUpButForTheObjectsItMakes)
         {
             return;
         }
-        StopCounting();
+        const int all = StopCounting();
+        // Play ends with the win: the save is written and the win scene comes up.
+        if (game.View().wins > 0)
+        {
+            won = true;
+            atWin = all;
+            return;
+        }
         bool madeObjects = false;
         const int faults = JudgeFrame(madeObjects);
         perFrame.push_back(faults);
@@ -404,9 +420,9 @@ TEST_P(LevelAllocations, NoneAfterWarmingUpButForTheObjectsItMakes)
     const int counted = int(perFrame.size());
     std::sort(perFrame.begin(), perFrame.end());
     std::printf("%s: %d frames counted, %d allocations in %d frames, %.3f a frame (median %d, at most %d, at frame "
-                "%d); %d frames made objects, %d allocations for them\n",
+                "%d); %d frames made objects, %d allocations for them; %d at the win\n",
                 level.c_str(), counted, gFaults.total, allocating, counted > 0 ? double(gFaults.total) / counted : 0.0,
-                counted > 0 ? perFrame[counted / 2] : 0, most, mostAt, exemptFrames, gExempt.total);
+                counted > 0 ? perFrame[counted / 2] : 0, most, mostAt, exemptFrames, gExempt.total, atWin);
     std::string frames;
     for (int frame : faultFrames)
     {

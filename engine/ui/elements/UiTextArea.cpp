@@ -69,6 +69,7 @@ UiElement* UiTextArea::Clone() const
     UiTextArea* clone = CreateElement<UiTextArea>(kTypeName, false);
     CopyTo(clone);
     clone->alignment_ = alignment_;
+    clone->lines_.reserve(32); // a notice's lines, taken as it is made rather than at its first draw
     return clone;
 }
 

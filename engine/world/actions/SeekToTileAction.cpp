@@ -127,7 +127,7 @@ int SeekToTileAction::Update(float dt)
         reached_ = true;
         if (EngineCore* core = EngineCore::GetInstance())
         {
-            core->GetEvents().SendWithArgs(Events::kOnSeekActionTileReached, ArgList{Variant(id_)});
+            core->GetEvents().SendWithArgs(Events::kOnSeekActionTileReached, ReusedArgs{Variant(id_)});
         }
     }
     PlaceObject(*transform, position.x + step.x, position.y + step.y, position.z + step.z);

@@ -51,7 +51,7 @@ int SpawnObjectAction::Update(float dt)
     }
     if (GameObject* owner = FindActionObject(owner_))
     {
-        owner->Invoke(Events::kOnObjectSpawned, ArgList{Variant(spawned->GetId())});
+        owner->Invoke(Events::kOnObjectSpawned, ReusedArgs{Variant(spawned->GetId())});
     }
     return kFinished;
 }

@@ -32,7 +32,7 @@ int TileCollisionCheckAction::Update(float)
     {
         return kContinue;
     }
-    object->Invoke(eventName_.c_str());
+    object->Invoke(eventName_);
     if (finishOnHit_)
     {
         return kFinished;

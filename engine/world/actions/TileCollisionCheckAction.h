@@ -24,12 +24,12 @@ public:
     int Update(float dt) override;
 
     int GetTargetValue() const { return targetValue_; }
-    const std::string& GetEventName() const { return eventName_; }
+    const char* GetEventName() const { return eventName_; }
     bool FinishesOnHit() const { return finishOnHit_; }
 
 private:
     int targetValue_ = kTriggerValue;
-    std::string eventName_ = Events::kOnTriggerTriggered;
+    const char* eventName_ = Events::kOnTriggerTriggered; // no string to make: one is made for every lava ball
     bool finishOnHit_ = true;
 };
 

@@ -39,7 +39,7 @@ struct SoundState
     float fadeDuration = 0.0f; // seconds
     float fadeElapsed = 0.0f;  // seconds
     IInvocable* fadeTarget = nullptr;
-    std::string fadeEvent;
+    const char* fadeEvent = ""; // an event's name constant: kept as given, never copied
 
     std::vector<NotifySound> notifySounds;
 };

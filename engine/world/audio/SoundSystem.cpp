@@ -530,8 +530,7 @@ void SoundSystem::PopAllStates()
     current_.master.setPaused(false);
 }
 
-void SoundSystem::FadeBackground(float from, float to, float durationMs, IInvocable* target,
-                                 const std::string& eventName)
+void SoundSystem::FadeBackground(float from, float to, float durationMs, IInvocable* target, const char* eventName)
 {
     if (SoundSystem* self = Live())
     {
@@ -539,8 +538,7 @@ void SoundSystem::FadeBackground(float from, float to, float durationMs, IInvoca
     }
 }
 
-void SoundSystem::StartFade(float from, float to, float durationMs, IInvocable* target,
-                            const std::string& eventName)
+void SoundSystem::StartFade(float from, float to, float durationMs, IInvocable* target, const char* eventName)
 {
     ApplyBackgroundVolume(from);
     current_.fadeFrom = from;
@@ -548,7 +546,7 @@ void SoundSystem::StartFade(float from, float to, float durationMs, IInvocable* 
     current_.fadeDuration = durationMs / 1000.0f;
     current_.fadeElapsed = 0.0f;
     current_.fadeTarget = target;
-    current_.fadeEvent = eventName;
+    current_.fadeEvent = eventName != nullptr ? eventName : "";
     current_.fadeActive = true;
 }
 
@@ -656,8 +654,7 @@ void SoundSystem::UpdateFade(float dt)
         if (current_.fadeTarget != nullptr)
         {
             IInvocable* target = current_.fadeTarget;
-            const std::string eventName = current_.fadeEvent;
-            target->Invoke(eventName.c_str());
+            target->Invoke(current_.fadeEvent);
         }
         return;
     }

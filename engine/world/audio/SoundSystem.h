@@ -70,8 +70,9 @@ public:
     static void PushSoundState();
     static void PopSoundState();
     static void PopAllSoundStates();
-    static void FadeBackground(float from, float to, float durationMs, IInvocable* target,
-                               const std::string& eventName);
+    // eventName lasts as long as the program (an event's constant): a fade in play copies
+    // no string.
+    static void FadeBackground(float from, float to, float durationMs, IInvocable* target, const char* eventName);
     static void SetBackgroundVolume(float volume);
     // Whether (x, y) lies closer than range to the listener in the x-y plane.
     static bool IsInListenerRange(float range, float x, float y);
@@ -125,7 +126,7 @@ private:
     void PushState();
     void PopState();
     void PopAllStates();
-    void StartFade(float from, float to, float durationMs, IInvocable* target, const std::string& eventName);
+    void StartFade(float from, float to, float durationMs, IInvocable* target, const char* eventName);
     void ApplyBackgroundVolume(float volume);
     bool InRange(float range, float x, float y) const;
     void Cancel(IInvocable* target);

@@ -112,7 +112,7 @@ void KeyController::OnKeyEvent(unsigned key, int state)
     }
     // Copied: the call may change the map.
     const std::string action = it->second;
-    owner_->Invoke(action.c_str(), ArgList{Variant(state == 1)});
+    owner_->Invoke(action.c_str(), ReusedArgs{Variant(state == 1)});
 }
 
 } // namespace Tamrik

@@ -240,6 +240,10 @@ void Physics::Register(const GSlotMapKey& key, RigidBody* body, Collider* collid
         colliders_[key] = collider;
         listsChanged_ = true;
     }
+    // The flat lists take their room here, as the object is made, not at the next step.
+    bodyList_.reserve(bodies_.size());
+    colliderList_.reserve(colliders_.size());
+    paired_.reserve(colliders_.size());
 }
 
 void Physics::Unregister(const GSlotMapKey& key)

@@ -145,6 +145,32 @@ void TileCollision::RegisterCollider(const GSlotMapKey& key, TileCollider* colli
         collidersChanged_ = true;
         // Its contacts reach the owner's handlers without a look-up by name each.
         collider->GetContactCall().Bind(collider->GetParent());
+        // The lists a frame walks take their room as the collider is made, not in play: one
+        // entry a collider, a few cells each.
+        const size_t count = colliders_.size();
+        for (auto* list : {&entrants_, &oldEntrants_})
+        {
+            list->reserve(count);
+        }
+        for (auto* list : {&spans_, &lastSpans_, &oldSpans_})
+        {
+            list->reserve(count);
+        }
+        boxes_.reserve(count);
+        tileFrame_.reserve(count);
+        remap_.reserve(count);
+        seen_.reserve(count);
+        newCells_.reserve(4 * count);
+        arrivals_.reserve(4 * count);
+        arrivalStart_.reserve(4 * count + 1);
+        arrivalOrder_.reserve(4 * count);
+        nextActive_.reserve(4 * count);
+        nextMembers_.reserve(4 * count);
+        spareManifolds_.reserve(2 * count);
+        for (auto& grid : grids_)
+        {
+            grid->ReserveManifolds(2 * count);
+        }
     }
 }
 
@@ -190,6 +216,7 @@ void TileCollision::BuildGrids(const std::vector<TileLayer*>& layers)
         if (layer)
         {
             grids_.emplace_back(new TileCollisionGrid(*layer));
+            grids_.back()->ReserveManifolds(2 * colliders_.size());
         }
     }
     ForgetCells();

@@ -182,10 +182,19 @@ void TileCollisionGrid::ResetPairs()
     heldPairs_ = 0;
 }
 
-void TileCollisionGrid::GrowPairs()
+void TileCollisionGrid::ReserveManifolds(size_t count)
+{
+    manifolds_.reserve(count);
+    if (2 * (count + 1) > pairs_.size())
+    {
+        GrowPairs(count);
+    }
+}
+
+void TileCollisionGrid::GrowPairs(size_t atLeast)
 {
     size_t size = pairs_.empty() ? 64 : 2 * pairs_.size();
-    while (size < 4 * (manifolds_.size() + 1))
+    while (size < 4 * (std::max(manifolds_.size(), atLeast) + 1))
     {
         size *= 2;
     }

@@ -80,6 +80,8 @@ public:
     const std::vector<Manifold>& GetManifolds() const { return manifolds_; }
     // Adds without the check, for a caller that keeps the first of each pair itself.
     void AppendManifold(const Manifold& manifold) { manifolds_.push_back(manifold); }
+    // Room for that many manifolds a frame, taken as colliders are made rather than in play.
+    void ReserveManifolds(size_t count);
     // Hands the list over (taken's old entries are dropped, its room stays with the grid).
     void TakeManifolds(std::vector<Manifold>& taken);
 
@@ -118,7 +120,7 @@ private:
     void HoldPair(const TileCollider* self, const TileCollider* other);
     void ResetPairs();
     // More room, with the list's pairs entered again.
-    void GrowPairs();
+    void GrowPairs(size_t atLeast = 0);
 
     std::vector<Manifold> manifolds_;
     std::vector<HeldPair> pairs_;

@@ -67,6 +67,10 @@ void Graphics::RegisterBindings(ClassBindings& table)
 Graphics::Graphics()
 {
     g_instance = this;
+    // Room for what a level's play files, unfiles and re-sorts, so that frames need none.
+    spareEntries_.reserve(256);
+    pendingResorts_.reserve(64);
+    resorting_.reserve(64);
     unitQuad_[0] = Vector3(-0.5f, 0.5f, 1.0f, 0.0f);
     unitQuad_[1] = Vector3(0.5f, 0.5f, 1.0f, 0.0f);
     unitQuad_[2] = Vector3(0.5f, -0.5f, 1.0f, 0.0f);

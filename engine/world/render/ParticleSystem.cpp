@@ -114,6 +114,7 @@ void ParticleSystem::AddEmitter(ParticleEmitter* emitter)
         return;
     }
     emitters_.insert(emitter);
+    walk_.reserve(emitters_.size()); // the walk's room, taken as the emitter is made
     if (Graphics* graphics = Graphics::GetInstance())
     {
         graphics->AddRenderable(emitter->GetRenderable(), true);

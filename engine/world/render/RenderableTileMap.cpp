@@ -235,6 +235,9 @@ void RenderableTileMap::Draw()
     }
     firsts_.clear();
     counts_.clear();
+    // Every row at the first draw: a camera that later shows more rows adds none.
+    firsts_.reserve(static_cast<size_t>(rows_));
+    counts_.reserve(static_cast<size_t>(rows_));
     for (int r = r0; r <= r1; ++r)
     {
         firsts_.push_back((r * columns_ + c0) * 4);

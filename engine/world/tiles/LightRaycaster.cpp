@@ -97,6 +97,30 @@ struct CellMap
 
 } // namespace
 
+void LightRaycaster::Reserve(const TileLayer& light, float radius, float step)
+{
+    if (!(radius > 0.0f) || !(radius < 1.0e6f))
+    {
+        return;
+    }
+    step = SaneStep(step);
+    const double samples = static_cast<double>(radius) / step + 2.0;
+    if (samples < 1.0e6)
+    {
+        distances_.reserve(static_cast<size_t>(samples));
+        levels_.reserve(static_cast<size_t>(samples));
+    }
+    if (light.tileWidth > 0 && light.tileWidth <= 4)
+    {
+        // The gathering box: the reach across both ways, a cell more at each side.
+        const double side = 2.0 * radius / light.tileWidth + 3.0;
+        if (side * side <= static_cast<double>(kMaxGatherCells))
+        {
+            gathered_.reserve(static_cast<size_t>(side * side));
+        }
+    }
+}
+
 void LightRaycaster::Cast(TileLayer& light, const TileLayer* collision, const LightCast& cast, int ambient,
                           float delta, float step)
 {

@@ -46,6 +46,9 @@ public:
     // reset each frame); collision may be null (no walls).
     void Cast(TileLayer& light, const TileLayer* collision, const LightCast& cast, int ambient, float delta,
               float step);
+    // Room for casting an emitter of that radius into light, taken when the emitter is made:
+    // a large light that first comes into view in play then allocates nothing.
+    void Reserve(const TileLayer& light, float radius, float step);
 
 private:
     // Per-emitter scratch, kept between casts so a frame allocates nothing.

@@ -146,6 +146,10 @@ void TileSystem::OnGameObjectInitialized(GSlotMapKey key)
     if (light)
     {
         lightEmitters_.insert(light);
+        if (const TileLayer* layer = GetLightLayer())
+        {
+            caster_.Reserve(*layer, light->Radius, raycastStep_);
+        }
     }
 }
 

@@ -107,7 +107,7 @@ void DogController::Bark()
     if (transform && core)
     {
         const Vector3& p = transform->GetPosition();
-        core->GetEvents().SendWithArgs(Events::kOnLoudNoise, ArgList{Variant(p.x), Variant(p.y)});
+        core->GetEvents().SendWithArgs(Events::kOnLoudNoise, ReusedArgs{Variant(p.x), Variant(p.y)});
     }
 }
 

@@ -45,6 +45,9 @@ ColliderScratch::ColliderScratch()
 {
     list.swap(SpareColliderList());
     list.clear();
+    // Room for a crowd from the start: the first search that meets several colliders may
+    // come long after the level began.
+    list.reserve(16);
 }
 
 ColliderScratch::~ColliderScratch()

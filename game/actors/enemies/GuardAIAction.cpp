@@ -44,7 +44,10 @@ bool IsHiding(const GameObject& player)
 
 } // namespace
 
-GuardAIAction::GuardAIAction(const GSlotMapKey& guard) : GameAction(guard) {}
+GuardAIAction::GuardAIAction(const GSlotMapKey& guard) : GameAction(guard)
+{
+    seen_.reserve(16); // what the guard may see at once, from the start
+}
 
 int GuardAIAction::Update(float dt)
 {

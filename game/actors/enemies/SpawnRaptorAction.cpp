@@ -63,7 +63,7 @@ int SpawnRaptorAction::Update(float dt)
     }
     if (grass)
     {
-        grass->Invoke(Events::kOnObjectSpawned, ArgList{Variant(raptor->GetId())});
+        grass->Invoke(Events::kOnObjectSpawned, ReusedArgs{Variant(raptor->GetId())});
     }
     return kFinished;
 }

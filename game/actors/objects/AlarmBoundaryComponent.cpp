@@ -52,7 +52,7 @@ void AlarmBoundaryComponent::OnTriggerTriggered()
 {
     if (core_)
     {
-        core_->GetEvents().SendWithArgs(Events::kOnCrossedAlarmBoundary, ArgList{Variant(alarmZone)});
+        core_->GetEvents().SendWithArgs(Events::kOnCrossedAlarmBoundary, ReusedArgs{Variant(alarmZone)});
     }
 }
 

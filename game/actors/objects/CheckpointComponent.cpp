@@ -105,7 +105,7 @@ void CheckpointComponent::OnCollision(const Manifold* manifold)
     {
         return;
     }
-    core_->GetEvents().SendWithArgs(Events::kOnCheckpoint, ArgList{Variant(number), Variant(player->GetId())});
+    core_->GetEvents().SendWithArgs(Events::kOnCheckpoint, ReusedArgs{Variant(number), Variant(player->GetId())});
 }
 
 void CheckpointComponent::OnCheckpoint(int reached, GSlotMapKey player)

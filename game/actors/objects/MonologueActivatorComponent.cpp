@@ -88,7 +88,7 @@ void MonologueActivatorComponent::OnDelayedMonologue()
     {
         return;
     }
-    core_->GetEvents().SendWithArgs(Events::kOnPause, ArgList{Variant(true)});
+    core_->GetEvents().SendWithArgs(Events::kOnPause, ReusedArgs{Variant(true)});
 
     UiFactory& factory = UiFactory::GetInstance();
     UiScene* dialogue = factory.CreateScene(scene);
@@ -98,7 +98,7 @@ void MonologueActivatorComponent::OnDelayedMonologue()
     {
         // No scene to leave it, so the world must not stay paused.
         factory.DestroyScene(dialogue);
-        core_->GetEvents().SendWithArgs(Events::kOnPause, ArgList{Variant(false)});
+        core_->GetEvents().SendWithArgs(Events::kOnPause, ReusedArgs{Variant(false)});
         return;
     }
     holder->SetText(script);

@@ -87,6 +87,8 @@ void MovableWallComponent::Initialize(EngineCore* core)
         {
             core_->GetEvents().Subscribe(name, this);
         }
+        // A wall's change and the camera's seek to it listen for their removal while they run.
+        core_->GetEvents().Prepare(Events::kOnActionRemove, 8);
         subscribed_ = true;
     }
     updateDone_ = false;
@@ -312,7 +314,7 @@ void MovableWallComponent::StartDramaticUpdate()
 {
     if (core_)
     {
-        core_->GetEvents().SendWithArgs(Events::kOnSuspendGameplay, ArgList{Variant(true)});
+        core_->GetEvents().SendWithArgs(Events::kOnSuspendGameplay, ReusedArgs{Variant(true)});
     }
     updateDone_ = false;
     ActivateBrain();
@@ -353,7 +355,7 @@ void MovableWallComponent::BeginTileUpdate()
     CancelAction();
     if (core_)
     {
-        core_->GetEvents().SendWithArgs(Events::kOnWallUpdateBegin, ArgList{Variant(Id)});
+        core_->GetEvents().SendWithArgs(Events::kOnWallUpdateBegin, ReusedArgs{Variant(Id)});
     }
 
     if (core_ && brain_ && owner_)
@@ -382,7 +384,7 @@ void MovableWallComponent::Step()
         CancelAction();
         if (core_)
         {
-            core_->GetEvents().SendWithArgs(Events::kOnWallUpdateEnd, ArgList{Variant(Id)});
+            core_->GetEvents().SendWithArgs(Events::kOnWallUpdateEnd, ReusedArgs{Variant(Id)});
         }
         EndUpdate();
         return;
@@ -405,7 +407,7 @@ void MovableWallComponent::CancelAction()
     requestId_ = 0;
     if (core_)
     {
-        core_->GetEvents().SendWithArgs(Events::kOnActionRemove, ArgList{Variant(id)});
+        core_->GetEvents().SendWithArgs(Events::kOnActionRemove, ReusedArgs{Variant(id)});
     }
 }
 
@@ -435,11 +437,11 @@ void MovableWallComponent::EndUpdate()
     if (following_)
     {
         core_->GetEvents().SendWithArgs(Events::kNotifyLinkedWallCount,
-                                        ArgList{Variant(LinkTo), Variant(-1)});
+                                        ReusedArgs{Variant(LinkTo), Variant(-1)});
     }
     if (last)
     {
-        core_->GetEvents().SendWithArgs(Events::kOnSuspendGameplay, ArgList{Variant(false)});
+        core_->GetEvents().SendWithArgs(Events::kOnSuspendGameplay, ReusedArgs{Variant(false)});
     }
 }
 
@@ -450,11 +452,9 @@ bool MovableWallComponent::AnyOtherWallBusy() const
     {
         return false;
     }
-    std::vector<GSlotMapKey> walls;
-    objects->FindObjectsWithComponent(kTypeId, walls);
-    for (const GSlotMapKey& key : walls)
+    // Asked as each wall ends its change: a walk, no list.
+    for (GameObject* object : objects->GetObjects())
     {
-        GameObject* object = objects->GetObject(key);
         const MovableWallComponent* wall =
             object ? object->GetComponent<MovableWallComponent>(kTypeId) : nullptr;
         if (wall && wall != this && wall->busy_)
@@ -476,7 +476,7 @@ bool MovableWallComponent::JoinLeader(int id, bool simultaneous)
     }
     if (core_)
     {
-        core_->GetEvents().SendWithArgs(Events::kNotifyLinkedWallCount, ArgList{Variant(LinkTo), Variant(1)});
+        core_->GetEvents().SendWithArgs(Events::kNotifyLinkedWallCount, ReusedArgs{Variant(LinkTo), Variant(1)});
     }
     BecomeBusy();
     following_ = true;

@@ -58,7 +58,7 @@ bool PopupComponent::Show()
     {
         return false;
     }
-    core_->GetEvents().SendWithArgs(Events::kOnPause, ArgList{Variant(true)});
+    core_->GetEvents().SendWithArgs(Events::kOnPause, ReusedArgs{Variant(true)});
 
     UiFactory& factory = UiFactory::GetInstance();
     UiScene* scene = factory.CreateScene(templateName);
@@ -68,7 +68,7 @@ bool PopupComponent::Show()
     {
         // Nothing will be shown to close, so the world must not stay paused.
         factory.DestroyScene(scene);
-        core_->GetEvents().SendWithArgs(Events::kOnPause, ArgList{Variant(false)});
+        core_->GetEvents().SendWithArgs(Events::kOnPause, ReusedArgs{Variant(false)});
         return false;
     }
 

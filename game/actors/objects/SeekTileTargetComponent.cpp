@@ -143,7 +143,7 @@ void SeekTileTargetComponent::CancelSeek()
     requestId_ = 0;
     if (core_ && core_ == EngineCore::GetInstance())
     {
-        core_->GetEvents().SendWithArgs(Events::kOnActionRemove, ArgList{Variant(id)});
+        core_->GetEvents().SendWithArgs(Events::kOnActionRemove, ReusedArgs{Variant(id)});
     }
 }
 

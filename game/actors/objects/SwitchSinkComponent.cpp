@@ -12,6 +12,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 using namespace Tamrik;
 
@@ -222,21 +223,21 @@ void SwitchSinkComponent::Update(GSlotMapKey source, int id, bool state, bool no
         const std::vector<int> ids = ids_;
         for (int listed : ids)
         {
-            core_->GetEvents().SendWithArgs(Events::kSetSwitchEnabled, ArgList{Variant(listed), Variant(false)});
+            core_->GetEvents().SendWithArgs(Events::kSetSwitchEnabled, ReusedArgs{Variant(listed), Variant(false)});
         }
     }
 }
 
 bool SwitchSinkComponent::EvaluateExpression() const
 {
-    SwitchExpressionParser parser;
+    SwitchExpressionParser& parser = parser_;
     for (int id : ids_)
     {
         bool answer = false;
         if (core_)
         {
             core_->GetEvents().SendWithArgs(Events::kGetSwitchSwitched,
-                                            ArgList{Variant(id), Variant(static_cast<const void*>(&answer))});
+                                            ReusedArgs{Variant(id), Variant(static_cast<const void*>(&answer))});
         }
         parser.SetState(id, answer);
     }
@@ -248,9 +249,21 @@ void SwitchSinkComponent::Notify(GSlotMapKey source, bool value)
     lastSent_ = value;
     if (owner_)
     {
-        // A copy: a handler may change the event name of this sink.
-        const std::string name = eventName;
-        owner_->Invoke(name.c_str(), ArgList{Variant(source), Variant(value)});
+        // A copy: a handler may change the event name of this sink. Names are short, so
+        // the copy lives on the stack.
+        char shortName[64];
+        std::string longName;
+        const char* name = shortName;
+        if (eventName.size() < sizeof shortName)
+        {
+            std::memcpy(shortName, eventName.c_str(), eventName.size() + 1);
+        }
+        else
+        {
+            longName = eventName;
+            name = longName.c_str();
+        }
+        owner_->Invoke(name, ReusedArgs{Variant(source), Variant(value)});
     }
 }
 

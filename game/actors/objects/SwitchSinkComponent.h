@@ -2,6 +2,7 @@
 
 #include "engine/core/GSlotMapKey.h"
 #include "engine/core/IComponent.h"
+#include "game/actors/objects/SwitchExpressionParser.h"
 
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ private:
     std::vector<int> ids_;
     std::vector<bool> states_;
     bool lastSent_ = false;
+    // Kept from one evaluation to the next, with the room of its lists and states.
+    mutable SwitchExpressionParser parser_;
 };
 
 } // namespace Morv

@@ -169,7 +169,7 @@ void SwitchSourceComponent::Publish(const char* event)
         return;
     }
     const GSlotMapKey key = owner_ ? owner_->GetId() : GSlotMapKey();
-    core_->GetEvents().SendWithArgs(event, ArgList{Variant(key), Variant(id), Variant(switched)});
+    core_->GetEvents().SendWithArgs(event, ReusedArgs{Variant(key), Variant(id), Variant(switched)});
 }
 
 } // namespace Morv

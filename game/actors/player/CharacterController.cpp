@@ -98,6 +98,8 @@ void CharacterController::Initialize(EngineCore* core)
         {
             core_->GetEvents().Subscribe(name, this);
         }
+        // Each jump listens for its stop while it runs.
+        core_->GetEvents().Prepare(Events::kOnJumpActionStop, 2);
         subscribed_ = true;
     }
     paused = core_ ? core_->IsPaused() : false;
@@ -294,7 +296,7 @@ void CharacterController::OnActionEvent(unsigned int action, int state)
             GameObject* owner = GetParent();
             if (core_ && owner)
             {
-                core_->GetEvents().SendWithArgs(Events::kOnJumpActionStop, ArgList{Variant(owner->GetId())});
+                core_->GetEvents().SendWithArgs(Events::kOnJumpActionStop, ReusedArgs{Variant(owner->GetId())});
             }
         }
     }
@@ -490,7 +492,7 @@ void CharacterController::OnLevelContinued()
     Reset();
     if (core_)
     {
-        core_->GetEvents().SendWithArgs(Events::kOnSuspendBrains, ArgList{Variant(false)});
+        core_->GetEvents().SendWithArgs(Events::kOnSuspendBrains, ReusedArgs{Variant(false)});
     }
     if (body_)
     {

@@ -197,20 +197,34 @@ bool GameCameraController::SeekToTile(int column, int row, int requestId)
     // the player and a wall farther away would never be reached. While the seek runs it
     // holds back the follow; once cancelled, the follow takes the camera back.
     ActionList& actions = brain->GetActions();
-    std::vector<GameAction*> follows;
+    // The camera has one follow, or a few: they are gathered on the stack.
+    GameAction* follows[8];
+    size_t count = 0;
+    std::vector<GameAction*> more;
     for (GameAction* action : actions.GetActions())
     {
         if (dynamic_cast<FollowAction*>(action))
         {
-            follows.push_back(action);
+            if (count < sizeof follows / sizeof follows[0])
+            {
+                follows[count++] = action;
+            }
+            else
+            {
+                more.push_back(action);
+            }
         }
     }
-    for (GameAction* action : follows)
+    for (size_t i = 0; i < count; ++i)
+    {
+        actions.Remove(follows[i]);
+    }
+    for (GameAction* action : more)
     {
         actions.Remove(action);
     }
     actions.Add(new SeekToTileAction(&bounds_, column, row, kSeekSpeed, requestId, owner_->GetId()));
-    if (!follows.empty() && !target_.IsNone())
+    if (count > 0 && !target_.IsNone())
     {
         actions.Add(new FollowAction(&bounds_, Distance, target_, owner_->GetId()));
     }

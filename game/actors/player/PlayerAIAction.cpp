@@ -129,14 +129,14 @@ void PlayerAIAction::StepLight(CC& c)
         c.lit = true;
         if (events)
         {
-            events->SendWithArgs(Events::kOnPlayerLightChange, ArgList{Variant(true)});
+            events->SendWithArgs(Events::kOnPlayerLightChange, ReusedArgs{Variant(true)});
         }
     }
     if (c.lightValue >= c.HideLightLevel && c.lit)
     {
         if (events)
         {
-            events->SendWithArgs(Events::kOnPlayerLightChange, ArgList{Variant(false)});
+            events->SendWithArgs(Events::kOnPlayerLightChange, ReusedArgs{Variant(false)});
         }
         c.lit = false;
     }
@@ -144,7 +144,7 @@ void PlayerAIAction::StepLight(CC& c)
     {
         if (events)
         {
-            events->SendWithArgs(Events::kOnPlayerLightChange, ArgList{Variant(false)});
+            events->SendWithArgs(Events::kOnPlayerLightChange, ReusedArgs{Variant(false)});
         }
         c.lit = false;
     }
@@ -231,7 +231,7 @@ void PlayerAIAction::StepCaught(CC& c)
     caughtStarted_ = true;
     if (c.GetCore())
     {
-        c.GetCore()->GetEvents().SendWithArgs(Events::kOnSuspendBrains, ArgList{Variant(true)});
+        c.GetCore()->GetEvents().SendWithArgs(Events::kOnSuspendBrains, ReusedArgs{Variant(true)});
     }
     if (Brain* brain = c.GetBrain())
     {

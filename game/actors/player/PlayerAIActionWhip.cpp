@@ -3,7 +3,6 @@
 #include "engine/core/AssetNames.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/world/actions/SortByDistance.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/DebugDraw.h"
 #include "engine/world/render/Transform.h"
@@ -76,18 +75,46 @@ void PlayerAIAction::StepWhip(CC& c, float dt)
     }
     if (!c.swinging)
     {
-        std::vector<GSlotMapKey> keys;
-        objects->FindObjectsWithComponent(kWhipTypeId, keys);
-        if (keys.empty())
+        // The nearest ring, found in one walk (asked every frame): the first of equals, one
+        // at a NaN distance last, and the first ring when none has a place.
+        GSlotMapKey nearest;
+        bool any = false;
+        bool placed = false;
+        float best = 0.0f;
+        for (GameObject* object : objects->GetObjects())
+        {
+            if (object->GetComponent(kWhipTypeId) == nullptr)
+            {
+                continue;
+            }
+            if (!any)
+            {
+                nearest = object->GetId();
+                any = true;
+            }
+            const Transform* ring = object->GetComponent<Transform>(Transform::kTypeId);
+            if (ring == nullptr)
+            {
+                continue;
+            }
+            const float dx = ring->GetPosition().x - p.x;
+            const float dy = ring->GetPosition().y - p.y;
+            float distance = dx * dx + dy * dy;
+            if (std::isnan(distance))
+            {
+                distance = HUGE_VALF;
+            }
+            if (!placed || distance < best)
+            {
+                nearest = object->GetId();
+                best = distance;
+                placed = true;
+            }
+        }
+        if (!any)
         {
             return;
         }
-        SortByDistance(keys, p.x, p.y);
-        if (keys.empty())
-        {
-            return;
-        }
-        const GSlotMapKey nearest = keys.front();
         if (nearest == whipTarget_ && c.regrabCooldown > 0.0f)
         {
             return;

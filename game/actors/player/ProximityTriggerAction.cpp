@@ -14,7 +14,7 @@ namespace Morv
 {
 
 SetAnimationAction::SetAnimationAction(const GSlotMapKey& owner, const std::string& animation)
-    : GameAction(owner), animation_(animation)
+    : GameAction(owner), animation_(RenderResources::GetAnimation(animation))
 {
 }
 
@@ -26,7 +26,7 @@ int SetAnimationAction::Update(float)
     if (Sprite* sprite = object ? object->GetComponent<Sprite>(Sprite::kTypeId) : nullptr)
     {
         // SetAnimation starts at frame 0 and re-files the sprite for the new texture.
-        sprite->SetAnimation(RenderResources::GetAnimation(animation_));
+        sprite->SetAnimation(animation_);
     }
     return kFinished;
 }

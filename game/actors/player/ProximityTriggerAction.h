@@ -5,10 +5,16 @@
 #include <memory>
 #include <string>
 
+namespace Tamrik
+{
+class Animation;
+}
+
 namespace Morv
 {
 
-// Shows an animation by name on the owner's sprite from its start, then finishes.
+// Shows an animation by name on the owner's sprite from its start, then finishes. The
+// animation is looked up when the action is made: it keeps no copy of the name.
 class SetAnimationAction : public Tamrik::GameAction
 {
 public:
@@ -17,10 +23,8 @@ public:
 
     int Update(float dt) override;
 
-    const std::string& GetAnimationName() const { return animation_; }
-
 private:
-    std::string animation_;
+    Tamrik::Animation* animation_;
 };
 
 // Watches the distance from its owner to another object and hands the owner's brain the

@@ -248,7 +248,7 @@ void ShHud::SetPaused(bool value)
     }
     if (EventTable* events = Morv::SceneEvents())
     {
-        events->SendWithArgs(Morv::Events::kOnPause, ArgList{Variant(value)});
+        events->SendWithArgs(Morv::Events::kOnPause, ReusedArgs{Variant(value)});
     }
 }
 

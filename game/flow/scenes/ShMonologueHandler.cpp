@@ -99,6 +99,16 @@ void ShMonologueHandler::StartScript()
     MonologueRegistry* registry = GetMonologueRegistry();
     script_ = registry != nullptr ? registry->Find(scriptName_) : nullptr;
     lineIndex_ = 0;
+    if (text_ != nullptr && script_ != nullptr)
+    {
+        // Room for the longest line as the dialogue comes up: the lines after it take none.
+        size_t longest = 0;
+        for (const MonologueLine& line : script_->GetLines())
+        {
+            longest = std::max(longest, line.text.size());
+        }
+        text_->ReserveText(longest);
+    }
     ShowLine();
     keyGuard_ = kFirstLineGuardMs;
 }

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -223,4 +227,67 @@ TEST(ActionListTest, DestructionEndsEveryRunningAction)
         log.clear();
     }
     EXPECT_EQ((Log{"end a", "delete a", "end b", "delete b"}), log);
+}
+
+namespace
+{
+
+// Actions of a few sizes, each filled with a pattern of its own, to see that the kept
+// memory they are made in is never handed to two at once.
+template <size_t Bytes> class FilledAction : public GameAction
+{
+public:
+    explicit FilledAction(unsigned char mark) : mark_(mark) { std::fill(std::begin(data_), std::end(data_), mark); }
+    int Update(float) override { return kContinue; }
+    bool Intact() const
+    {
+        return std::all_of(std::begin(data_), std::end(data_), [this](unsigned char c) { return c == mark_; });
+    }
+
+private:
+    unsigned char mark_;
+    unsigned char data_[Bytes];
+};
+
+} // namespace
+
+TEST(ActionListTest, ActionsMadeAndDeletedInTurnsKeepTheirMemoryToThemselves)
+{
+    // More than a chunk of each size alive at once, half deleted, then made again.
+    std::vector<GameAction*> small, large, huge;
+    for (int i = 0; i < 80; ++i)
+    {
+        small.push_back(new FilledAction<8>(static_cast<unsigned char>(i)));
+        large.push_back(new FilledAction<150>(static_cast<unsigned char>(i + 100)));
+        huge.push_back(new FilledAction<600>(static_cast<unsigned char>(i + 50))); // past the kept sizes
+    }
+    for (int i = 0; i < 80; i += 2)
+    {
+        delete small[i];
+        delete large[i];
+        delete huge[i];
+        small[i] = new FilledAction<8>(static_cast<unsigned char>(200 + i / 2));
+        large[i] = new FilledAction<150>(static_cast<unsigned char>(i / 2));
+        huge[i] = new FilledAction<600>(static_cast<unsigned char>(i / 2));
+    }
+    std::vector<const void*> addresses;
+    for (size_t i = 0; i < small.size(); ++i)
+    {
+        EXPECT_TRUE(static_cast<FilledAction<8>*>(small[i])->Intact()) << i;
+        EXPECT_TRUE(static_cast<FilledAction<150>*>(large[i])->Intact()) << i;
+        EXPECT_TRUE(static_cast<FilledAction<600>*>(huge[i])->Intact()) << i;
+        for (const GameAction* action : {small[i], large[i], huge[i]})
+        {
+            EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(action) % alignof(std::max_align_t));
+            addresses.push_back(action);
+        }
+    }
+    std::sort(addresses.begin(), addresses.end());
+    EXPECT_EQ(addresses.end(), std::adjacent_find(addresses.begin(), addresses.end()));
+    for (size_t i = 0; i < small.size(); ++i)
+    {
+        delete small[i];
+        delete large[i];
+        delete huge[i];
+    }
 }

@@ -1,12 +1,14 @@
 #include "engine/core/DeferredMessageQueue.h"
 #include "engine/core/EventTable.h"
 #include "engine/core/TimerQueue.h"
+#include "engine/core/Variant.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Tamrik;
@@ -144,6 +146,50 @@ TEST(EventTableTest, OnlyListenerLeavingDropsTheName)
     EXPECT_EQ(2u, log.size());
 }
 
+TEST(EventTableTest, ANameGivenAsAPieceOfTextReachesItsListenersByItsWholeName)
+{
+    std::vector<std::string> log;
+    Probe a("a", &log);
+    EventTable t;
+    t.Subscribe(std::string_view("OnLongEventNameHere!", 19), &a);
+    const std::string text = "OnLongEventNameHereAndMore";
+    t.Send(std::string_view(text).substr(0, 19)); // not ended by a NUL where the name ends
+    t.Send("OnLongEventName");
+    EXPECT_EQ((std::vector<std::string>{"a:OnLongEventNameHere"}), log);
+}
+
+TEST(EventTableTest, SendsWithinSendsEachKeepTheirOwnReusedArguments)
+{
+    std::vector<std::string> log;
+    Probe outer("outer", &log), inner("inner", &log);
+    EventTable t;
+    t.Subscribe("Outer", &outer);
+    t.Subscribe("Outer", &inner); // hears the outer send after the nested ones are done
+    t.Subscribe("Inner", &inner);
+    int depth = 0;
+    outer.onCall = [&] {
+        if (++depth <= 20) // deeper than the lists made at the start
+        {
+            t.SendWithArgs("Outer", ReusedArgs{Variant(100 + depth)});
+        }
+        t.SendWithArgs("Inner", ReusedArgs{Variant(depth)});
+    };
+    t.SendWithArgs("Outer", ReusedArgs{Variant(1)});
+    // Every "inner" hearing of "Outer" sees the number its own send was given.
+    std::vector<std::string> outerHeard;
+    for (const std::string& line : log)
+    {
+        if (line.rfind("inner:Outer:", 0) == 0)
+        {
+            outerHeard.push_back(line.substr(12));
+        }
+    }
+    ASSERT_EQ(21u, outerHeard.size());
+    EXPECT_EQ("120", outerHeard.front()); // the deepest ends first
+    EXPECT_EQ("101", outerHeard[19]);
+    EXPECT_EQ("1", outerHeard.back());
+}
+
 TEST(DeferredMessageQueueTest, DeliveredAtTheThirdDispatch)
 {
     std::vector<std::string> log;
@@ -174,6 +220,18 @@ TEST(DeferredMessageQueueTest, DeliveredAtTheThirdDispatch)
     q.Dispatch(resolve);
     EXPECT_EQ(1u, log.size());
     EXPECT_EQ(0u, q.GetCount());
+}
+
+TEST(DeferredMessageQueueTest, AMessageWithoutANameIsNotPosted)
+{
+    std::vector<std::string> log;
+    Probe obj("obj", &log);
+    DeferredMessageQueue q;
+    q.Post(GSlotMapKey(1, 0), nullptr);
+    EXPECT_EQ(0u, q.GetCount());
+    for (int i = 0; i < 3; ++i)
+        q.Dispatch([&](const GSlotMapKey&) -> IInvocable* { return &obj; });
+    EXPECT_TRUE(log.empty());
 }
 
 TEST(DeferredMessageQueueTest, PostedDuringDeliveryWaitsItsOwnThreeDispatches)
