@@ -7,6 +7,8 @@
 //                           [--pictures on|off] [--frame-time TIME]
 //   brellomar_replay human ROUTE [--seeds FIRST-LAST] [--need N] [--res DIR] [--shots DIR] [--print N]
 //                          [--scale N] [--pictures on|off] [--frame-time TIME]
+//   brellomar_replay random START... [--seeds FIRST-LAST] [--seconds N] [--res DIR] [--shots DIR]
+//                           [--keep DIR] [--print N] [--scale N] [--pictures on|off]
 //
 // TIME is 1/60 (the standard), a fixed time such as 1/30 or 0.025, or random:SEED
 // (FrameTime.h).
@@ -15,17 +17,25 @@
 // reactions, uneven holds; RouteDriver.h; --frame-time puts other frame times in the place
 // of the random ones), and passes when at least N of them (all by default) get through it.
 //
+// "random" plays seeded random keys at random frame times (RandomPlay.h) for N seconds of
+// game time (30 by default) per seed and START, a level of the list (level-3.map) or
+// "menu" (the main menu), and fails at the first broken invariant, with the seed and a
+// replay of the failing run in the --keep folder (TMPDIR by default).
+//
 // Exit status: 0 passed (or recorded), 1 failed, 2 wrong use, 77 skipped (no X display
 // outside CI).
 #include "tests/replay/Playback.h"
+#include "tests/replay/RandomPlay.h"
 #include "tests/replay/ReplayFile.h"
 #include "tests/replay/RouteDriver.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -38,6 +48,9 @@ int Usage()
                  " [--pictures on|off] [--frame-time TIME]\n"
                  "     brellomar_replay human ROUTE [--seeds FIRST-LAST] [--need N] [--res DIR] [--shots DIR]"
                  " [--print N] [--scale N] [--pictures on|off] [--frame-time TIME]\n"
+                 "     brellomar_replay random START... [--seeds FIRST-LAST] [--seconds N] [--res DIR] [--shots DIR]"
+                 " [--keep DIR] [--print N] [--scale N] [--pictures on|off]\n"
+                 "START: a level of the list (level-3.map) or menu\n"
                  "TIME: 1/60 (the standard), a fixed time such as 1/30 or 0.025 s, or random:SEED\n";
     return 2;
 }
@@ -98,6 +111,92 @@ bool PlayAsPeople(const std::string& routePath, const Replay::RouteOptions& base
     return won >= need;
 }
 
+// Plays seeds first to last from every start; true when all passed.
+int PlayRandomSeeds(int argc, char** argv)
+{
+    std::vector<std::string> starts;
+    int i = 2;
+    for (; i < argc && std::string(argv[i]).rfind("--", 0) != 0; ++i)
+    {
+        starts.push_back(argv[i] == std::string("menu") ? std::string() : std::string(argv[i]));
+    }
+    if (starts.empty())
+    {
+        return Usage();
+    }
+    long first = 1, last = 1, number = 0;
+    Replay::RandomPlayOptions options;
+    for (; i < argc; i += 2)
+    {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+        {
+            return Usage();
+        }
+        const std::string value = argv[i + 1];
+        if (option == "--seeds" && Replay::ParseSeeds(value, first, last))
+        {
+        }
+        else if (option == "--seconds" && Replay::ParseInt(value, 1, 24L * 3600L, number))
+        {
+            options.seconds = uint64_t(number);
+        }
+        else if (option == "--res")
+        {
+            options.resRoot = value;
+        }
+        else if (option == "--shots")
+        {
+            options.shotDir = value;
+        }
+        else if (option == "--keep")
+        {
+            options.keepDir = value;
+        }
+        else if (option == "--print" && Replay::ParseInt(value, 1, 1000000, number))
+        {
+            options.printEvery = int(number);
+        }
+        else if (option == "--scale" && Replay::ParseInt(value, 1, 8, number))
+        {
+            options.scale = int(number);
+        }
+        else if (option == "--pictures" && (value == "on" || value == "off"))
+        {
+            options.pictures = value == "on";
+        }
+        else
+        {
+            return Usage();
+        }
+    }
+    int status = 0;
+    if (!Replay::HaveDisplay(status))
+    {
+        return status;
+    }
+    long failed = 0, frames = 0;
+    uint64_t counts = 0;
+    for (const std::string& start : starts)
+    {
+        for (long seed = first; seed <= last; ++seed)
+        {
+            options.start = start;
+            Replay::RandomPlayResult result;
+            if (!Replay::PlayRandom(uint64_t(seed), options, result, std::cout))
+            {
+                ++failed;
+            }
+            std::cout.flush();
+            frames += result.frames;
+            counts += result.counts;
+        }
+    }
+    std::printf("%ld of %ld seeds failed; %ld frames, %.1f s of game time\n", failed,
+                long(starts.size()) * (last - first + 1), frames, Replay::CountsToSeconds(counts));
+    return failed == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,6 +206,10 @@ int main(int argc, char** argv)
         return Usage();
     }
     const std::string mode = argv[1];
+    if (mode == "random")
+    {
+        return PlayRandomSeeds(argc, argv);
+    }
     const int files = mode == "record" ? 2 : 1;
     if ((mode != "run" && mode != "record" && mode != "human") || argc < 2 + files)
     {
