@@ -120,18 +120,6 @@ protected:
         core_->InvokeOnSystems("OnLevelLoaded", EmptyArgs());
     }
 
-    std::vector<GameObject*> Named(const std::string& name) const
-    {
-        std::vector<GSlotMapKey> keys;
-        objects_->FindObjectsByName(name, keys);
-        std::vector<GameObject*> found;
-        for (const GSlotMapKey& key : keys)
-        {
-            found.push_back(objects_->GetObject(key));
-        }
-        return found;
-    }
-
     // The placed object whose position is the centre of that cell.
     GameObject* At(const std::string& name, int column, int row) const
     {

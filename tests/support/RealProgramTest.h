@@ -4,6 +4,8 @@
 // repository's res tree, starts SDL's video and builds and initialises the program's
 // systems on frames of countsPerFrame_ / kCountsPerSecond s; TearDown ends it all.
 #include "engine/core/EngineCore.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
 #include "engine/core/HiResTimer.h"
 #include "engine/core/Window.h"
 #include "game/program/Program.h"
@@ -15,6 +17,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace TestSupport
 {
@@ -52,6 +56,22 @@ protected:
         while (SDL_PollEvent(&stale))
         {
         }
+    }
+
+    // The objects of that name, in the order the manager finds them.
+    std::vector<Tamrik::GameObject*> Named(const std::string& name) const
+    {
+        std::vector<Tamrik::GSlotMapKey> keys;
+        objects_->FindObjectsByName(name, keys);
+        std::vector<Tamrik::GameObject*> found;
+        for (const Tamrik::GSlotMapKey& key : keys)
+        {
+            if (Tamrik::GameObject* object = objects_->GetObject(key))
+            {
+                found.push_back(object);
+            }
+        }
+        return found;
     }
 
     Morv::ProgramSystems systems_;

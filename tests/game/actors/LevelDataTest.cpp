@@ -136,21 +136,6 @@ protected:
         Platform::SetCounterSource(nullptr, 0);
     }
 
-    std::vector<GameObject*> Named(const std::string& name) const
-    {
-        std::vector<GSlotMapKey> keys;
-        objects_->FindObjectsByName(name, keys);
-        std::vector<GameObject*> found;
-        for (const GSlotMapKey& key : keys)
-        {
-            if (GameObject* object = objects_->GetObject(key))
-            {
-                found.push_back(object);
-            }
-        }
-        return found;
-    }
-
     // The placed enemies and hazards that catch the player by touch.
     size_t CountCatchers() const
     {

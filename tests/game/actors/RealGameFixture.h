@@ -50,21 +50,6 @@ protected:
 
     void TearDown() override { TestSupport::StopTestProgram(core_); }
 
-    std::vector<Tamrik::GameObject*> Named(const std::string& name) const
-    {
-        std::vector<Tamrik::GSlotMapKey> keys;
-        objects_->FindObjectsByName(name, keys);
-        std::vector<Tamrik::GameObject*> found;
-        for (const Tamrik::GSlotMapKey& key : keys)
-        {
-            if (Tamrik::GameObject* object = objects_->GetObject(key))
-            {
-                found.push_back(object);
-            }
-        }
-        return found;
-    }
-
     void Frames(int count)
     {
         for (int i = 0; i < count; ++i)

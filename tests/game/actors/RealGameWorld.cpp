@@ -92,21 +92,6 @@ void RealGameWorld::SetFrameTime(float seconds)
     countsPerFrame_ = static_cast<uint64_t>(std::lround(seconds * kCountsPerSecond));
 }
 
-std::vector<GameObject*> RealGameWorld::Named(const std::string& name) const
-{
-    std::vector<GSlotMapKey> keys;
-    objects_->FindObjectsByName(name, keys);
-    std::vector<GameObject*> found;
-    for (const GSlotMapKey& key : keys)
-    {
-        if (GameObject* object = objects_->GetObject(key))
-        {
-            found.push_back(object);
-        }
-    }
-    return found;
-}
-
 GameObject* RealGameWorld::One(const std::string& name) const
 {
     const std::vector<GameObject*> found = Named(name);

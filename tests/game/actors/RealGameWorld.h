@@ -57,7 +57,6 @@ protected:
     // frames of up to the core's maximum step, 0.05 s.
     void SetFrameTime(float seconds);
 
-    std::vector<Tamrik::GameObject*> Named(const std::string& name) const;
     Tamrik::GameObject* One(const std::string& name) const;
     // The centre of a cell of the loaded level.
     Tamrik::Vector3 CellCentre(int column, int row) const;
