@@ -83,4 +83,18 @@ void LightEmitter::OnSwitchFlipped(GSlotMapKey /*switchKey*/, bool state)
     enabled_ = !state;
 }
 
+LightCast LightEmitter::CastFrom(const Vector3& position) const
+{
+    LightCast cast;
+    cast.position = position;
+    cast.offsetX = Offset.x;
+    cast.offsetY = Offset.y;
+    cast.angle = Angle;
+    cast.angleSpread = AngleSpread;
+    cast.radius = Radius;
+    cast.brightness = Brightness;
+    cast.raycast = Raycast;
+    return cast;
+}
+
 } // namespace Tamrik

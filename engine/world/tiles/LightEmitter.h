@@ -3,6 +3,7 @@
 #include "engine/core/GSlotMapKey.h"
 #include "engine/core/IComponent.h"
 #include "engine/core/Vector3.h"
+#include "engine/world/tiles/LightRaycaster.h"
 
 namespace Tamrik
 {
@@ -34,6 +35,9 @@ public:
 
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }
+
+    // What the ray caster needs of this light with its owner at position.
+    LightCast CastFrom(const Vector3& position) const;
 
     Vector3 Offset;          // light origin relative to the owner's position
     float Brightness = 0.0f; // lowest light value as a fraction of ambient

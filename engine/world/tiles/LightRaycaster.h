@@ -2,6 +2,7 @@
 
 #include "engine/core/Vector3.h"
 
+#include <limits>
 #include <vector>
 
 namespace Tamrik
@@ -51,11 +52,16 @@ public:
     void Reserve(const TileLayer& light, float radius, float step);
 
 private:
+    // Lowers the light layer by the levels gathered for one emitter, each with its stamp.
+    void StampGathered(TileLayer& light, int boxLeft, int boxTop, int boxColumns, int boxRows);
+
     // Per-emitter scratch, kept between casts so a frame allocates nothing.
     std::vector<float> distances_;
     std::vector<int> levels_;
     std::vector<int> gathered_; // lowest centre level per cell of the emitter's reach
-    static const long long kMaxGatherCells = 1 << 18;
+    std::vector<int> column_;   // lowest gathered level of three rows, per box column
+    static constexpr long long kMaxGatherCells = 1 << 18;
+    static constexpr int kNoLevel = std::numeric_limits<int>::max(); // lowers nothing
 };
 
 } // namespace Tamrik

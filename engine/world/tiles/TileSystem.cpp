@@ -455,16 +455,7 @@ void TileSystem::RecastLight()
         {
             continue;
         }
-        LightCast cast;
-        cast.position = p;
-        cast.offsetX = emitter->Offset.x;
-        cast.offsetY = emitter->Offset.y;
-        cast.angle = emitter->Angle;
-        cast.angleSpread = emitter->AngleSpread;
-        cast.radius = emitter->Radius;
-        cast.brightness = emitter->Brightness;
-        cast.raycast = emitter->Raycast;
-        caster_.Cast(*light, walls, cast, ambient_, raycastDelta_, raycastStep_);
+        caster_.Cast(*light, walls, emitter->CastFrom(p), ambient_, raycastDelta_, raycastStep_);
     }
 }
 

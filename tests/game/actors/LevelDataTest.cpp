@@ -18,6 +18,8 @@
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Transform.h"
+#include "engine/world/tiles/LightEmitter.h"
+#include "engine/world/tiles/LightRaycaster.h"
 #include "engine/world/tiles/TileLayer.h"
 #include "engine/world/tiles/TileSystem.h"
 #include "game/actors/enemies/AlarmBotController.h"
@@ -34,6 +36,7 @@
 #include "game/flow/MonologueRegistry.h"
 #include "game/flow/Options.h"
 #include "game/program/Program.h"
+#include "tests/engine/world/tiles/LightMarch.h"
 #include "tests/support/ClippedPictures.h"
 #include "tests/support/Display.h"
 #include "tests/support/ListedLevels.h"
@@ -857,6 +860,53 @@ TEST_F(LevelData, AnAlarmBotInsideSolidRockLightsNoRockAroundIt)
                      std::to_string(around[i].y - centre.y));
         EXPECT_EQ(dark[i], light->TileAt(around[i])) << "light through the rock";
     }
+}
+
+// Every emitter of the level, where play has put it after a few frames, lights the light
+// layer cell for cell as the plain sample-by-sample march does: the alarm meter reads it.
+TEST_P(EachLevel, EveryEmitterLightsTheLayerAsThePlainMarchDoes)
+{
+    PlayLevel(GetParam());
+    Frames(30);
+    const TileLayer* light = tiles_->GetLightLayer();
+    ASSERT_NE(nullptr, light);
+    const TileLayer* walls =
+        tiles_->GetCollisionLayers().empty() ? nullptr : tiles_->GetCollisionLayers().front();
+    ASSERT_NE(nullptr, walls);
+    TileLayer cast = *light;
+    TileLayer marched = *light;
+    TileLayer allCast = *light;
+    TileLayer allMarched = *light;
+    LightRaycaster::Reset(allCast, tiles_->GetAmbient());
+    LightRaycaster::Reset(allMarched, tiles_->GetAmbient());
+    LightRaycaster caster;
+    size_t emitters = 0;
+    for (const LightEmitter* emitter : tiles_->GetLightEmitters())
+    {
+        const Transform* transform = emitter->GetParent() ? TransformOf(emitter->GetParent()) : nullptr;
+        if (transform == nullptr)
+        {
+            continue;
+        }
+        const LightCast one = emitter->CastFrom(transform->GetPosition());
+        LightRaycaster::Reset(cast, tiles_->GetAmbient());
+        LightRaycaster::Reset(marched, tiles_->GetAmbient());
+        for (TileLayer* layer : {&cast, &allCast})
+        {
+            caster.Cast(*layer, walls, one, tiles_->GetAmbient(), tiles_->GetRaycastDelta(),
+                        tiles_->GetRaycastStep());
+        }
+        for (TileLayer* layer : {&marched, &allMarched})
+        {
+            LightMarch::Cast(*layer, walls, one, tiles_->GetAmbient(), tiles_->GetRaycastDelta(),
+                             tiles_->GetRaycastStep());
+        }
+        ASSERT_EQ(marched.tiles, cast.tiles)
+            << emitter->GetParent()->GetName() << " at " << one.position.x << ", " << one.position.y;
+        ++emitters;
+    }
+    EXPECT_GT(emitters, 0u);
+    EXPECT_EQ(allMarched.tiles, allCast.tiles);
 }
 
 // A dramatic wall stops play while the camera travels to it; it must get there and give

@@ -1,6 +1,7 @@
 #include "engine/world/tiles/LightRaycaster.h"
 
 #include "engine/world/tiles/TileLayer.h"
+#include "tests/engine/world/tiles/LightMarch.h"
 #include "tests/engine/world/tiles/LightScenario.h"
 
 #include <gtest/gtest.h>
@@ -14,72 +15,6 @@ namespace
 {
 
 const int kAmbient = 14;
-
-// The ray casting exactly as the rules read, sample by sample, for comparison with the
-// library's faster version.
-void ReferenceCast(TileLayer& light, const TileLayer* collision, const LightCast& e, int ambient, float delta,
-                   float step)
-{
-    const float a = e.angle * 3.141f / 180.0f;
-    float ox = std::cos(a) * e.offsetX;
-    float oy = std::sin(a) * e.offsetY;
-    ox += ox >= 0.0f ? 0.5f : -0.5f;
-    oy += oy >= 0.0f ? 0.5f : -0.5f;
-    const Vector3 origin(e.position.x + ox, e.position.y + oy, 0.0f, 0.0f);
-    const float centre = a;
-    const float spread = e.angleSpread * 3.141f / 180.0f;
-    for (float theta = centre - spread / 2.0f; theta < centre + spread / 2.0f; theta += delta)
-    {
-        int walls = 1;
-        if (!(e.radius > 0.0f))
-        {
-            continue;
-        }
-        for (float d = 0.0f; d < e.radius; d += step)
-        {
-            Vector3 s(origin.x + d * std::cos(theta), origin.y + d * std::sin(theta), 0.0f, 0.0f);
-            if (e.raycast && collision != nullptr)
-            {
-                Vector3 t = collision->WorldToTileSized(s, collision->tileWidth, collision->tileWidth);
-                if (collision->tiles[collision->ClampedIndex(t.x, t.y)] == 1)
-                {
-                    ++walls;
-                }
-            }
-            const float ratio = d / e.radius;
-            int level = static_cast<int>(ambient * (ratio * ratio));
-            if (level < ambient * e.brightness)
-            {
-                level = static_cast<int>(ambient * e.brightness);
-            }
-            if (walls > 1)
-            {
-                level += static_cast<int>(std::min(walls, 5) / 5.0f * ambient);
-            }
-            Vector3 t = light.WorldToTileSized(s, light.tileWidth, light.tileWidth);
-            const int cx = TileLayer::ClampCoordinate(t.x, light.width);
-            const int cy = TileLayer::ClampCoordinate(t.y, light.height);
-            auto lower = [&](int x, int y)
-            {
-                x = std::max(0, std::min(x, light.width - 1));
-                y = std::max(0, std::min(y, light.height - 1));
-                int& cell = light.tiles[x + y * light.width];
-                cell = std::min(cell, level);
-            };
-            lower(cx, cy);
-            if (light.tileWidth <= 4)
-            {
-                for (int dx : {-1, 1})
-                {
-                    for (int dy : {0, 1, -1})
-                    {
-                        lower(cx + dx, cy + dy);
-                    }
-                }
-            }
-        }
-    }
-}
 
 struct LightFixture
 {
@@ -341,8 +276,8 @@ TEST(LightRaycasterTest, MatchesTheSampleBySampleRules)
         LightRaycaster::Reset(reference, LightScenario::kAmbient);
         caster.Cast(light, &collision, casts[i], LightScenario::kAmbient, LightScenario::kDelta,
                     LightScenario::kStep);
-        ReferenceCast(reference, &collision, casts[i], LightScenario::kAmbient, LightScenario::kDelta,
-                      LightScenario::kStep);
+        LightMarch::Cast(reference, &collision, casts[i], LightScenario::kAmbient, LightScenario::kDelta,
+                         LightScenario::kStep);
         ASSERT_EQ(reference.tiles, light.tiles) << "emitter " << i;
     }
     // Wider light tiles (one cell per sample) too.
@@ -357,9 +292,126 @@ TEST(LightRaycasterTest, MatchesTheSampleBySampleRules)
     for (const LightCast& cast : casts)
     {
         caster.Cast(wide, &collision, cast, LightScenario::kAmbient, 0.05f, 3.0f);
-        ReferenceCast(wideReference, &collision, cast, LightScenario::kAmbient, 0.05f, 3.0f);
+        LightMarch::Cast(wideReference, &collision, cast, LightScenario::kAmbient, 0.05f, 3.0f);
     }
     EXPECT_EQ(wideReference.tiles, wide.tiles);
+}
+
+// The caster takes shortcuts by the layers' shapes: four rays at a time when the light
+// tiles are a power of two wide and the walls line up with them, one at a time otherwise,
+// per sample without gathering when the emitter's reach is too large, one cell per sample
+// on wide light tiles. Each shape, with emitters at the layer's edges and corners and
+// outside it, must light the layer as the plain march does.
+TEST(LightRaycasterTest, EveryLayerShapeAndPlaceMatchesThePlainMarch)
+{
+    struct Shape
+    {
+        const char* name;
+        int lightTile;
+        int columns; // light cells
+        int rows;
+        int wallTile;
+        float wallShiftX; // the wall layer's origin against the light layer's
+        int wallColumns;  // 0: covering the light layer exactly
+        int wallRows;
+    };
+    const Shape shapes[] = {
+        {"lined-up 4 over 16", 4, 48, 24, 16, 0.0f, 0, 0},
+        {"lined-up 2 over 16", 2, 96, 48, 16, 0.0f, 0, 0},
+        {"lined-up 4 over 4", 4, 48, 24, 4, 0.0f, 0, 0},
+        {"walls moved by half a cell", 4, 48, 24, 16, 8.0f, 0, 0},
+        {"walls narrower than the light", 4, 48, 24, 16, 0.0f, 10, 6},
+        {"light tiles 3 wide", 3, 64, 32, 16, 0.0f, 12, 6},
+        {"light tiles 8 wide", 8, 24, 12, 16, 0.0f, 0, 0},
+        {"one column", 4, 1, 24, 16, 0.0f, 1, 6},
+        {"two rows", 4, 48, 2, 16, 0.0f, 12, 1},
+    };
+    for (const Shape& shape : shapes)
+    {
+        SCOPED_TRACE(shape.name);
+        TileSetMetrics lightTiles;
+        lightTiles.tileWidth = shape.lightTile;
+        lightTiles.tileHeight = shape.lightTile;
+        lightTiles.tileCount = kAmbient + 2;
+        TileLayer light;
+        light.Init("light.ts", shape.columns, shape.rows, lightTiles);
+        TileSetMetrics wallTiles;
+        wallTiles.tileWidth = shape.wallTile;
+        wallTiles.tileHeight = shape.wallTile;
+        wallTiles.tileCount = 4;
+        const int ratio = shape.wallTile / shape.lightTile;
+        TileLayer walls;
+        walls.Init("collision.ts", shape.wallColumns > 0 ? shape.wallColumns : shape.columns / ratio,
+                   shape.wallRows > 0 ? shape.wallRows : shape.rows / ratio, wallTiles);
+        walls.origin = Vector3(light.origin.x + shape.wallShiftX, light.origin.y, 0.0f, 0.0f);
+        unsigned state = 99u;
+        for (int& cell : walls.tiles)
+        {
+            cell = LightScenario::Next(state) % 5 == 0 ? 1 : 0;
+        }
+        const float halfWidth = 0.5f * static_cast<float>(shape.columns * shape.lightTile);
+        const float halfHeight = 0.5f * static_cast<float>(shape.rows * shape.lightTile);
+        // The centre, the four corners, the middle of each edge and a place outside the layer.
+        const float places[][2] = {{0.0f, 0.0f},
+                                   {-halfWidth, -halfHeight},
+                                   {halfWidth, -halfHeight},
+                                   {-halfWidth, halfHeight},
+                                   {halfWidth, halfHeight},
+                                   {-halfWidth, 0.0f},
+                                   {halfWidth, 0.0f},
+                                   {0.0f, -halfHeight},
+                                   {0.0f, halfHeight},
+                                   {halfWidth + 30.0f, 5.0f}};
+        LightRaycaster caster;
+        int index = 0;
+        for (const auto& place : places)
+        {
+            for (bool raycast : {true, false})
+            {
+                LightCast cast;
+                cast.position = Vector3(place[0], place[1], 1.0f, 0.0f);
+                cast.offsetX = 3.0f;
+                cast.offsetY = -2.0f;
+                cast.angle = static_cast<float>(37 * index);
+                // Full circles and cones of one to five rays (four are cast together).
+                cast.angleSpread = index % 3 == 0 ? 360.0f : 1.15f * static_cast<float>(index % 6);
+                cast.radius = 40.0f + static_cast<float>(index % 4) * 7.0f;
+                cast.brightness = 0.1f * static_cast<float>(index % 3);
+                cast.raycast = raycast;
+                ++index;
+                TileLayer lit = light;
+                TileLayer marched = light;
+                LightRaycaster::Reset(lit, kAmbient);
+                LightRaycaster::Reset(marched, kAmbient);
+                caster.Cast(lit, &walls, cast, kAmbient, 0.02f, 2.0f);
+                LightMarch::Cast(marched, &walls, cast, kAmbient, 0.02f, 2.0f);
+                ASSERT_EQ(marched.tiles, lit.tiles) << "at " << place[0] << ", " << place[1] << ", walls "
+                                                    << raycast << ", spread " << cast.angleSpread;
+            }
+        }
+    }
+}
+
+// An emitter whose reach covers more cells than are gathered at once lights cell by cell.
+TEST(LightRaycasterTest, AFarReachingEmitterMatchesThePlainMarch)
+{
+    TileSetMetrics lightTiles;
+    lightTiles.tileWidth = 4;
+    lightTiles.tileHeight = 4;
+    lightTiles.tileCount = kAmbient + 2;
+    TileLayer light;
+    light.Init("light.ts", 640, 480, lightTiles);
+    LightRaycaster::Reset(light, kAmbient);
+    TileLayer marched = light;
+    LightCast cast;
+    cast.position = Vector3(10.0f, -20.0f, 1.0f, 0.0f);
+    cast.angle = 20.0f;
+    cast.angleSpread = 6.0f;
+    cast.radius = 1200.0f;
+    LightRaycaster caster;
+    caster.Cast(light, nullptr, cast, kAmbient, 0.02f, 2.0f);
+    LightMarch::Cast(marched, nullptr, cast, kAmbient, 0.02f, 2.0f);
+    EXPECT_EQ(marched.tiles, light.tiles);
 }
 
 TEST(LightRaycasterTest, GoldenHashOfAFullRecast)
