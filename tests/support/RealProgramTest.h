@@ -8,6 +8,7 @@
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/HiResTimer.h"
 #include "engine/core/Window.h"
+#include "engine/world/audio/SoundSystem.h"
 #include "game/program/Program.h"
 #include "tests/support/Display.h"
 #include "tests/support/RealProgram.h"
@@ -38,8 +39,19 @@ protected:
         BRELLOMAR_REQUIRE_DISPLAY();
         ASSERT_TRUE(EnterSourceTree()) << "run from the repository root";
         ASSERT_EQ(0, StartVideo()) << SDL_GetError();
-        systems_ = BuildTestProgram(std::unique_ptr<Tamrik::HiResTimer>(
-            new Tamrik::HiResTimer([this] { return counter_ += countsPerFrame_; }, kCountsPerSecond)));
+        // Sound plays on the same clock, not on the audio device's thread: a catch, for one,
+        // lasts until its sound ends, and the device's thread keeps the machine's time.
+        systems_ = BuildTestProgram(std::unique_ptr<Tamrik::HiResTimer>(new Tamrik::HiResTimer(
+            [this]
+            {
+                counter_ += countsPerFrame_;
+                if (sound_ != nullptr)
+                {
+                    sound_->GetSoundLayer().setManualTime(static_cast<double>(counter_) / kCountsPerSecond);
+                }
+                return counter_;
+            },
+            kCountsPerSecond)));
         core_ = systems_.core;
         objects_ = systems_.objects;
         window_ = systems_.window;
@@ -49,6 +61,7 @@ protected:
         ui_ = systems_.ui;
         tiles_ = systems_.tiles;
         game_ = systems_.game;
+        sound_->SetOutputMode(Tamrik::Snd::OutputMode::Manual);
         core_->Initialize();
         ASSERT_NE(nullptr, window_->GetScreen()) << "no video mode: is the X display usable?";
         SDL_SetEventFilter(&DropServerEvents);
