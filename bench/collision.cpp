@@ -144,7 +144,6 @@ class Scene
 public:
     Scene(unsigned bodies, unsigned colliders) : bodies_(bodies)
     {
-        const long long before = gLiveBytes.load();
         Tamrik::TileSetMetrics tiles;
         tiles.tileWidth = 16;
         tiles.tileHeight = 16;
@@ -156,6 +155,8 @@ public:
         {
             layer_.tiles[i] = values[i];
         }
+        // From here on: the level's layer is the tile system's, not collision's.
+        const long long before = gLiveBytes.load();
         collision_.BuildGrids({&layer_});
 
         const std::vector<Placement> placements = MakePlacements(bodies, colliders);
@@ -413,7 +414,9 @@ void BM_Box2DBoxesOnly(benchmark::State& state)
 BENCHMARK(BM_Box2DBoxesOnly)->Arg(50)->Arg(200)->Arg(800)->Arg(1600)->Unit(benchmark::kMicrosecond);
 #endif
 
-// Keeps each run's time (in microseconds) and counters for the table of targets.
+// Keeps each run's CPU time (in microseconds) and counters for the table of targets: the
+// median when the runs are repeated (--benchmark_repetitions), else the one run. CPU time,
+// not wall-clock time: on a loaded machine the wait for a core is not the program's.
 class TargetReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -421,13 +424,24 @@ public:
     {
         for (const Run& run : runs)
         {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || !(run.run_type == Run::RT_Iteration || median))
             {
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-                for (const auto& counter : run.counters)
-                {
-                    counters[run.benchmark_name() + ":" + counter.first] = counter.second.value;
-                }
+                continue;
+            }
+            const std::string name = run.run_name.str();
+            if (!median && medians_.count(name) != 0)
+            {
+                continue;
+            }
+            if (median)
+            {
+                medians_[name] = true;
+            }
+            times[name] = run.GetAdjustedCPUTime();
+            for (const auto& counter : run.counters)
+            {
+                counters[name + ":" + counter.first] = counter.second.value;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -447,6 +461,9 @@ public:
 
     std::map<std::string, double> times;
     std::map<std::string, double> counters;
+
+private:
+    std::map<std::string, bool> medians_;
 };
 
 void PrintRatio(const char* what, double top, double bottom, double target)
@@ -463,7 +480,7 @@ void PrintRatio(const char* what, double top, double bottom, double target)
 void PrintTargets(const TargetReporter& r)
 {
     const std::string ours = "BM_CollisionAndPhysicsScaling/";
-    std::printf("\nTargets (times are wall-clock medians of this run; the machine's load moves them):\n");
+    std::printf("\nTargets (CPU time of each frame, the median when runs are repeated):\n");
     PrintRatio("800 bodies' frame / 200 bodies' frame", r.Time(ours + "800"), r.Time(ours + "200"), 5.0);
     PrintRatio("1,600 bodies' frame / 200 bodies' frame", r.Time(ours + "1600"), r.Time(ours + "200"), 11.0);
     // The systems' own memory: the objects and components are the game's, the same

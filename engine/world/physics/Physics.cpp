@@ -123,6 +123,38 @@ float LengthSquared(const Vector3& v)
     return Dot(v, v);
 }
 
+template <typename T> using KeyedList = std::vector<std::pair<GSlotMapKey, T*>>;
+
+template <typename T> typename KeyedList<T>::iterator Seek(KeyedList<T>& list, const GSlotMapKey& key)
+{
+    return std::lower_bound(list.begin(), list.end(), key,
+                            [](const std::pair<GSlotMapKey, T*>& entry, const GSlotMapKey& k) { return entry.first < k; });
+}
+
+template <typename T> void Put(KeyedList<T>& list, const GSlotMapKey& key, T* value)
+{
+    auto it = Seek(list, key);
+    if (it != list.end() && it->first == key)
+    {
+        it->second = value;
+    }
+    else
+    {
+        list.insert(it, std::make_pair(key, value));
+    }
+}
+
+template <typename T> bool Drop(KeyedList<T>& list, const GSlotMapKey& key)
+{
+    auto it = Seek(list, key);
+    if (it == list.end() || !(it->first == key))
+    {
+        return false;
+    }
+    list.erase(it);
+    return true;
+}
+
 } // namespace
 
 TAMRIK_DEFINE_BINDINGS(Physics)
@@ -232,12 +264,12 @@ void Physics::Register(const GSlotMapKey& key, RigidBody* body, Collider* collid
 {
     if (body)
     {
-        bodies_[key] = body;
+        Put(bodies_, key, body);
         listsChanged_ = true;
     }
     if (collider)
     {
-        colliders_[key] = collider;
+        Put(colliders_, key, collider);
         listsChanged_ = true;
     }
     // The flat lists take their room here, as the object is made, not at the next step.
@@ -248,7 +280,9 @@ void Physics::Register(const GSlotMapKey& key, RigidBody* body, Collider* collid
 
 void Physics::Unregister(const GSlotMapKey& key)
 {
-    if (bodies_.erase(key) + colliders_.erase(key) != 0)
+    const bool body = Drop(bodies_, key);
+    const bool collider = Drop(colliders_, key);
+    if (body || collider)
     {
         listsChanged_ = true;
     }
@@ -267,8 +301,8 @@ void Physics::RebuildLists()
     for (const auto& entry : colliders_)
     {
         colliderList_.push_back(entry.second);
-        auto body = bodies_.find(entry.first);
-        if (body != bodies_.end())
+        auto body = Seek(bodies_, entry.first);
+        if (body != bodies_.end() && body->first == entry.first)
         {
             paired_.push_back(std::make_pair(entry.second, body->second));
         }

@@ -5,7 +5,6 @@
 #include "engine/core/ISystem.h"
 #include "engine/core/Vector3.h"
 
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -114,8 +113,9 @@ private:
 
     float timestep_ = kDefaultTimestep;
     float accumulator_ = 0.0f;
-    std::map<GSlotMapKey, RigidBody*> bodies_;
-    std::map<GSlotMapKey, Collider*> colliders_;
+    // Sorted by handle: no node a body, and most handles come in order.
+    std::vector<std::pair<GSlotMapKey, RigidBody*>> bodies_;
+    std::vector<std::pair<GSlotMapKey, Collider*>> colliders_;
     std::vector<Contact> contacts_;
     // The maps as lists, made again after a change.
     std::vector<RigidBody*> bodyList_;

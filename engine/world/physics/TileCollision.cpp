@@ -137,47 +137,90 @@ void TileCollision::OnGameObjectUninitializing(GSlotMapKey key)
     UnregisterCollider(key);
 }
 
+namespace
+{
+
+bool KeyBefore(const std::pair<GSlotMapKey, TileCollider*>& entry, const GSlotMapKey& key)
+{
+    return entry.first < key;
+}
+
+} // namespace
+
+TileCollider* TileCollision::GetCollider(const GSlotMapKey& key) const
+{
+    auto it = std::lower_bound(colliders_.begin(), colliders_.end(), key, KeyBefore);
+    return it != colliders_.end() && it->first == key ? it->second : nullptr;
+}
+
 void TileCollision::RegisterCollider(const GSlotMapKey& key, TileCollider* collider)
 {
     if (collider)
     {
-        colliders_[key] = collider;
+        // A sorted list, not a map: no node a collider, and most handles come in order.
+        auto it = std::lower_bound(colliders_.begin(), colliders_.end(), key, KeyBefore);
+        if (it != colliders_.end() && it->first == key)
+        {
+            it->second = collider;
+        }
+        else
+        {
+            colliders_.insert(it, std::make_pair(key, collider));
+        }
         collidersChanged_ = true;
         // Its contacts reach the owner's handlers without a look-up by name each.
         collider->GetContactCall().Bind(collider->GetParent());
-        // The lists a frame walks take their room as the collider is made, not in play: one
-        // entry a collider, a few cells each.
-        const size_t count = colliders_.size();
-        for (auto* list : {&entrants_, &oldEntrants_})
+        ReserveRoom();
+    }
+}
+
+namespace
+{
+
+// Room for n, grown at least twice over so that colliders made one by one copy little.
+template <typename T> void Room(std::vector<T>& list, size_t n)
+{
+    if (list.capacity() < n)
+    {
+        list.reserve(std::max(n, 2 * list.capacity()));
+    }
+}
+
+} // namespace
+
+void TileCollision::ReserveRoom()
+{
+    // The lists a frame walks take their room as colliders are made, not in play: one
+    // entry a collider, a few cells each (a 16-unit box covers up to four).
+    const size_t count = colliders_.size();
+    Room(entrants_, count);
+    Room(oldEntrants_, count);
+    Room(spans_, count);
+    Room(lastSpans_, count);
+    Room(boxes_, count);
+    Room(tileFrame_, count);
+    Room(remap_, count);
+    Room(seen_, count);
+    Room(newCells_, 4 * count);
+    Room(nextMembers_, 4 * count);
+    for (auto& grid : grids_)
+    {
+        Room(grid->GetActiveCells(), 4 * count);
+        Room(grid->GetMembers(), 4 * count);
+        // Pairs that share more than four cells are few: the check's table starts small.
+        if (grid->GetManifolds().capacity() < 2 * count)
         {
-            list->reserve(count);
-        }
-        for (auto* list : {&spans_, &lastSpans_, &oldSpans_})
-        {
-            list->reserve(count);
-        }
-        boxes_.reserve(count);
-        tileFrame_.reserve(count);
-        remap_.reserve(count);
-        seen_.reserve(count);
-        newCells_.reserve(4 * count);
-        arrivals_.reserve(4 * count);
-        arrivalStart_.reserve(4 * count + 1);
-        arrivalOrder_.reserve(4 * count);
-        nextActive_.reserve(4 * count);
-        nextMembers_.reserve(4 * count);
-        spareManifolds_.reserve(2 * count);
-        for (auto& grid : grids_)
-        {
-            grid->ReserveManifolds(2 * count);
+            grid->ReserveManifolds(std::max(2 * count, 2 * grid->GetManifolds().capacity()), count / 16 + 16);
         }
     }
 }
 
 void TileCollision::UnregisterCollider(const GSlotMapKey& key)
 {
-    if (colliders_.erase(key) != 0)
+    auto it = std::lower_bound(colliders_.begin(), colliders_.end(), key, KeyBefore);
+    if (it != colliders_.end() && it->first == key)
     {
+        colliders_.erase(it);
         collidersChanged_ = true;
     }
 }
@@ -216,9 +259,9 @@ void TileCollision::BuildGrids(const std::vector<TileLayer*>& layers)
         if (layer)
         {
             grids_.emplace_back(new TileCollisionGrid(*layer));
-            grids_.back()->ReserveManifolds(2 * colliders_.size());
         }
     }
+    ReserveRoom();
     ForgetCells();
 }
 
@@ -258,8 +301,9 @@ void TileCollision::RebuildEntrants()
 {
     // Handle order, as the map has it; a collider listed under a second handle is walked
     // once, under the first.
+    // Every list here keeps its room: colliders come and go in play (an object destroyed
+    // makes the next frame rebuild), and that must not allocate.
     oldEntrants_.swap(entrants_);
-    oldSpans_.swap(lastSpans_);
     entrants_.clear();
     seen_.clear();
     for (const auto& entry : colliders_)
@@ -288,7 +332,9 @@ void TileCollision::RebuildEntrants()
     // Both lists are in handle order: one walk pairs each old entrant with its new place.
     const unsigned kGone = ~0u;
     remap_.assign(oldEntrants_.size(), kGone);
-    lastSpans_.assign(entrants_.size(), Span());
+    // Last frame's cells by the new places, made in the frame's own list (it is written
+    // anew each frame) and then swapped in.
+    spans_.assign(entrants_.size(), Span());
     size_t n = 0;
     for (size_t o = 0; o < oldEntrants_.size(); ++o)
     {
@@ -299,9 +345,9 @@ void TileCollision::RebuildEntrants()
         if (n < entrants_.size() && entrants_[n].key == oldEntrants_[o].key)
         {
             remap_[o] = static_cast<unsigned>(n);
-            if (o < oldSpans_.size())
+            if (o < lastSpans_.size())
             {
-                lastSpans_[n] = oldSpans_[o];
+                spans_[n] = lastSpans_[o];
             }
         }
     }
@@ -326,6 +372,7 @@ void TileCollision::RebuildEntrants()
         }
         members.resize(kept);
     }
+    lastSpans_.swap(spans_);
     boxes_.assign(entrants_.size(), Box());
     spans_.assign(entrants_.size(), Span());
     tileFrame_.assign(entrants_.size(), 0u);
@@ -361,8 +408,10 @@ void TileCollision::Update(float dt)
         TileCollider& collider = *entrants_[i].collider;
         collider.UpdateBox();
         DebugDraw::DrawBox(collider.boxMin, collider.boxMax, kDebugDepth, 0.0f);
-        boxes_[i].min = collider.boxMin;
-        boxes_[i].max = collider.boxMax;
+        boxes_[i].minX = collider.boxMin.x;
+        boxes_[i].minY = collider.boxMin.y;
+        boxes_[i].maxX = collider.boxMax.x;
+        boxes_[i].maxY = collider.boxMax.y;
     }
     for (size_t i = 0; i < entrants_.size(); ++i)
     {
@@ -373,7 +422,7 @@ void TileCollision::Update(float dt)
     for (size_t g = 0; g < grids_.size(); ++g)
     {
         ListCells(*grids_[g], static_cast<int>(g));
-        ProcessCells(*grids_[g], static_cast<int>(g));
+        ProcessCells(*grids_[g]);
     }
     lastSpans_.swap(spans_);
     // Before any handler can remove a collider from the list.
@@ -387,19 +436,18 @@ void TileCollision::Update(float dt)
     }
 
     // Handlers may change the colliders or even the grids, so each list is taken out
-    // before it is sent.
-    // The grid gets the spare list's room for the next frame, and the spare list gets the
-    // sent one's back.
+    // before it is sent; its room goes back to the grid in that place after.
     manifoldsLastUpdate_ = 0;
     for (size_t i = 0; i < grids_.size(); ++i)
     {
         std::vector<Manifold> manifolds;
-        manifolds.swap(spareManifolds_);
         grids_[i]->TakeManifolds(manifolds);
         manifoldsLastUpdate_ += manifolds.size();
         SendManifolds(manifolds);
-        manifolds.clear();
-        spareManifolds_.swap(manifolds);
+        if (i < grids_.size())
+        {
+            grids_[i]->ReturnRoom(manifolds);
+        }
     }
 }
 
@@ -427,10 +475,9 @@ void TileCollision::ListCells(TileCollisionGrid& grid, int gridIndex)
 {
     std::vector<TileCollisionCell>& cells = grid.GetCells();
     const int columns = grid.GetColumns();
-    // The arrivals, and the cells no collider covered last frame, in the order of the
-    // colliders and then of the cells row by row.
+    // The cells no collider covered last frame, in the order of the colliders and then of
+    // the cells row by row, and how many colliders arrive in each cell.
     newCells_.clear();
-    arrivals_.clear();
     for (size_t i = 0; i < entrants_.size(); ++i)
     {
         const Span& span = spans_[i];
@@ -443,81 +490,59 @@ void TileCollision::ListCells(TileCollisionGrid& grid, int gridIndex)
         {
             for (int c = span.c0; c <= span.c1; ++c)
             {
-                const int index = c + r * columns;
-                TileCollisionCell& cell = cells[static_cast<size_t>(index)];
+                TileCollisionCell& cell = cells[static_cast<size_t>(c + r * columns)];
                 if (cell.touched != frame_)
                 {
                     cell.touched = frame_;
+                    cell.arrivals = 0;
                     if (cell.active < 0)
                     {
-                        newCells_.push_back(index);
+                        newCells_.push_back(c + r * columns);
                     }
                 }
                 if (!last.Holds(gridIndex, c, r))
                 {
-                    Arrival arrival;
-                    arrival.cell = index;
-                    arrival.entrant = static_cast<unsigned>(i);
-                    arrivals_.push_back(arrival);
+                    ++cell.arrivals;
                 }
             }
         }
     }
 
-    // Covered cells keep their place; the rest leave, and the new ones follow.
+    // Covered cells keep their place; the rest leave, and the new ones follow. The runs of
+    // those kept still point into last frame's member list until it is made again below.
     std::vector<TileCollisionActiveCell>& active = grid.GetActiveCells();
-    nextActive_.clear();
+    size_t stayed = 0;
     for (const TileCollisionActiveCell& cell : active)
     {
         TileCollisionCell& at = cells[static_cast<size_t>(cell.column + cell.row * columns)];
         if (at.touched == frame_)
         {
-            nextActive_.push_back(cell);
+            active[stayed++] = cell;
         }
         else
         {
             at.active = -1;
         }
     }
-    const size_t stayed = nextActive_.size();
+    active.resize(stayed);
     for (int index : newCells_)
     {
         TileCollisionActiveCell cell;
         cell.column = index % columns;
         cell.row = index / columns;
         cell.count = 0;
-        nextActive_.push_back(cell);
-    }
-    for (size_t k = 0; k < nextActive_.size(); ++k)
-    {
-        const TileCollisionActiveCell& cell = nextActive_[k];
-        cells[static_cast<size_t>(cell.column + cell.row * columns)].active = static_cast<int>(k);
+        active.push_back(cell);
     }
 
-    // The arrivals grouped by cell, each group in handle order.
-    arrivalStart_.assign(nextActive_.size() + 1, 0u);
-    for (const Arrival& arrival : arrivals_)
-    {
-        ++arrivalStart_[static_cast<size_t>(cells[static_cast<size_t>(arrival.cell)].active) + 1];
-    }
-    for (size_t k = 1; k < arrivalStart_.size(); ++k)
-    {
-        arrivalStart_[k] += arrivalStart_[k - 1];
-    }
-    arrivalOrder_.resize(arrivals_.size());
-    for (const Arrival& arrival : arrivals_)
-    {
-        const size_t k = static_cast<size_t>(cells[static_cast<size_t>(arrival.cell)].active);
-        arrivalOrder_[arrivalStart_[k]++] = arrival.entrant;
-    }
-    // arrivalStart_[k] is now where group k + 1 starts.
-
-    // The member lists: those that stayed, in their order, then the arrivals.
+    // The member lists: those that stayed, in their order, then room for the arrivals,
+    // whose count becomes the place the next arrival is written to.
     const std::vector<unsigned>& members = grid.GetMembers();
     nextMembers_.clear();
-    for (size_t k = 0; k < nextActive_.size(); ++k)
+    for (size_t k = 0; k < active.size(); ++k)
     {
-        TileCollisionActiveCell& cell = nextActive_[k];
+        TileCollisionActiveCell& cell = active[k];
+        TileCollisionCell& at = cells[static_cast<size_t>(cell.column + cell.row * columns)];
+        at.active = static_cast<int>(k);
         const unsigned first = static_cast<unsigned>(nextMembers_.size());
         if (k < stayed)
         {
@@ -530,15 +555,32 @@ void TileCollision::ListCells(TileCollisionGrid& grid, int gridIndex)
                 }
             }
         }
-        const unsigned from = k == 0 ? 0u : arrivalStart_[k - 1];
-        for (unsigned a = from; a < arrivalStart_[k]; ++a)
-        {
-            nextMembers_.push_back(arrivalOrder_[a]);
-        }
+        const unsigned arriving = at.arrivals;
+        at.arrivals = static_cast<unsigned>(nextMembers_.size());
+        nextMembers_.resize(nextMembers_.size() + arriving);
         cell.first = first;
         cell.count = static_cast<unsigned>(nextMembers_.size()) - first;
     }
-    active.swap(nextActive_);
+    // The arrivals, in handle order.
+    for (size_t i = 0; i < entrants_.size(); ++i)
+    {
+        const Span& span = spans_[i];
+        if (span.grid != gridIndex)
+        {
+            continue;
+        }
+        const Span& last = lastSpans_[i];
+        for (int r = span.r0; r <= span.r1; ++r)
+        {
+            for (int c = span.c0; c <= span.c1; ++c)
+            {
+                if (!last.Holds(gridIndex, c, r))
+                {
+                    nextMembers_[cells[static_cast<size_t>(c + r * columns)].arrivals++] = static_cast<unsigned>(i);
+                }
+            }
+        }
+    }
     grid.GetMembers().swap(nextMembers_);
 }
 
@@ -563,7 +605,7 @@ bool TileCollision::IsFirstSharedCell(const TileCollisionGrid& grid, const Span&
     return true;
 }
 
-void TileCollision::ProcessCells(TileCollisionGrid& grid, int gridIndex)
+void TileCollision::ProcessCells(TileCollisionGrid& grid)
 {
     // Pairs that share more cells than this are kept once by the grid's table instead:
     // walking their shared cells in every one of them would grow with the square.
@@ -590,39 +632,41 @@ void TileCollision::ProcessCells(TileCollisionGrid& grid, int gridIndex)
         for (unsigned i = 0; i < at.count; ++i)
         {
             const unsigned a = in[i];
-            const Box& boxA = boxes_[a];
+            const Box boxA = boxes_[a];
             for (unsigned j = i + 1; j < at.count; ++j)
             {
                 const unsigned b = in[j];
                 const Box& boxB = boxes_[b];
-                Vector3 normal;
-                float penetration = 0.0f;
-                if (!TestBoxes(boxB.min, boxB.max, boxA.min, boxA.max, normal, penetration))
+                // The box test's first step, inline: most pairs in a cell are apart.
+                if (!(boxA.minX - boxB.maxX < 0.0f && boxA.minY - boxB.maxY < 0.0f && boxB.minX - boxA.maxX < 0.0f &&
+                      boxB.minY - boxA.maxY < 0.0f))
                 {
                     continue;
                 }
-                Manifold toA;
-                toA.colliding = true;
-                toA.normal = normal;
-                toA.penetration = penetration;
-                toA.self = entrants_[a].collider;
-                toA.other = entrants_[b].collider;
-                Manifold toB = toA;
-                toB.normal = Vector3(-normal.x, -normal.y, 0.0f, 0.0f);
-                toB.self = toA.other;
-                toB.other = toA.self;
                 const Span& spanA = spans_[a];
                 const Span& spanB = spans_[b];
                 const long long shared =
                     static_cast<long long>(std::min(spanA.c1, spanB.c1) - std::max(spanA.c0, spanB.c0) + 1) *
                     (std::min(spanA.r1, spanB.r1) - std::max(spanA.r0, spanB.r0) + 1);
-                if (shared <= kScannedCells)
+                const bool scanned = shared <= kScannedCells;
+                if (scanned && shared != 1 && !IsFirstSharedCell(grid, spanA, spanB, static_cast<int>(k)))
                 {
-                    if (shared == 1 || IsFirstSharedCell(grid, spanA, spanB, static_cast<int>(k)))
-                    {
-                        grid.AppendManifold(toA);
-                        grid.AppendManifold(toB);
-                    }
+                    continue; // sent from an earlier cell
+                }
+                Manifold toA;
+                TestBoxes(Vector3(boxB.minX, boxB.minY), Vector3(boxB.maxX, boxB.maxY), Vector3(boxA.minX, boxA.minY),
+                          Vector3(boxA.maxX, boxA.maxY), toA.normal, toA.penetration);
+                toA.colliding = true;
+                toA.self = entrants_[a].collider;
+                toA.other = entrants_[b].collider;
+                Manifold toB = toA;
+                toB.normal = Vector3(-toA.normal.x, -toA.normal.y, 0.0f, 0.0f);
+                toB.self = toA.other;
+                toB.other = toA.self;
+                if (scanned)
+                {
+                    grid.AppendManifold(toA);
+                    grid.AppendManifold(toB);
                 }
                 else if (grid.AddManifold(toA))
                 {
@@ -634,7 +678,6 @@ void TileCollision::ProcessCells(TileCollisionGrid& grid, int gridIndex)
         }
         DebugDraw::DrawBox(cell.boxMin, cell.boxMax, kDebugDepth, 0.0f);
     }
-    (void)gridIndex;
 }
 
 void TileCollision::AddTileManifold(TileCollisionGrid& grid, const Manifold& manifold, unsigned entrant)

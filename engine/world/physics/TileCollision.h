@@ -6,7 +6,6 @@
 #include "engine/core/Vector3.h"
 #include "engine/world/physics/TileCollisionGrid.h"
 
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -71,7 +70,11 @@ public:
 
     int GetGridCount() const { return static_cast<int>(grids_.size()); }
     TileCollisionGrid* GetGrid(int index) const;
-    const std::map<GSlotMapKey, TileCollider*>& GetColliders() const { return colliders_; }
+    // The registered colliders in handle order.
+    typedef std::vector<std::pair<GSlotMapKey, TileCollider*>> ColliderList;
+    const ColliderList& GetColliders() const { return colliders_; }
+    // The collider registered under a handle, or null.
+    TileCollider* GetCollider(const GSlotMapKey& key) const;
     Clock& GetClock() { return clock_; }
     // How many contacts the last update delivered.
     size_t GetManifoldsLastUpdate() const { return manifoldsLastUpdate_; }
@@ -104,20 +107,13 @@ private:
         GSlotMapKey key;
         TileCollider* collider = nullptr;
     };
-    // The cell and entrant of a collider arriving in a cell.
-    struct Arrival
-    {
-        int cell = 0;
-        unsigned entrant = 0;
-    };
-
-    // The map as the entrant list, each collider once; carries last frame's cells over.
+    // The registered colliders as the entrant list, each once; carries last frame's cells over.
     void RebuildEntrants();
     Span FindSpan(const TileCollisionGrid& grid, int gridIndex, const TileCollider& collider) const;
     // This frame's cells and their colliders: those still there in their order, then those
     // that came, in handle order; cells still covered keep their place, new ones follow.
     void ListCells(TileCollisionGrid& grid, int gridIndex);
-    void ProcessCells(TileCollisionGrid& grid, int gridIndex);
+    void ProcessCells(TileCollisionGrid& grid);
     // Whether the pair's overlap meets no cell processed before this one (the pair's
     // contacts go out once, from the first cell they share).
     bool IsFirstSharedCell(const TileCollisionGrid& grid, const Span& a, const Span& b, int active) const;
@@ -128,18 +124,20 @@ private:
     void AddTileManifold(TileCollisionGrid& grid, const Manifold& manifold, unsigned entrant);
     void SendManifolds(std::vector<Manifold>& manifolds);
     void ForgetCells();
+    void ReserveRoom();
 
     std::vector<std::unique_ptr<TileCollisionGrid>> grids_;
-    std::map<GSlotMapKey, TileCollider*> colliders_;
-    std::vector<Manifold> spareManifolds_;
+    ColliderList colliders_; // sorted by handle
     bool collidersChanged_ = true; // entrants_ is out of date
     std::vector<Entrant> entrants_;
     // By entrant: this frame's box and cells, last frame's cells, and the frame of its
     // last tile contact.
     struct Box
     {
-        Vector3 min;
-        Vector3 max;
+        float minX = 0.0f;
+        float minY = 0.0f;
+        float maxX = 0.0f;
+        float maxY = 0.0f;
     };
     std::vector<Box> boxes_;
     std::vector<Span> spans_;
@@ -148,14 +146,9 @@ private:
     unsigned frame_ = 0;
     // Kept from frame to frame for their room.
     std::vector<int> newCells_;
-    std::vector<Arrival> arrivals_;
-    std::vector<unsigned> arrivalStart_;
-    std::vector<unsigned> arrivalOrder_;
-    std::vector<TileCollisionActiveCell> nextActive_;
     std::vector<unsigned> nextMembers_;
     std::vector<unsigned> remap_;
     std::vector<Entrant> oldEntrants_;
-    std::vector<Span> oldSpans_;
     std::vector<const TileCollider*> seen_;
     ArgList collisionArgs_;
     Clock clock_;

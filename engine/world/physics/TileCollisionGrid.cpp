@@ -182,28 +182,36 @@ void TileCollisionGrid::ResetPairs()
     heldPairs_ = 0;
 }
 
-void TileCollisionGrid::ReserveManifolds(size_t count)
+void TileCollisionGrid::ReserveManifolds(size_t count, size_t pairs)
 {
     manifolds_.reserve(count);
-    if (2 * (count + 1) > pairs_.size())
+    if (2 * (pairs + 1) > pairs_.size())
     {
-        GrowPairs(count);
+        GrowPairs(pairs);
     }
 }
 
 void TileCollisionGrid::GrowPairs(size_t atLeast)
 {
-    size_t size = pairs_.empty() ? 64 : 2 * pairs_.size();
-    while (size < 4 * (std::max(manifolds_.size(), atLeast) + 1))
+    // The pairs held now go into a table at least twice the size; manifolds added without the
+    // check were never held and stay out.
+    std::vector<HeldPair> old;
+    old.swap(pairs_);
+    const unsigned stamp = stamp_;
+    size_t size = old.empty() ? 64 : 2 * old.size();
+    while (size < 4 * (atLeast + 1))
     {
         size *= 2;
     }
     pairs_.assign(size, HeldPair());
     stamp_ = 1;
     heldPairs_ = 0;
-    for (const Manifold& held : manifolds_)
+    for (const HeldPair& held : old)
     {
-        HoldPair(held.self, held.other);
+        if (held.stamp == stamp && stamp != 0)
+        {
+            HoldPair(held.self, held.other);
+        }
     }
 }
 
@@ -212,6 +220,15 @@ void TileCollisionGrid::TakeManifolds(std::vector<Manifold>& taken)
     taken.clear();
     taken.swap(manifolds_);
     ResetPairs();
+}
+
+void TileCollisionGrid::ReturnRoom(std::vector<Manifold>& room)
+{
+    if (manifolds_.empty() && manifolds_.capacity() < room.capacity())
+    {
+        room.clear();
+        manifolds_.swap(room);
+    }
 }
 
 bool TileCollisionGrid::AddManifold(const Manifold& manifold)

@@ -19,6 +19,7 @@ struct TileCollisionCell
     int tileValue = 0;
     int active = -1;      // its place in this frame's list of cells that colliders cover, or -1
     unsigned touched = 0; // the frame that last listed it
+    unsigned arrivals = 0; // while the list is made: colliders new to it, then where they go
 };
 
 // A cell that colliders cover, in the order cells first came to be covered (a cell keeps
@@ -80,10 +81,13 @@ public:
     const std::vector<Manifold>& GetManifolds() const { return manifolds_; }
     // Adds without the check, for a caller that keeps the first of each pair itself.
     void AppendManifold(const Manifold& manifold) { manifolds_.push_back(manifold); }
-    // Room for that many manifolds a frame, taken as colliders are made rather than in play.
-    void ReserveManifolds(size_t count);
+    // Room for that many manifolds a frame and that many pairs kept by the check, taken as
+    // colliders are made rather than in play.
+    void ReserveManifolds(size_t count, size_t pairs);
     // Hands the list over (taken's old entries are dropped, its room stays with the grid).
     void TakeManifolds(std::vector<Manifold>& taken);
+    // Takes a taken list's room back when the grid's list is empty and has less.
+    void ReturnRoom(std::vector<Manifold>& room);
 
     int GetColumns() const { return columns_; }
     int GetRows() const { return rows_; }
@@ -119,7 +123,7 @@ private:
     size_t PairSlot(const TileCollider* self, const TileCollider* other) const;
     void HoldPair(const TileCollider* self, const TileCollider* other);
     void ResetPairs();
-    // More room, with the list's pairs entered again.
+    // More room (for at least that many held pairs), with the pairs held entered again.
     void GrowPairs(size_t atLeast = 0);
 
     std::vector<Manifold> manifolds_;

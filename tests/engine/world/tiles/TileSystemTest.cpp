@@ -295,7 +295,7 @@ TEST_F(TileSystemTest, PlacesObjectsColumnByColumnWithTheirProperties)
     EXPECT_FLOAT_EQ(10.0f, plain->Radius);
     EXPECT_FLOAT_EQ(7.0f, plain->Offset.x);
     EXPECT_EQ(2u, tiles_->GetLightEmitters().size());
-    EXPECT_EQ(1u, collision_->GetColliders().count(objects[2]->GetId())); // the crate's
+    EXPECT_NE(nullptr, collision_->GetCollider(objects[2]->GetId())); // the crate's
 
     // Depth: the layer's 10 added to the prototype's 0.5, announced around the change.
     const DepthWatcher* watcher = objects[0]->GetComponent<DepthWatcher>(DepthWatcher::kTypeId);
