@@ -164,8 +164,10 @@ void Invariants::CheckScenes(const Morv::ProgramSystems& systems, const GameView
     const bool escape = Pressed(keys, &IsEscape);
     const bool confirm = Pressed(keys, &MenuKeys::IsConfirm);
     const bool steering = Pressed(keys, &IsSteering);
-    if (before.TopScene() == "hud" && !before.worldPaused && !before.caught && before.player && escape &&
-        after.TopScene() == "hud")
+    // A catch in the frame of the key (tile collision runs before input) takes the pause
+    // key away as well: that frame is no longer play.
+    if (before.TopScene() == "hud" && !before.worldPaused && !before.caught && !after.caught && before.player &&
+        escape && after.TopScene() == "hud")
     {
         Fail(after, "Escape in play did not bring the pause menu up");
     }

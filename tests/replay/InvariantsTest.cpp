@@ -183,5 +183,19 @@ TEST_F(InvariantsTest, EachBrokenByHandFailsTheRunWithWhatBroke)
     }
 }
 
+// Caught in the frame Escape comes (tile collision meets the catcher before input reads
+// the key), the player is in the caught sequence, and the HUD rightly takes no pause key.
+TEST_F(InvariantsTest, EscapeInTheFrameOfACatchNeedNotPause)
+{
+    game_.Systems().core->GetEvents().Send("OnPlayerCaught");
+    game_.Key(kEscape, true);
+    game_.Frame();
+    ASSERT_TRUE(game_.View().caught) << game_.View().Describe();
+    EXPECT_EQ("hud", game_.View().TopScene());
+    EXPECT_EQ("", game_.Violation());
+    game_.Key(kEscape, false);
+    game_.Frame();
+}
+
 } // namespace
 } // namespace Replay
