@@ -2,12 +2,12 @@
 // tile colliders without bodies up to 1,600 among 4,800, and the same scene in Box2D when
 // it is installed. After the run a table gives each figure beside its target.
 #include "engine/core/GameObject.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/Collider.h"
 #include "engine/world/physics/Physics.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollision.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
 
 #include <benchmark/benchmark.h>

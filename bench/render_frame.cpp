@@ -4,6 +4,7 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/GlDevice.h"
@@ -12,7 +13,6 @@
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Texture.h"
 #include "engine/world/render/TileSet.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
 
 #include <SDL/SDL.h>

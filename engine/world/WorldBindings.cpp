@@ -9,6 +9,7 @@
 #include "engine/world/components/KeyController.h"
 #include "engine/world/components/Killable.h"
 #include "engine/world/components/MouseBehavior.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/Collider.h"
 #include "engine/world/physics/Physics.h"
 #include "engine/world/physics/RigidBody.h"
@@ -20,7 +21,6 @@
 #include "engine/world/render/ParticleEmitter.h"
 #include "engine/world/render/ParticleSystem.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/tiles/LightEmitter.h"
 #include "engine/world/tiles/TileSystem.h"
 

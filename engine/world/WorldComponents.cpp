@@ -10,6 +10,7 @@
 #include "engine/world/components/KeyController.h"
 #include "engine/world/components/Killable.h"
 #include "engine/world/components/MouseBehavior.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/Collider.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
@@ -17,9 +18,8 @@
 #include "engine/world/render/ParticleEmitter.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
+#include "engine/world/render/ZDepth.h"
 #include "engine/world/tiles/LightEmitter.h"
-#include "engine/world/tiles/ZDepth.h"
 
 namespace Tamrik
 {

@@ -2,14 +2,14 @@
 // hand about the standing player, is counted while he or his lantern is in the camera's
 // view, not while the world is paused, and judged once he could reach the player; a
 // catch then would cost the play since the last checkpoint.
+#include "tests/replay/CatcherWatch.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/tiles/LightEmitter.h"
-#include "tests/replay/CatcherWatch.h"
 #include "tests/replay/ReplayGame.h"
 #include "tests/support/Display.h"
 

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector3.h"
 #include "engine/world/actions/ActionSupport.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/RigidBody.h"
-#include "engine/world/render/Transform.h"
 
 #include <cmath>
 

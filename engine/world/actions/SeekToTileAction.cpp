@@ -5,8 +5,8 @@
 #include "engine/core/Vector3.h"
 #include "engine/world/WorldEvents.h"
 #include "engine/world/actions/ActionSupport.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/RigidBody.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
 #include "engine/world/tiles/TileSystem.h"
 

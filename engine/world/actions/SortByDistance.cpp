@@ -1,7 +1,7 @@
 #include "engine/world/actions/SortByDistance.h"
 
 #include "engine/world/actions/ActionSupport.h"
-#include "engine/world/render/Transform.h"
+#include "engine/world/components/Transform.h"
 
 #include <algorithm>
 #include <cmath>

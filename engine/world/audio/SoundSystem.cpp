@@ -11,7 +11,7 @@
 #include "engine/core/XmlFile.h"
 #include "engine/core/XmlReader.h"
 #include "engine/world/audio/Voicebox.h"
-#include "engine/world/render/Transform.h"
+#include "engine/world/components/Transform.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/actions/EasedApproachAction.h"
 #include "engine/world/actions/OneTimeCallbackAction.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
 
 namespace Tamrik
 {

@@ -8,10 +8,10 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
 #include "engine/world/WorldEvents.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/Collider.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/DebugDraw.h"
-#include "engine/world/render/Transform.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -5,10 +5,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/WorldEvents.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/DebugDraw.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
 #include "engine/world/tiles/TileSystem.h"
 

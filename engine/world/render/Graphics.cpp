@@ -10,6 +10,7 @@
 #include "engine/core/Window.h"
 #include "engine/core/XmlConfig.h"
 #include "engine/world/WorldEvents.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/GlDevice.h"
@@ -21,7 +22,6 @@
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Texture.h"
 #include "engine/world/render/TileSet.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
 
 #include <algorithm>

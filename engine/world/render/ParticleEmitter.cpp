@@ -4,11 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/world/WorldEvents.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/ParticleSystem.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/RenderableEmitter.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/render/ZDepthLookup.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "engine/world/render/RenderableSprite.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
 
 namespace Tamrik
 {

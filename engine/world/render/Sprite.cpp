@@ -5,13 +5,13 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/world/WorldEvents.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/RenderableSprite.h"
 #include "engine/world/render/Shader.h"
 #include "engine/world/render/TileSet.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/render/ZDepthLookup.h"
 
 namespace Tamrik

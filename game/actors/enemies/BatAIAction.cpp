@@ -4,11 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/audio/Voicebox.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
 #include "game/actors/enemies/BatController.h"
 #include "game/actors/enemies/EnemySupport.h"
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/tiles/LightEmitter.h"
 #include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/GuardController.h"

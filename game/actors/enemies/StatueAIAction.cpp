@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
 #include "game/actors/enemies/EnemySupport.h"
 #include "game/actors/enemies/StatueController.h"
 

@@ -4,11 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/world/actions/MoveAction.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
 #include "game/actors/GameComponentSupport.h"
 
 using namespace Tamrik;

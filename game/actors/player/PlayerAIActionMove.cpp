@@ -1,7 +1,7 @@
 #include "game/actors/player/PlayerAIAction.h"
 
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
 #include "game/actors/player/CharacterController.h"
 #include "game/actors/player/JumpAction.h"
 #include "game/actors/player/PlayerAIActionSteps.h"

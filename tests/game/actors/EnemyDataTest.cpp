@@ -5,6 +5,7 @@
 
 #include "engine/core/Brain.h"
 #include "engine/world/audio/Voicebox.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/Collider.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
@@ -12,8 +13,7 @@
 #include "engine/world/render/ParticleEmitter.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
-#include "engine/world/tiles/ZDepth.h"
+#include "engine/world/render/ZDepth.h"
 #include "game/actors/enemies/AlarmBotController.h"
 #include "game/actors/enemies/BatController.h"
 #include "game/actors/enemies/DogController.h"

@@ -2,11 +2,11 @@
 // tree, is made and initialised by a small level of its own, runs for a second without
 // falling out of the level, and, when it has a visible sprite, shows pixels on screen.
 #include "engine/core/GameObject.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
 #include "tests/engine/core/ResTreeFixture.h"
 #include "tests/game/actors/RealGameFixture.h"
 #include "tests/headless/FrameCapture.h"

@@ -1,8 +1,8 @@
 #include "tests/game/actors/RealGameWorld.h"
 
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
 
 #include <cmath>
 #include <sstream>

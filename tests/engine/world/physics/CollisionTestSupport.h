@@ -4,8 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/IComponent.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/Manifold.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
 
 #include <memory>

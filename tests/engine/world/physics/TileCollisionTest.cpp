@@ -1,8 +1,8 @@
 #include "engine/world/physics/TileCollision.h"
 
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollisionGrid.h"
-#include "engine/world/render/Transform.h"
 #include "tests/engine/world/physics/CollisionTestSupport.h"
 
 #include "engine/core/XmlFile.h"

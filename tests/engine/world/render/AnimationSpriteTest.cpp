@@ -7,6 +7,7 @@
 #include "engine/core/XmlReader.h"
 #include "engine/core/XmlWriter.h"
 #include "engine/world/WorldComponents.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
@@ -16,10 +17,9 @@
 #include "engine/world/render/Sprite.h"
 #include "engine/world/render/Texture.h"
 #include "engine/world/render/TileSet.h"
-#include "engine/world/render/Transform.h"
+#include "engine/world/render/ZDepth.h"
 #include "engine/world/tiles/TileLayer.h"
 #include "engine/world/tiles/TileSystem.h"
-#include "engine/world/tiles/ZDepth.h"
 #include "tests/engine/world/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>

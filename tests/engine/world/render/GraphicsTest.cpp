@@ -4,12 +4,12 @@
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Renderable.h"
 #include "engine/world/render/Texture.h"
 #include "engine/world/render/TileSet.h"
-#include "engine/world/render/Transform.h"
 #include "tests/engine/world/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>

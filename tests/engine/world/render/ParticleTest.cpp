@@ -1,11 +1,11 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/ParticleEmitter.h"
 #include "engine/world/render/ParticleSystem.h"
 #include "engine/world/render/RenderableEmitter.h"
-#include "engine/world/render/Transform.h"
 #include "tests/engine/world/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>

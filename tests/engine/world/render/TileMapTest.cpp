@@ -3,6 +3,7 @@
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/world/WorldComponents.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
@@ -10,7 +11,6 @@
 #include "engine/world/render/RenderableTileMap.h"
 #include "engine/world/render/Texture.h"
 #include "engine/world/render/TileSet.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
 #include "tests/engine/world/render/RenderTestSupport.h"
 

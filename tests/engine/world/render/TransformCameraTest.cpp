@@ -2,8 +2,8 @@
 #include "engine/core/XmlFile.h"
 #include "engine/core/XmlReader.h"
 #include "engine/core/XmlWriter.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Camera.h"
-#include "engine/world/render/Transform.h"
 #include "tests/engine/world/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/tiles/ZDepth.h"
+#include "engine/world/render/ZDepth.h"
 #include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/EyeballController.h"
 #include "game/actors/enemies/EyeballSpawnerController.h"

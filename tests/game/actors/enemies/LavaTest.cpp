@@ -4,8 +4,8 @@
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/RenderableSprite.h"
 #include "engine/world/render/Sprite.h"
+#include "engine/world/render/ZDepth.h"
 #include "engine/world/tiles/LightEmitter.h"
-#include "engine/world/tiles/ZDepth.h"
 #include "game/actors/enemies/LavaBallController.h"
 #include "game/actors/enemies/LavaSpawnController.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/tiles/ZDepth.h"
+#include "engine/world/render/ZDepth.h"
 #include "game/actors/enemies/LavaBallController.h"
 #include "game/actors/enemies/SpiderAIAction.h"
 #include "game/actors/enemies/SpiderController.h"

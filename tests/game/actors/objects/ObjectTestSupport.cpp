@@ -6,8 +6,8 @@
 #include "engine/core/PropertiesComponent.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/world/WorldComponents.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/TileCollider.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
 
 #include <sstream>

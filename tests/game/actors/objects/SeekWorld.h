@@ -11,8 +11,8 @@
 #include "engine/core/IComponent.h"
 #include "engine/core/LogicSystem.h"
 #include "engine/core/Vector3.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/TileCollision.h"
-#include "engine/world/render/Transform.h"
 #include "engine/world/tiles/TileSystem.h"
 
 #include "tests/engine/core/ResTreeFixture.h"

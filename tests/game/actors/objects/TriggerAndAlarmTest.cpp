@@ -1,8 +1,8 @@
 #include "tests/game/actors/objects/ObjectTestSupport.h"
 
 #include "engine/core/EventTable.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/physics/TileCollider.h"
-#include "engine/world/render/Transform.h"
 #include "game/actors/objects/AlarmBoundaryComponent.h"
 #include "game/actors/objects/AlarmTrapComponent.h"
 #include "game/actors/objects/CollisionTriggerComponent.h"

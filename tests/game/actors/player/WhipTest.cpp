@@ -2,10 +2,10 @@
 
 #include "engine/core/Brain.h"
 #include "engine/core/ResourceManager.h"
+#include "engine/world/components/Transform.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/Transform.h"
 #include "game/actors/player/JumpAction.h"
 #include "game/actors/player/PlayerAIAction.h"
 #include "game/actors/player/ProximityTriggerAction.h"

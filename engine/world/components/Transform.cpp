@@ -1,4 +1,4 @@
-#include "engine/world/render/Transform.h"
+#include "engine/world/components/Transform.h"
 
 #include "engine/core/SerializerBase.h"
 
