@@ -10,6 +10,7 @@
 // on the way through making them: a game object's creation and initialisation (with what
 // the systems do when told of it), a UI scene's (a notice or a dialogue, made and filled in
 // as it comes up), an image's one-frame animation, the level's load.
+#include "engine/core/KeyCode.h"
 #include "tests/replay/Playback.h"
 #include "tests/replay/ReplayFile.h"
 #include "tests/replay/ReplayGame.h"
@@ -267,7 +268,7 @@ namespace Replay
 namespace
 {
 
-const Tamrik::KeyCode kDown = 274, kUp = 273, kReturn = 13;
+const Tamrik::KeyCode kDown = Tamrik::kKeyDown, kUp = Tamrik::kKeyUp, kReturn = Tamrik::kKeyReturn;
 
 class FrameAllocations : public ::testing::Test
 {

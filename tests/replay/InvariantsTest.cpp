@@ -3,6 +3,7 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/core/KeyCode.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiEventHandlerBase.h"
 #include "engine/ui/UiSystem.h"
@@ -28,7 +29,7 @@ namespace
 
 using namespace Tamrik;
 
-const KeyCode kDown = 274, kUp = 273, kReturn = 13, kEscape = 27;
+const KeyCode kDown = kKeyDown, kUp = kKeyUp, kReturn = kKeyReturn, kEscape = kKeyEscape;
 
 class InvariantsTest : public ::testing::Test
 {

@@ -49,7 +49,7 @@ TEST(ServerEvents, NeverReachTheGameWhileItsOwnInputDoes)
     EXPECT_EQ("main-menu", game.View().TopScene());
 
     // The replay's own key still gets through.
-    const Tamrik::KeyCode down = 274;
+    const Tamrik::KeyCode down = Tamrik::kKeyDown;
     game.Key(down, true);
     game.Frame();
     game.Key(down, false);

@@ -3,6 +3,7 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/core/KeyCode.h"
 #include "engine/world/components/Transform.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/tiles/TileLayer.h"
@@ -25,7 +26,7 @@ namespace
 
 using namespace Tamrik;
 
-const KeyCode kDown = 274, kUp = 273, kReturn = 13;
+const KeyCode kDown = kKeyDown, kUp = kKeyUp, kReturn = kKeyReturn;
 
 class WinCheck : public ::testing::Test
 {

@@ -17,7 +17,7 @@ public:
     static ClassBindings& Bindings();
     static void RegisterBindings(ClassBindings& table);
 
-    static constexpr KeyCode kEscape = 27;
+    static constexpr KeyCode kEscape = kKeyEscape;
 
     // "OnUiKeyDown" of the owner.
     void Initialize(UiElement* owner) override;
