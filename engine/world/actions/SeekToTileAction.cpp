@@ -31,11 +31,7 @@ const float kArrivalDistance = 32.0f;
 TileLayer* FirstCollisionLayer()
 {
     TileSystem* tiles = TileSystem::GetInstance();
-    if (!tiles || tiles->GetCollisionLayers().empty())
-    {
-        return nullptr;
-    }
-    return tiles->GetCollisionLayers().front();
+    return tiles ? tiles->GetFirstCollisionLayer() : nullptr;
 }
 
 } // namespace

@@ -24,11 +24,12 @@ int TileCollisionCheckAction::Update(float)
         return kFinished;
     }
     TileSystem* tiles = TileSystem::GetInstance();
-    if (!tiles || tiles->GetCollisionLayers().empty())
+    const TileLayer* layer = tiles ? tiles->GetFirstCollisionLayer() : nullptr;
+    if (!layer)
     {
         return kContinue;
     }
-    if (tiles->GetCollisionLayers().front()->TileAt(transform->GetPosition()) != targetValue_)
+    if (layer->TileAt(transform->GetPosition()) != targetValue_)
     {
         return kContinue;
     }

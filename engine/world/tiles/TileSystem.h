@@ -73,6 +73,11 @@ public:
 
     const LayerList& GetGraphicsLayers() const { return graphicsLayers_; }
     const LayerList& GetCollisionLayers() const { return collisionLayers_; }
+    // The layer the level's walls, ladders and hazards are read from; null before a level.
+    TileLayer* GetFirstCollisionLayer() const
+    {
+        return collisionLayers_.empty() ? nullptr : collisionLayers_.front();
+    }
     const LayerList& GetGameObjectLayers() const { return gameObjectLayers_; }
     const LayerList& GetLightLayers() const { return lightLayers_; }
     // The first light layer, or null.

@@ -46,11 +46,7 @@ int TruncateTile(float value)
 const TileLayer* FirstCollisionLayer()
 {
     const TileSystem* tiles = TileSystem::GetInstance();
-    if (!tiles || tiles->GetCollisionLayers().empty())
-    {
-        return nullptr;
-    }
-    const TileLayer* layer = tiles->GetCollisionLayers().front();
+    const TileLayer* layer = tiles ? tiles->GetFirstCollisionLayer() : nullptr;
     // A layer without a tile size cannot place anything on its grid.
     return layer && layer->tileWidth > 0 && layer->tileHeight > 0 ? layer : nullptr;
 }

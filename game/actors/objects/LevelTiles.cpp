@@ -11,11 +11,8 @@ namespace Morv
 int FirstCollisionTileWidth()
 {
     const TileSystem* tiles = TileSystem::GetInstance();
-    if (!tiles || tiles->GetCollisionLayers().empty() || !tiles->GetCollisionLayers().front())
-    {
-        return 0;
-    }
-    return tiles->GetCollisionLayers().front()->tileWidth;
+    const TileLayer* layer = tiles ? tiles->GetFirstCollisionLayer() : nullptr;
+    return layer ? layer->tileWidth : 0;
 }
 
 } // namespace Morv

@@ -12,13 +12,9 @@ namespace PlayerSteps
 
 inline const Tamrik::TileLayer* FirstCollisionLayer()
 {
-    Tamrik::TileSystem* tiles = Tamrik::TileSystem::GetInstance();
-    if (!tiles || tiles->GetCollisionLayers().empty())
-    {
-        return nullptr;
-    }
-    const Tamrik::TileLayer* layer = tiles->GetCollisionLayers().front();
-    return layer->width > 0 && layer->height > 0 ? layer : nullptr;
+    const Tamrik::TileSystem* tiles = Tamrik::TileSystem::GetInstance();
+    const Tamrik::TileLayer* layer = tiles ? tiles->GetFirstCollisionLayer() : nullptr;
+    return layer && layer->width > 0 && layer->height > 0 ? layer : nullptr;
 }
 
 // The cell of a layer holding a point, clamped to the layer.
