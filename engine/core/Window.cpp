@@ -326,6 +326,12 @@ bool Window::OpenVideo(std::string& error, bool& transient)
         SDL_FreeSurface(icon);
     }
     SDL_WM_SetCaption(caption_.c_str(), caption_.c_str());
+    // With the cursor hidden and the pointer grabbed (full screen), SDL's X driver reads
+    // the mouse relative to the window's centre: it warps the pointer back there and waits
+    // inside its event pump for the motion that makes, which never comes while another
+    // full-screen program holds the pointer. The game wants no relative motion; SDL reads
+    // this each time it chooses.
+    setenv("SDL_MOUSE_RELATIVE", "0", 1);
     SDL_ShowCursor(SDL_DISABLE);
 
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

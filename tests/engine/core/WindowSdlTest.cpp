@@ -467,6 +467,85 @@ TEST_F(SdlTest, AStopRequestEndsAFullScreenStartThatWaitsForThePointer)
     XCloseDisplay(other);
 }
 
+// Two full-screen programs on one display: the second maps its window over the first's
+// before it waits, inside SDL, for the pointer the first holds. SDL's X driver, with the
+// cursor hidden and the pointer grabbed, would read the mouse relative to the window's
+// centre: a motion near the edge makes it warp the pointer back and wait, inside the event
+// pump, for the motion the warp makes. Over the other window no motion reaches the first
+// program, so each waits for the other for good. The second program is played here by a
+// client that moves the pointer near the window's corner and covers the screen.
+TEST_F(SdlTest, AFullScreenWindowUnderAnotherNeverWaitsForAPointerMotion)
+{
+    BRELLOMAR_REQUIRE_DISPLAY();
+    ASSERT_TRUE(OpenDisplay()) << SDL_GetError();
+    EngineCore core;
+    Window window;
+    window.SetFullScreen(true);
+    window.Initialize(&core);
+    ASSERT_NE(nullptr, window.GetScreen()) << SDL_GetError();
+    ASSERT_TRUE(window.IsFullScreenInUse());
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(1, SDL_GetWMInfo(&info));
+    const ::Window drawn = info.info.x11.window;
+    const int width = window.GetScreen()->w;
+    const int height = window.GetScreen()->h;
+    Flush();
+
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(nullptr, other);
+    XWarpPointer(other, None, drawn, 0, 0, 0, 0, 2, 3);
+    XSync(other, False);
+    XSetWindowAttributes attributes;
+    attributes.override_redirect = True;
+    ::Window cover = XCreateWindow(other, DefaultRootWindow(other), 0, 0, width, height, 0, CopyFromParent,
+                                   InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapRaised(other, cover);
+    XSync(other, False);
+
+    // A pump still inside after 5 s waits for good: the cover then goes and the pointer
+    // moves, so the test fails instead of hanging.
+    std::atomic<bool> pumped(false);
+    std::atomic<bool> rescued(false);
+    std::thread rescuer(
+        [&]
+        {
+            for (int i = 0; i < 500 && !pumped; ++i)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            for (int i = 0; i < 200 && !pumped; ++i)
+            {
+                rescued = true;
+                XUnmapWindow(other, cover);
+                XWarpPointer(other, None, drawn, 0, 0, 0, 0, width / 2 + 1 + i % 2, height / 2);
+                XSync(other, False);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    Flush();
+    pumped = true;
+    rescuer.join();
+    EXPECT_FALSE(rescued) << "the event pump waited for a pointer motion until the other window went";
+
+    // Nor was the pointer moved.
+    if (!rescued)
+    {
+        ::Window root = 0;
+        ::Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        int x = -1;
+        int y = -1;
+        unsigned buttons = 0;
+        ASSERT_TRUE(XQueryPointer(other, drawn, &root, &child, &rootX, &rootY, &x, &y, &buttons));
+        EXPECT_EQ(2, x);
+        EXPECT_EQ(3, y);
+    }
+    XDestroyWindow(other, cover);
+    XCloseDisplay(other);
+}
+
 TEST_F(SdlTest, WindowWithoutAnyUsableModeKeepsWorking)
 {
     // The dummy driver has no OpenGL, so every mode change is refused. The start fails
