@@ -11,9 +11,11 @@ namespace
 {
 
 // The heart of the temple, the final level: left to right past a statue on a plinth (the
-// plinth stops the walk beside it; let it wake harmless, then climb over), a guard's hall
-// (wait behind the stone at its mouth until he has walked past the wide alcove, hide there
-// while he comes back, then make for the ladder against the wall behind his back), a
+// plinth stops the walk beside it; let it wake harmless, then climb over), a checkpoint
+// and a guard's hall (wait behind the stone at its mouth until he turns away, follow him
+// into the far wide alcove, from which his turn at the wall shows, hide there while he
+// comes back, then make for the ladder against the wall behind his back; a second alcove
+// by the stone is at hand for a player who meets him coming back), a
 // ledge over a dog's kennel, a crypt where a mummy walks under a beam: drop through the
 // beam's gap, take the scarab and throw the lever that opens the wall across the beam,
 // and climb back (a block by the ladder's foot stops the walk there and keeps the mummy
@@ -24,7 +26,8 @@ namespace
 // credits. The torches hang high, so the floors stay dark.
 LevelSpec MakeHeartOfTheTemple()
 {
-    // The gate: the start and a statue on its plinth (columns 0-13).
+    // The gate: the start, a statue on its plinth and the checkpoint before the hall
+    // (columns 0-13).
     const Stretch gate{{
                            "##############",
                            "#.......######",
@@ -36,7 +39,7 @@ LevelSpec MakeHeartOfTheTemple()
                            "#.............",
                            "#.............",
                            "#.............",
-                           "#..........#..",
+                           "#.........#...",
                            "#=============",
                            "##############",
                            "##############",
@@ -51,14 +54,15 @@ LevelSpec MakeHeartOfTheTemple()
                            ".....C........",
                            "..............",
                            "..............",
-                           "...........S..",
-                           "..P...o.......",
+                           "..........S...",
+                           "..P...o.....K.",
                            "..............",
                            "..............",
                            "..............",
                        }};
     // The guard's hall: he walks from a knee-high stone to the wall under the ledge, past
-    // a wide alcove; the ladder up to the ledge stands against that wall (14-33).
+    // two wide alcoves, one by the stone and one whence his far turn shows; the ladder up
+    // to the ledge stands against that wall (14-33).
     const Stretch hall{{
                            "####################",
                            "....................",
@@ -69,8 +73,8 @@ LevelSpec MakeHeartOfTheTemple()
                            "...............T====",
                            "...............H##..",
                            "...............H##..",
-                           ".......<>......H##..",
-                           "#......()......H##..",
+                           "...<>..<>......H##..",
+                           "#..()..()......H##..",
                            "====================",
                            "####################",
                            "####################",
@@ -245,6 +249,7 @@ LevelSpec MakeHeartOfTheTemple()
         .Set(']', 0, "collision-trigger-width", "1")
         .Set('K', 0, "checkpoint-number", "1")
         .Set('K', 1, "checkpoint-number", "2")
+        .Set('K', 2, "checkpoint-number", "3")
         .Set('Q', 0, "mlg-activator-script", "level-10-epilogue.mlg")
         .Make();
 }
