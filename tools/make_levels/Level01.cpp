@@ -76,7 +76,7 @@ LevelSpec MakeNightWatch()
     notice(13, 10, "Jumping", "Z or X jumps. Hold it to jump higher, let go early for a hop.");
     notice(18, 10, "The light meter",
            "Ahead a torch lights a room. Standing in torchlight fills the meter at the top: it costs you a perfect "
-           "run, and a full meter sounds the alarm. Keep to the dark.");
+           "run, and a full meter sounds the alarm. Keep to the dark wherever you can.");
     notice(20, 10, "Climbing",
            "Walk up to the ladder's foot and hold Up (or W) to climb, Down (or S) to go down. The planks above "
            "take you over the lit room.");

@@ -70,7 +70,7 @@ LevelSpec MakeKennelGate()
         "........................................................................................................",
     });
     return LevelMaker("level-3.map", "Kennel Gate",
-                      "Mind the dogs: they see you hiding.\nTwo levers open the gate.", ground, objects)
+                      "Dogs see you even when you hide.\nTwo levers open the gate.", ground, objects)
         .BackWall(backWall)
         // Levers that stay thrown: a toggle under a standing player flips again on a slow frame.
         .Set('L', 0, "switch-source-id", "5")

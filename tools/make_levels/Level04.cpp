@@ -74,7 +74,7 @@ LevelSpec MakeKeepersTomb()
         "................................................................................................................................",
     });
     return LevelMaker("level-4.map", "The Keeper's Tomb",
-                      "Mummies see you even hidden.\nSwing over the lava from the rings.", ground, objects)
+                      "Mummies see you even hidden.\nSwing over the lava on the rings.", ground, objects)
         .BackWall(backWall)
         .SetAt(4, 6, "mlg-activator-script", "level-4-intro.mlg")
         .SetAt(13, 10, "popup-title", "Lava and rings")

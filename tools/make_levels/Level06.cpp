@@ -78,7 +78,7 @@ LevelSpec MakeOvergrownGarden()
         .Set('n', 1, "popup-text",
              "A carved eye watches the floor in front of it. Step before it and it sends an eyeball flying in "
              "from the edge of the view at your height, and its touch catches. Hide in the curtained alcove "
-             "just past it and let the eyeball fly by.")
+             "past it and let the eyeball fly by.")
         .Set('n', 0, "popup-title", "Tall grass")
         .Set('n', 0, "popup-text",
              "Raptors lie in the tall grass of the pit ahead and leap at whoever they see along its floor. Keep "

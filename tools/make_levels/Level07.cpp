@@ -73,7 +73,7 @@ LevelSpec MakeSunkenGarden()
         .Set('N', 0, "popup-title", "Guardian statues")
         .Set('N', 0, "popup-text",
              "No alarm sounds in this garden, but its keepers bite. A statue strikes whoever "
-             "rushes past: stop beside it until its eyes go dark.")
+             "rushes past: stop beside it and wait until its eyes go dark.")
         // Tall grass (the meadow's and the pit's) with one raptor each that leaps a second after it sees the player and may
         // go home two seconds after it left.
         .Set('g', 0, "num-raptors", "1")

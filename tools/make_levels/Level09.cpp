@@ -332,7 +332,7 @@ LevelSpec MakeKeepersFurnace()
              "A glowing vent in a lava pit throws a fire orb straight up every few seconds, and its touch "
              "catches: wait at the pit's edge until an orb has sunk back, then jump. Bats drop from low "
              "ceilings, and the carved eyes send eyeballs: hide from those in the alcoves. Past the keeper's "
-             "stone his robots hunt you through walls, in light or dark: keep moving.")
+             "stone his robots hunt you through walls, in light or dark: keep moving and never stop.")
         .Make();
 }
 
