@@ -32,7 +32,7 @@ std::string SourceDir()
 
 // The levels not yet rebuilt for a player who has only seen what the camera shows: each
 // leaves this list in the change that makes it pass, and the list goes once it is empty.
-const char* const kStillUnwarned[] = {"level-5.map", "level-7.map"};
+const char* const kStillUnwarned[] = {"level-5.map"};
 
 class LevelWarnings : public ::testing::TestWithParam<std::string>
 {
