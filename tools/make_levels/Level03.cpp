@@ -10,13 +10,13 @@ namespace
 // and the gate's two levers, and a checkpoint stands at the first hall's door. A guard
 // walks the first hall: wait before the block at its mouth until he walks away, follow him
 // in and hide in the alcove while he passes, then climb to the walkway. A bat hangs under
-// its low ceiling; let it drop and run on. Below the walkway a dog runs its kennel, and
-// hiding does not fool a dog: go down the ladder, throw the lever against the block at the
-// far end (the dog turns short of it), take the scarab and climb back. The gate at the walkway's end opens once both
-// levers are thrown. Past the checkpoint a notice tells of the
-// guard door in the last hall (each full alert lets one more guard out) and the tripwire
-// below the walkway's end (drop clear of it); a second guard walks before the idol; the alarm ends at the
-// boundary before the exit.
+// its low ceiling beside a small flame that shows it stir; let it drop and run on. Below
+// the walkway a dog runs its kennel, and hiding does not fool a dog: go down the ladder,
+// throw the lever against the block at the far end (the dog turns short of it), take the
+// scarab and climb back. The gate at the walkway's end opens once both levers are thrown.
+// Past the checkpoint a notice tells of the guard door in the last hall (each full alert
+// lets one more guard out) and the tripwire below the walkway's end (drop clear of it); a
+// second guard walks before the idol; the alarm ends at the boundary before the exit.
 // Route: notice, checkpoint, alcove, ladder, bat, upper lever, kennel lever and scarab,
 // gate, checkpoint, notice, drop over the wire, alcove, idol, exit.
 LevelSpec MakeKennelGate()
@@ -40,7 +40,7 @@ LevelSpec MakeKennelGate()
     const CharMap objects({
         "........................................................................................................",
         "........................................................................................................",
-        "............................................V...........................................................",
+        "............................................Vt..........................................................",
         "......................................................................t.................................",
         "...........................................................M............................................",
         ".................t..........t..........oK.......L............Kn................t.......t........t.......",
@@ -80,16 +80,20 @@ LevelSpec MakeKennelGate()
         .Set('M', 0, "switch-sink-expression", "5 && 6")
         .Set('M', 0, "movable-wall-height", "2")
         // A small flame, so the kennel shows without lighting the ladder.
+        .Set('t', 7, "light-radius", "40")
+        .Set('t', 7, "light-offset-x", "0")
+        .Set('t', 7, "light-offset-y", "0")
+        // Small flames over the first hall's block and the last one, so the jumps stay dark.
+        .Set('t', 2, "light-radius", "40")
+        .Set('t', 2, "light-offset-x", "0")
+        .Set('t', 2, "light-offset-y", "0")
         .Set('t', 6, "light-radius", "40")
         .Set('t', 6, "light-offset-x", "0")
         .Set('t', 6, "light-offset-y", "0")
-        // Small flames over the first hall's block and the last one, so the jumps stay dark.
-        .Set('t', 1, "light-radius", "40")
-        .Set('t', 1, "light-offset-x", "0")
-        .Set('t', 1, "light-offset-y", "0")
-        .Set('t', 5, "light-radius", "40")
-        .Set('t', 5, "light-offset-x", "0")
-        .Set('t', 5, "light-offset-y", "0")
+        // A small flame beside the bat, so that its drop shows and the walkway below stays dark.
+        .SetAt(45, 2, "light-radius", "32")
+        .SetAt(45, 2, "light-offset-x", "0")
+        .SetAt(45, 2, "light-offset-y", "0")
         // Three checkpoints, passed in order: the first before the first hall's guard.
         .SetAt(12, 10, "checkpoint-number", "1")
         .SetAt(40, 5, "checkpoint-number", "2")
@@ -97,7 +101,8 @@ LevelSpec MakeKennelGate()
         .SetAt(6, 10, "popup-title", "Bats and levers")
         .SetAt(6, 10, "popup-text",
                "Past the first hall a bat hangs under a low ceiling and drops on you when you walk below it. "
-               "Stop at its edge, let it drop and fly back up, then run under it while it rests. The gate beyond "
+               "Walk up to its ceiling's edge and stop as it stirs; let it drop and fly back up, then run "
+               "under it while it rests. The gate beyond "
                "opens once both its levers are thrown, the one on the walkway and the one in the kennel below: walk "
                "into a lever to throw it.")
         .SetAt(62, 5, "popup-title", "Tripwires and doors")
