@@ -32,6 +32,8 @@ public:
     // How many targets the last binding found, and whether it calls all by name.
     int GetTargetCount() const { return count_; }
     bool IsByName() const { return byName_; }
+    // Whether what it found still holds for the object (its components are unchanged).
+    bool IsBound(const GameObject* object) const;
 
 private:
     static constexpr int kMaxTargets = 4;
@@ -43,7 +45,6 @@ private:
         IInvocable* byName = nullptr;
     };
 
-    bool IsBound(const GameObject* object) const;
     // GameObject::Invoke's walk from the component after `type` on.
     void CallRest(GameObject* object, TypeId type, const ArgList& args);
 

@@ -15,6 +15,8 @@ namespace Tamrik
 TAMRIK_DEFINE_BINDING_TABLE(GameObject)
 TAMRIK_DEFINE_OWN_INVOKE(GameObject)
 
+std::atomic<unsigned> GameObject::componentChanges_{0};
+
 void GameObject::RegisterBindings(ClassBindings& table)
 {
     table.Bind<GameObject>("GetComponent",
@@ -110,6 +112,7 @@ void GameObject::RemoveAllComponents()
     ComponentMap dying;
     dying.swap(components_);
     ++removals_;
+    componentChanges_.fetch_add(1, std::memory_order_relaxed);
     for (const ComponentMap::value_type& entry : dying)
     {
         delete entry.second;
@@ -124,6 +127,7 @@ bool GameObject::AddComponent(IComponent* component)
     }
     component->SetParent(this);
     components_.emplace(component->GetId(), component);
+    componentChanges_.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 
@@ -187,6 +191,7 @@ void GameObject::CopyComponentsFrom(const GameObject& source)
         {
             delete copy;
         }
+        componentChanges_.fetch_add(1, std::memory_order_relaxed);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/GSlotMapKey.h"
 #include "engine/core/TypeId.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -49,6 +50,9 @@ public:
     // Grows each time components are taken away, so a component found once stays valid
     // while it is unchanged.
     unsigned GetRemovalCount() const { return removals_; }
+    // Grows each time any object's components change (added, taken away, replaced), so
+    // what was found on many objects stays valid while it is unchanged.
+    static unsigned GetComponentChanges() { return componentChanges_.load(std::memory_order_relaxed); }
 
     GSlotMapKey GetId() const { return key_; }
     void SetId(const GSlotMapKey& key) { key_ = key; }
@@ -86,6 +90,7 @@ private:
     std::string prototype_;
     ComponentMap components_;
     unsigned removals_ = 0; // counts the times components were taken away
+    static std::atomic<unsigned> componentChanges_;
     unsigned flags_ = 0;
     EngineCore* core_ = nullptr;
 };

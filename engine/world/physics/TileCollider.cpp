@@ -30,14 +30,19 @@ Transform* TileCollider::GetTransform() const
     {
         return nullptr;
     }
-    if (transform_ && transformOwner_ == owner_ && transformRemovals_ == owner_->GetRemovalCount())
+    // While no object's components changed, the owner need not be read at all.
+    const unsigned changes = GameObject::GetComponentChanges();
+    if (transform_ && transformOwner_ == owner_ &&
+        (transformChanges_ == changes || transformRemovals_ == owner_->GetRemovalCount()))
     {
+        transformChanges_ = changes;
         return transform_;
     }
     // None is not kept: a transform may be added later.
     transform_ = owner_->GetComponent<Transform>(Transform::kTypeId);
     transformOwner_ = owner_;
     transformRemovals_ = owner_->GetRemovalCount();
+    transformChanges_ = changes;
     return transform_;
 }
 

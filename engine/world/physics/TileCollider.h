@@ -21,6 +21,17 @@ public:
     TileCollider();
     ~TileCollider() override;
 
+private:
+    // The transform found last, for the owner and removal count it was found with: looked
+    // up for every box and tile contact, it is searched for again only when those change.
+    // The count of all objects' component changes when it was last found valid. First, and
+    // the fields below next to it, as tile collision reads them all every frame.
+    mutable Transform* transform_ = nullptr;
+    mutable const GameObject* transformOwner_ = nullptr;
+    mutable unsigned transformRemovals_ = 0;
+    mutable unsigned transformChanges_ = 0;
+
+public:
     // IComponent
     void Initialize(EngineCore* core) override;
     void Uninitialize() override {}
@@ -53,11 +64,6 @@ public:
 private:
     BoundCall contactCall_;
     EngineCore* core_ = nullptr;
-    // The transform found last, for the owner and removal count it was found with: looked
-    // up for every box and tile contact, it is searched for again only when those change.
-    mutable Transform* transform_ = nullptr;
-    mutable const GameObject* transformOwner_ = nullptr;
-    mutable unsigned transformRemovals_ = 0;
 };
 
 } // namespace Tamrik

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 namespace Tamrik
@@ -56,6 +57,36 @@ bool IsFree(int value)
 float Dot3(const Vector3& a, const Vector3& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// The normals a contact is sent with, by code: the box test's faces +x, +y, -x, -y, then
+// the same turned round as the other party receives them (-0 where a 0 was turned), and
+// a slope's push, whose y is its penetration.
+const float kNormals[8][2] = {{1.0f, 0.0f},  {0.0f, 1.0f},  {-1.0f, 0.0f}, {0.0f, -1.0f},
+                              {-1.0f, -0.0f}, {-0.0f, -1.0f}, {1.0f, -0.0f}, {-0.0f, 1.0f}};
+const uint8_t kTurned = 4;
+const uint8_t kSlopeNormal = 8;
+
+// The face of p that q overlaps least, in the box test's order, or -1 when they do not
+// overlap (touching is apart, and so is NaN); the penetration along it.
+int DeepestFace(float pMinX, float pMinY, float pMaxX, float pMaxY, float qMinX, float qMinY, float qMaxX,
+                float qMaxY, float& penetration)
+{
+    const float d[4] = {qMinX - pMaxX, qMinY - pMaxY, pMinX - qMaxX, pMinY - qMaxY};
+    if (!(d[0] < 0.0f && d[1] < 0.0f && d[2] < 0.0f && d[3] < 0.0f))
+    {
+        return -1;
+    }
+    int best = 0;
+    for (int i = 1; i < 4; ++i)
+    {
+        if (d[i] > d[best])
+        {
+            best = i;
+        }
+    }
+    penetration = -d[best];
+    return best;
 }
 
 } // namespace
@@ -177,12 +208,14 @@ void TileCollision::RegisterCollider(const GSlotMapKey& key, TileCollider* colli
 namespace
 {
 
-// Room for n, grown at least twice over so that colliders made one by one copy little.
-template <typename T> void Room(std::vector<T>& list, size_t n)
+// Room for n, grown at least twice over so that colliders made one by one copy little,
+// but never past what the list can hold.
+template <typename T> void Room(std::vector<T>& list, size_t n, size_t most = ~size_t(0))
 {
+    n = std::min(n, most);
     if (list.capacity() < n)
     {
-        list.reserve(std::max(n, 2 * list.capacity()));
+        list.reserve(std::min(std::max(n, 2 * list.capacity()), most));
     }
 }
 
@@ -194,23 +227,31 @@ void TileCollision::ReserveRoom()
     // entry a collider, a few cells each (a 16-unit box covers up to four).
     const size_t count = colliders_.size();
     Room(entrants_, count);
-    Room(oldEntrants_, count);
     Room(spans_, count);
     Room(lastSpans_, count);
     Room(boxes_, count);
     Room(tileFrame_, count);
+    Room(transforms_, count);
+    Room(lastCentres_, count);
+    Room(movedFrame_, count);
+    Room(receivers_, count);
     Room(remap_, count);
-    Room(seen_, count);
-    Room(newCells_, 4 * count);
+    // A grid lists each of its cells once at most.
+    size_t cells = 0;
+    for (auto& grid : grids_)
+    {
+        cells = std::max(cells, static_cast<size_t>(grid->GetCellCount()));
+    }
+    Room(newCells_, 4 * count, cells);
     Room(nextMembers_, 4 * count);
     for (auto& grid : grids_)
     {
-        Room(grid->GetActiveCells(), 4 * count);
+        Room(grid->GetActiveCells(), 4 * count, static_cast<size_t>(grid->GetCellCount()));
         Room(grid->GetMembers(), 4 * count);
         // Pairs that share more than four cells are few: the check's table starts small.
-        if (grid->GetManifolds().capacity() < 2 * count)
+        if (grid->GetContacts().capacity() < 2 * count)
         {
-            grid->ReserveManifolds(std::max(2 * count, 2 * grid->GetManifolds().capacity()), count / 16 + 16);
+            grid->ReserveContacts(std::max(2 * count, 2 * grid->GetContacts().capacity()), count / 16 + 16);
         }
     }
 }
@@ -277,23 +318,14 @@ TileCollisionGrid* TileCollision::GetGrid(int index) const
 bool TileCollision::TestBoxes(const Vector3& pMin, const Vector3& pMax, const Vector3& qMin,
                               const Vector3& qMax, Vector3& normal, float& penetration)
 {
-    const float d[4] = {qMin.x - pMax.x, qMin.y - pMax.y, pMin.x - qMax.x, pMin.y - qMax.y};
-    // Written so that NaN counts as apart as well.
-    if (!(d[0] < 0.0f && d[1] < 0.0f && d[2] < 0.0f && d[3] < 0.0f))
+    float depth = 0.0f;
+    const int best = DeepestFace(pMin.x, pMin.y, pMax.x, pMax.y, qMin.x, qMin.y, qMax.x, qMax.y, depth);
+    if (best < 0)
     {
         return false;
     }
-    int best = 0;
-    for (int i = 1; i < 4; ++i)
-    {
-        if (d[i] > d[best])
-        {
-            best = i;
-        }
-    }
-    static const float kNormals[4][2] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}};
     normal = Vector3(kNormals[best][0], kNormals[best][1], 0.0f, 0.0f);
-    penetration = -d[best];
+    penetration = depth;
     return true;
 }
 
@@ -302,53 +334,68 @@ void TileCollision::RebuildEntrants()
     // Handle order, as the map has it; a collider listed under a second handle is walked
     // once, under the first.
     // Every list here keeps its room: colliders come and go in play (an object destroyed
-    // makes the next frame rebuild), and that must not allocate.
-    oldEntrants_.swap(entrants_);
-    entrants_.clear();
-    seen_.clear();
-    for (const auto& entry : colliders_)
+    // makes the next frame rebuild), and that must not allocate. Two lists by entrant that
+    // are made anew below lend theirs for the while: the registered in the order of their
+    // colliders, and the marks of those listed before under another handle.
+    const size_t count = colliders_.size();
+    std::vector<unsigned>& order = movedFrame_;
+    std::vector<unsigned>& repeated = tileFrame_;
+    order.resize(count);
+    for (size_t i = 0; i < count; ++i)
     {
-        seen_.push_back(entry.second);
+        order[i] = static_cast<unsigned>(i);
     }
-    std::sort(seen_.begin(), seen_.end());
-    const bool shared = std::adjacent_find(seen_.begin(), seen_.end()) != seen_.end();
-    seen_.clear();
-    for (const auto& entry : colliders_)
+    std::sort(order.begin(), order.end(),
+              [this](unsigned a, unsigned b)
+              {
+                  const TileCollider* x = colliders_[a].second;
+                  const TileCollider* y = colliders_[b].second;
+                  return x != y ? std::less<const TileCollider*>()(x, y) : a < b;
+              });
+    repeated.assign(count, 0u);
+    size_t kept = count;
+    for (size_t k = 1; k < count; ++k)
     {
-        if (shared)
+        if (colliders_[order[k]].second == colliders_[order[k - 1]].second)
         {
-            if (std::find(seen_.begin(), seen_.end(), entry.second) != seen_.end())
-            {
-                continue;
-            }
-            seen_.push_back(entry.second);
+            repeated[order[k]] = 1u;
+            --kept;
         }
-        Entrant entrant;
-        entrant.key = entry.first;
-        entrant.collider = entry.second;
-        entrants_.push_back(entrant);
     }
 
     // Both lists are in handle order: one walk pairs each old entrant with its new place.
     const unsigned kGone = ~0u;
-    remap_.assign(oldEntrants_.size(), kGone);
+    remap_.assign(entrants_.size(), kGone);
     // Last frame's cells by the new places, made in the frame's own list (it is written
     // anew each frame) and then swapped in.
-    spans_.assign(entrants_.size(), Span());
-    size_t n = 0;
-    for (size_t o = 0; o < oldEntrants_.size(); ++o)
+    spans_.assign(kept, Span());
+    size_t c = 0;
+    unsigned place = 0;
+    for (size_t o = 0; o < entrants_.size(); ++o)
     {
-        while (n < entrants_.size() && entrants_[n].key < oldEntrants_[o].key)
+        while (c < count && colliders_[c].first < entrants_[o].key)
         {
-            ++n;
+            place += repeated[c] ? 0u : 1u;
+            ++c;
         }
-        if (n < entrants_.size() && entrants_[n].key == oldEntrants_[o].key)
+        if (c < count && colliders_[c].first == entrants_[o].key && !repeated[c])
         {
-            remap_[o] = static_cast<unsigned>(n);
+            remap_[o] = place;
             if (o < lastSpans_.size())
             {
-                spans_[n] = lastSpans_[o];
+                spans_[place] = lastSpans_[o];
             }
+        }
+    }
+    entrants_.clear();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (!repeated[i])
+        {
+            Entrant entrant;
+            entrant.key = colliders_[i].first;
+            entrant.collider = colliders_[i].second;
+            entrants_.push_back(entrant);
         }
     }
     // The cells' colliders by their new places; those gone leave.
@@ -376,6 +423,10 @@ void TileCollision::RebuildEntrants()
     boxes_.assign(entrants_.size(), Box());
     spans_.assign(entrants_.size(), Span());
     tileFrame_.assign(entrants_.size(), 0u);
+    transforms_.assign(entrants_.size(), nullptr);
+    lastCentres_.assign(entrants_.size(), LastCentre());
+    movedFrame_.assign(entrants_.size(), 0u);
+    receivers_.assign(entrants_.size(), Receiver());
     collidersChanged_ = false;
 }
 
@@ -395,6 +446,7 @@ void TileCollision::Update(float dt)
     {
         frame_ = 1;
         std::fill(tileFrame_.begin(), tileFrame_.end(), 0u);
+        std::fill(movedFrame_.begin(), movedFrame_.end(), 0u);
         for (auto& grid : grids_)
         {
             for (TileCollisionCell& cell : grid->GetCells())
@@ -403,21 +455,36 @@ void TileCollision::Update(float dt)
             }
         }
     }
+    // One visit to each collider and its transform: what the frame reads of them goes into
+    // the lists by entrant. Its centre as it stands is the next frame's last centre unless
+    // tile processing moves it; this frame's tests read the one kept from the last.
     for (size_t i = 0; i < entrants_.size(); ++i)
     {
         TileCollider& collider = *entrants_[i].collider;
-        collider.UpdateBox();
+        Transform* transform = collider.GetTransform();
+        transforms_[i] = transform;
+        if (transform)
+        {
+            const Vector3& p = transform->GetPosition();
+            const Vector3& e = collider.extents;
+            collider.boxMin = Vector3(p.x - e.x, p.y - e.y, p.z - e.z, 0.0f);
+            collider.boxMax = Vector3(p.x + e.x, p.y + e.y, p.z + e.z, 0.0f);
+            LastCentre& last = lastCentres_[i];
+            last.x = collider.lastCentre.x;
+            last.y = collider.lastCentre.y;
+            last.known = collider.hasLastCentre;
+            collider.lastCentre = p;
+            collider.hasLastCentre = true;
+        }
         DebugDraw::DrawBox(collider.boxMin, collider.boxMax, kDebugDepth, 0.0f);
-        boxes_[i].minX = collider.boxMin.x;
-        boxes_[i].minY = collider.boxMin.y;
-        boxes_[i].maxX = collider.boxMax.x;
-        boxes_[i].maxY = collider.boxMax.y;
-    }
-    for (size_t i = 0; i < entrants_.size(); ++i)
-    {
-        const int index = entrants_[i].collider->layerIndex;
+        Box& box = boxes_[i];
+        box.minX = collider.boxMin.x;
+        box.minY = collider.boxMin.y;
+        box.maxX = collider.boxMax.x;
+        box.maxY = collider.boxMax.y;
+        const int index = collider.layerIndex;
         const TileCollisionGrid* grid = GetGrid(index);
-        spans_[i] = grid ? FindSpan(*grid, index, *entrants_[i].collider) : Span();
+        spans_[i] = grid ? FindSpan(*grid, index, box) : Span();
     }
     for (size_t g = 0; g < grids_.size(); ++g)
     {
@@ -426,12 +493,11 @@ void TileCollision::Update(float dt)
     }
     lastSpans_.swap(spans_);
     // Before any handler can remove a collider from the list.
-    for (const Entrant& entrant : entrants_)
+    for (size_t i = 0; i < entrants_.size(); ++i)
     {
-        if (const Transform* transform = entrant.collider->GetTransform())
+        if (movedFrame_[i] == frame_)
         {
-            entrant.collider->lastCentre = transform->GetPosition();
-            entrant.collider->hasLastCentre = true;
+            entrants_[i].collider->lastCentre = transforms_[i]->GetPosition();
         }
     }
 
@@ -440,22 +506,21 @@ void TileCollision::Update(float dt)
     manifoldsLastUpdate_ = 0;
     for (size_t i = 0; i < grids_.size(); ++i)
     {
-        std::vector<Manifold> manifolds;
-        grids_[i]->TakeManifolds(manifolds);
-        manifoldsLastUpdate_ += manifolds.size();
-        SendManifolds(manifolds);
+        std::vector<TileContact> contacts;
+        grids_[i]->TakeContacts(contacts);
+        manifoldsLastUpdate_ += contacts.size();
+        SendContacts(contacts);
         if (i < grids_.size())
         {
-            grids_[i]->ReturnRoom(manifolds);
+            grids_[i]->ReturnRoom(contacts);
         }
     }
 }
 
-TileCollision::Span TileCollision::FindSpan(const TileCollisionGrid& grid, int gridIndex,
-                                            const TileCollider& collider) const
+TileCollision::Span TileCollision::FindSpan(const TileCollisionGrid& grid, int gridIndex, const Box& box) const
 {
-    const Vector3 low = grid.WorldToGrid(collider.boxMin);
-    const Vector3 high = grid.WorldToGrid(collider.boxMax);
+    const Vector3 low = grid.WorldToGrid(Vector3(box.minX, box.minY));
+    const Vector3 high = grid.WorldToGrid(Vector3(box.maxX, box.maxY));
     Span span;
     if (std::isnan(low.x) || std::isnan(low.y) || std::isnan(high.x) || std::isnan(high.y))
     {
@@ -653,26 +718,26 @@ void TileCollision::ProcessCells(TileCollisionGrid& grid)
                 {
                     continue; // sent from an earlier cell
                 }
-                Manifold toA;
-                TestBoxes(Vector3(boxB.minX, boxB.minY), Vector3(boxB.maxX, boxB.maxY), Vector3(boxA.minX, boxA.minY),
-                          Vector3(boxA.maxX, boxA.maxY), toA.normal, toA.penetration);
+                TileContact toA;
+                toA.normal = static_cast<uint8_t>(DeepestFace(boxB.minX, boxB.minY, boxB.maxX, boxB.maxY, boxA.minX,
+                                                              boxA.minY, boxA.maxX, boxA.maxY, toA.penetration));
                 toA.colliding = true;
-                toA.self = entrants_[a].collider;
-                toA.other = entrants_[b].collider;
-                Manifold toB = toA;
-                toB.normal = Vector3(-toA.normal.x, -toA.normal.y, 0.0f, 0.0f);
-                toB.self = toA.other;
-                toB.other = toA.self;
+                toA.self = a;
+                toA.other = b;
+                TileContact toB = toA;
+                toB.normal = static_cast<uint8_t>(toA.normal + kTurned);
+                toB.self = b;
+                toB.other = a;
                 if (scanned)
                 {
-                    grid.AppendManifold(toA);
-                    grid.AppendManifold(toB);
+                    grid.AppendContact(toA);
+                    grid.AppendContact(toB);
                 }
-                else if (grid.AddManifold(toA))
+                else if (grid.AddContact(toA))
                 {
                     // The two directions go in together, so a pair met in an earlier
                     // cell of this frame is held both ways already.
-                    grid.AddManifold(toB);
+                    grid.AddContact(toB);
                 }
             }
         }
@@ -680,13 +745,19 @@ void TileCollision::ProcessCells(TileCollisionGrid& grid)
     }
 }
 
-void TileCollision::AddTileManifold(TileCollisionGrid& grid, const Manifold& manifold, unsigned entrant)
+void TileCollision::AddTileContact(TileCollisionGrid& grid, const TileContact& contact)
 {
-    if (tileFrame_[entrant] != frame_)
+    if (tileFrame_[contact.self] != frame_)
     {
-        tileFrame_[entrant] = frame_;
-        grid.AppendManifold(manifold);
+        tileFrame_[contact.self] = frame_;
+        grid.AppendContact(contact);
     }
+}
+
+void TileCollision::MoveEntrant(unsigned entrant, const Vector3& position)
+{
+    transforms_[entrant]->SetPosition(position);
+    movedFrame_[entrant] = frame_;
 }
 
 void TileCollision::ResolveTile(TileCollisionGrid& grid, const CellView& cell, unsigned entrant)
@@ -704,20 +775,22 @@ void TileCollision::ResolveTile(TileCollisionGrid& grid, const CellView& cell, u
 void TileCollision::ResolveSolid(TileCollisionGrid& grid, const CellView& cell, unsigned entrant)
 {
     TileCollider& collider = *entrants_[entrant].collider;
-    Manifold manifold;
-    if (!TestBoxes(cell.boxMin, cell.boxMax, collider.boxMin, collider.boxMax, manifold.normal,
-                   manifold.penetration))
+    TileContact contact;
+    const int face = DeepestFace(cell.boxMin.x, cell.boxMin.y, cell.boxMax.x, cell.boxMax.y, collider.boxMin.x,
+                                 collider.boxMin.y, collider.boxMax.x, collider.boxMax.y, contact.penetration);
+    if (face < 0)
     {
         return;
     }
-    Transform* transform = collider.GetTransform();
+    Transform* transform = transforms_[entrant];
     if (collider.StaticGhost || !transform)
     {
         return;
     }
-    manifold.colliding = true;
-    manifold.tileValue = CollisionTile::kSolid;
-    manifold.self = &collider;
+    contact.normal = static_cast<uint8_t>(face);
+    contact.colliding = true;
+    contact.tileValue = static_cast<uint8_t>(CollisionTile::kSolid);
+    contact.self = entrant;
 
     const Vector3& corner = cell.corner;
     // In the box test's order of faces: +x, +y, -x, -y.
@@ -744,10 +817,10 @@ void TileCollision::ResolveSolid(TileCollisionGrid& grid, const CellView& cell, 
     // it. It goes back the way it came, or, with that way shut (a floor cell under a wall it
     // landed against), this cell holds it and its neighbours push it out.
     const Vector3& now = transform->GetPosition();
-    const Vector3& last = collider.lastCentre;
+    const LastCentre& last = lastCentres_[entrant];
     // A collider moved further since (placed, or carried back to a checkpoint) came from
     // nowhere in particular.
-    if (out >= 0 && collider.hasLastCentre && std::fabs(now.x - last.x) <= kLongestStep &&
+    if (out >= 0 && last.known && std::fabs(now.x - last.x) <= kLongestStep &&
         std::fabs(now.y - last.y) <= kLongestStep)
     {
         const Vector3& e = collider.extents;
@@ -776,7 +849,6 @@ void TileCollision::ResolveSolid(TileCollisionGrid& grid, const CellView& cell, 
     const float size = static_cast<float>(TileCollisionGrid::kCellSize);
     const float ex = collider.extents.x / size;
     const float ey = collider.extents.y / size;
-    static const float kNormals[4][2] = {{1.0f, 0.0f}, {0.0f, 1.0f}, {-1.0f, 0.0f}, {0.0f, -1.0f}};
     switch (out)
     {
     case 0:
@@ -792,23 +864,23 @@ void TileCollision::ResolveSolid(TileCollisionGrid& grid, const CellView& cell, 
         g.y = row - ey;
         break;
     default:
-        manifold.colliding = false; // walled in: held, not moved
+        contact.colliding = false; // walled in: held, not moved
         break;
     }
     if (out >= 0)
     {
-        manifold.normal = Vector3(kNormals[out][0], kNormals[out][1], 0.0f, 0.0f);
-        manifold.penetration = -d[out];
+        contact.normal = static_cast<uint8_t>(out);
+        contact.penetration = -d[out];
     }
     const Vector3 p = grid.GridToWorld(g);
-    transform->SetPosition(Vector3(p.x, p.y, p.z, 1.0f));
-    AddTileManifold(grid, manifold, entrant);
+    MoveEntrant(entrant, Vector3(p.x, p.y, p.z, 1.0f));
+    AddTileContact(grid, contact);
 }
 
 void TileCollision::ResolveSlope(TileCollisionGrid& grid, const CellView& cell, unsigned entrant)
 {
     TileCollider& collider = *entrants_[entrant].collider;
-    Transform* transform = collider.GetTransform();
+    const Transform* transform = transforms_[entrant];
     if (collider.StaticGhost || !transform)
     {
         return;
@@ -821,7 +893,7 @@ void TileCollision::ResolveSlope(TileCollisionGrid& grid, const CellView& cell, 
         if (h <= -2.0f)
         {
             const Vector3& p = transform->GetPosition();
-            transform->SetPosition(Vector3(p.x, p.y + h, p.z, 1.0f));
+            MoveEntrant(entrant, Vector3(p.x, p.y + h, p.z, 1.0f));
         }
         return;
     }
@@ -848,28 +920,63 @@ void TileCollision::ResolveSlope(TileCollisionGrid& grid, const CellView& cell, 
     }
     const float s = std::sqrt(2.0f * d * d);
     const Vector3& p = transform->GetPosition();
-    transform->SetPosition(Vector3(p.x, p.y - s, p.z, 1.0f));
-    Manifold manifold;
-    manifold.colliding = true;
-    manifold.normal = Vector3(0.0f, -s, 0.0f, 0.0f);
-    manifold.penetration = -s;
-    manifold.tileValue = cell.tileValue;
-    manifold.self = &collider;
-    AddTileManifold(grid, manifold, entrant);
+    MoveEntrant(entrant, Vector3(p.x, p.y - s, p.z, 1.0f));
+    TileContact contact;
+    contact.colliding = true;
+    contact.normal = kSlopeNormal;
+    contact.penetration = -s;
+    contact.tileValue = static_cast<uint8_t>(cell.tileValue);
+    contact.self = entrant;
+    AddTileContact(grid, contact);
 }
 
-void TileCollision::SendManifolds(std::vector<Manifold>& manifolds)
+bool TileCollision::Listens(unsigned entrant)
 {
-    for (Manifold& manifold : manifolds)
+    Receiver& receiver = receivers_[entrant];
+    const unsigned changes = GameObject::GetComponentChanges();
+    if (!receiver.known || receiver.changes != changes)
     {
-        GameObject* owner = manifold.self ? manifold.self->GetParent() : nullptr;
-        if (owner)
+        TileCollider& collider = *entrants_[entrant].collider;
+        GameObject* owner = collider.GetParent();
+        BoundCall& call = collider.GetContactCall();
+        if (owner && !call.IsBound(owner))
         {
-            // One argument list for every call: building one a contact would allocate.
-            collisionArgs_.resize(1);
-            collisionArgs_[0] = Variant(static_cast<const void*>(&manifold));
-            manifold.self->GetContactCall().Call(owner, collisionArgs_);
+            call.Bind(owner);
         }
+        receiver.listens = owner && (call.GetTargetCount() > 0 || call.IsByName());
+        receiver.changes = changes;
+        receiver.known = true;
+    }
+    return receiver.listens;
+}
+
+void TileCollision::SendContacts(std::vector<TileContact>& contacts)
+{
+    Manifold manifold;
+    for (const TileContact& contact : contacts)
+    {
+        // An owner without handlers is passed by: its call would find nothing to call.
+        if (!Listens(contact.self))
+        {
+            continue;
+        }
+        manifold.colliding = contact.colliding;
+        if (contact.normal == kSlopeNormal)
+        {
+            manifold.normal = Vector3(0.0f, contact.penetration, 0.0f, 0.0f);
+        }
+        else
+        {
+            manifold.normal = Vector3(kNormals[contact.normal][0], kNormals[contact.normal][1], 0.0f, 0.0f);
+        }
+        manifold.penetration = contact.penetration;
+        manifold.tileValue = contact.tileValue;
+        manifold.self = entrants_[contact.self].collider;
+        manifold.other = contact.other == TileContact::kNone ? nullptr : entrants_[contact.other].collider;
+        // One argument list for every call: building one a contact would allocate.
+        collisionArgs_.resize(1);
+        collisionArgs_[0] = Variant(static_cast<const void*>(&manifold));
+        manifold.self->GetContactCall().Call(manifold.self->GetParent(), collisionArgs_);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/GSlotMapKey.h"
 #include "engine/core/ISystem.h"
 #include "engine/core/Vector3.h"
+#include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/TileCollisionGrid.h"
 
 #include <memory>
@@ -15,6 +16,7 @@ namespace Tamrik
 
 class TileCollider;
 class TileLayer;
+class Transform;
 
 // Pushes tile colliders out of the level's solid and slope tiles, finds colliders that
 // touch each other, and delivers every contact with "OnCollision" to the object it
@@ -109,7 +111,8 @@ private:
     };
     // The registered colliders as the entrant list, each once; carries last frame's cells over.
     void RebuildEntrants();
-    Span FindSpan(const TileCollisionGrid& grid, int gridIndex, const TileCollider& collider) const;
+    struct Box;
+    Span FindSpan(const TileCollisionGrid& grid, int gridIndex, const Box& box) const;
     // This frame's cells and their colliders: those still there in their order, then those
     // that came, in handle order; cells still covered keep their place, new ones follow.
     void ListCells(TileCollisionGrid& grid, int gridIndex);
@@ -121,8 +124,13 @@ private:
     void ResolveSolid(TileCollisionGrid& grid, const CellView& cell, unsigned entrant);
     void ResolveSlope(TileCollisionGrid& grid, const CellView& cell, unsigned entrant);
     // Keeps the first tile contact of each collider in a frame.
-    void AddTileManifold(TileCollisionGrid& grid, const Manifold& manifold, unsigned entrant);
-    void SendManifolds(std::vector<Manifold>& manifolds);
+    void AddTileContact(TileCollisionGrid& grid, const TileContact& contact);
+    // Moves an entrant's transform in tile processing; its last centre is taken again.
+    void MoveEntrant(unsigned entrant, const Vector3& position);
+    void SendContacts(std::vector<TileContact>& contacts);
+    // Whether the entrant's owner has handlers of its contacts, found again after any
+    // object's components changed.
+    bool Listens(unsigned entrant);
     void ForgetCells();
     void ReserveRoom();
 
@@ -143,13 +151,32 @@ private:
     std::vector<Span> spans_;
     std::vector<Span> lastSpans_;
     std::vector<unsigned> tileFrame_;
+    // By entrant, for the frame: its transform (found once a frame, no handler runs until
+    // the contacts go out), where its centre was left last frame, and the frame tile
+    // processing last moved it.
+    struct LastCentre
+    {
+        float x = 0.0f;
+        float y = 0.0f;
+        bool known = false;
+    };
+    std::vector<Transform*> transforms_;
+    std::vector<LastCentre> lastCentres_;
+    std::vector<unsigned> movedFrame_;
+    // By entrant: whether its owner listens to its contacts, as found when the count of
+    // component changes was `changes`.
+    struct Receiver
+    {
+        unsigned changes = 0;
+        bool known = false;
+        bool listens = false;
+    };
+    std::vector<Receiver> receivers_;
     unsigned frame_ = 0;
     // Kept from frame to frame for their room.
     std::vector<int> newCells_;
     std::vector<unsigned> nextMembers_;
     std::vector<unsigned> remap_;
-    std::vector<Entrant> oldEntrants_;
-    std::vector<const TileCollider*> seen_;
     ArgList collisionArgs_;
     Clock clock_;
     size_t manifoldsLastUpdate_ = 0;

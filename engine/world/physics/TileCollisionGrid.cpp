@@ -126,16 +126,14 @@ void TileCollisionGrid::CellBox(int column, int row, Vector3& boxMin, Vector3& b
     boxMax = Vector3(boxMin.x + size, boxMin.y + size, boxMin.z, 0.0f);
 }
 
-size_t TileCollisionGrid::PairSlot(const TileCollider* self, const TileCollider* other) const
+size_t TileCollisionGrid::PairSlot(unsigned self, unsigned other) const
 {
-    const uint64_t a = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(self));
-    const uint64_t b = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(other));
-    uint64_t h = (a ^ (b * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 31;
+    uint64_t h = ((static_cast<uint64_t>(self) << 32) | other) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
     return static_cast<size_t>(h) & (pairs_.size() - 1);
 }
 
-bool TileCollisionGrid::HoldsPair(const TileCollider* self, const TileCollider* other) const
+bool TileCollisionGrid::HoldsPair(unsigned self, unsigned other) const
 {
     if (heldPairs_ == 0)
     {
@@ -155,7 +153,7 @@ bool TileCollisionGrid::HoldsPair(const TileCollider* self, const TileCollider* 
     }
 }
 
-void TileCollisionGrid::HoldPair(const TileCollider* self, const TileCollider* other)
+void TileCollisionGrid::HoldPair(unsigned self, unsigned other)
 {
     for (size_t i = PairSlot(self, other);; i = (i + 1) & (pairs_.size() - 1))
     {
@@ -182,9 +180,9 @@ void TileCollisionGrid::ResetPairs()
     heldPairs_ = 0;
 }
 
-void TileCollisionGrid::ReserveManifolds(size_t count, size_t pairs)
+void TileCollisionGrid::ReserveContacts(size_t count, size_t pairs)
 {
-    manifolds_.reserve(count);
+    contacts_.reserve(count);
     if (2 * (pairs + 1) > pairs_.size())
     {
         GrowPairs(pairs);
@@ -193,7 +191,7 @@ void TileCollisionGrid::ReserveManifolds(size_t count, size_t pairs)
 
 void TileCollisionGrid::GrowPairs(size_t atLeast)
 {
-    // The pairs held now go into a table at least twice the size; manifolds added without the
+    // The pairs held now go into a table at least twice the size; contacts added without the
     // check were never held and stay out.
     std::vector<HeldPair> old;
     old.swap(pairs_);
@@ -215,34 +213,34 @@ void TileCollisionGrid::GrowPairs(size_t atLeast)
     }
 }
 
-void TileCollisionGrid::TakeManifolds(std::vector<Manifold>& taken)
+void TileCollisionGrid::TakeContacts(std::vector<TileContact>& taken)
 {
     taken.clear();
-    taken.swap(manifolds_);
+    taken.swap(contacts_);
     ResetPairs();
 }
 
-void TileCollisionGrid::ReturnRoom(std::vector<Manifold>& room)
+void TileCollisionGrid::ReturnRoom(std::vector<TileContact>& room)
 {
-    if (manifolds_.empty() && manifolds_.capacity() < room.capacity())
+    if (contacts_.empty() && contacts_.capacity() < room.capacity())
     {
         room.clear();
-        manifolds_.swap(room);
+        contacts_.swap(room);
     }
 }
 
-bool TileCollisionGrid::AddManifold(const Manifold& manifold)
+bool TileCollisionGrid::AddContact(const TileContact& contact)
 {
     if (2 * (heldPairs_ + 1) > pairs_.size())
     {
         GrowPairs();
     }
-    if (HoldsPair(manifold.self, manifold.other))
+    if (HoldsPair(contact.self, contact.other))
     {
         return false;
     }
-    manifolds_.push_back(manifold);
-    HoldPair(manifold.self, manifold.other);
+    contacts_.push_back(contact);
+    HoldPair(contact.self, contact.other);
     return true;
 }
 

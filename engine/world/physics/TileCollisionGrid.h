@@ -2,15 +2,14 @@
 
 #include "engine/core/Matrix3.h"
 #include "engine/core/Vector3.h"
-#include "engine/world/physics/Manifold.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace Tamrik
 {
 
-class TileCollisionGrid;
 class TileLayer;
 
 // One 16-unit cell of a collision grid.
@@ -30,6 +29,20 @@ struct TileCollisionActiveCell
     int row = 0;
     unsigned first = 0; // the run in the member list
     unsigned count = 0;
+};
+
+// One contact found this frame, as the grid keeps it until it is sent: the parties are
+// indices into the collision system's list of colliders, the normal one of its codes.
+struct TileContact
+{
+    static const unsigned kNone = ~0u; // no other party: a tile contact
+
+    unsigned self = 0;
+    unsigned other = kNone;
+    float penetration = 0.0f;
+    uint8_t normal = 0;
+    uint8_t tileValue = 0; // the blocking tile's value; 0 between colliders
+    bool colliding = false;
 };
 
 // The cells of one collision layer at a fixed 16 units, with the list of cells that
@@ -74,20 +87,20 @@ public:
     std::vector<unsigned>& GetMembers() { return members_; }
     int GetActiveCount() const { return static_cast<int>(active_.size()); }
 
-    // Whether the manifold list holds one from self to other.
-    bool HoldsPair(const TileCollider* self, const TileCollider* other) const;
-    // Keeps the first manifold for each pair of self and other; answers whether it did.
-    bool AddManifold(const Manifold& manifold);
-    const std::vector<Manifold>& GetManifolds() const { return manifolds_; }
+    // Whether the contact list holds one from self to other.
+    bool HoldsPair(unsigned self, unsigned other) const;
+    // Keeps the first contact for each pair of self and other; answers whether it did.
+    bool AddContact(const TileContact& contact);
+    const std::vector<TileContact>& GetContacts() const { return contacts_; }
     // Adds without the check, for a caller that keeps the first of each pair itself.
-    void AppendManifold(const Manifold& manifold) { manifolds_.push_back(manifold); }
-    // Room for that many manifolds a frame and that many pairs kept by the check, taken as
+    void AppendContact(const TileContact& contact) { contacts_.push_back(contact); }
+    // Room for that many contacts a frame and that many pairs kept by the check, taken as
     // colliders are made rather than in play.
-    void ReserveManifolds(size_t count, size_t pairs);
+    void ReserveContacts(size_t count, size_t pairs);
     // Hands the list over (taken's old entries are dropped, its room stays with the grid).
-    void TakeManifolds(std::vector<Manifold>& taken);
+    void TakeContacts(std::vector<TileContact>& taken);
     // Takes a taken list's room back when the grid's list is empty and has less.
-    void ReturnRoom(std::vector<Manifold>& room);
+    void ReturnRoom(std::vector<TileContact>& room);
 
     int GetColumns() const { return columns_; }
     int GetRows() const { return rows_; }
@@ -112,21 +125,21 @@ private:
     std::vector<unsigned> members_;
     Matrix3 worldToGrid_;
     Matrix3 gridToWorld_;
-    // The pairs of self and other held in the manifold list, for the check that keeps the
+    // The pairs of self and other held in the contact list, for the check that keeps the
     // first of each: open addressing, a slot is in use when it carries the current stamp.
     struct HeldPair
     {
-        const TileCollider* self = nullptr;
-        const TileCollider* other = nullptr;
+        unsigned self = 0;
+        unsigned other = 0;
         unsigned stamp = 0;
     };
-    size_t PairSlot(const TileCollider* self, const TileCollider* other) const;
-    void HoldPair(const TileCollider* self, const TileCollider* other);
+    size_t PairSlot(unsigned self, unsigned other) const;
+    void HoldPair(unsigned self, unsigned other);
     void ResetPairs();
     // More room (for at least that many held pairs), with the pairs held entered again.
     void GrowPairs(size_t atLeast = 0);
 
-    std::vector<Manifold> manifolds_;
+    std::vector<TileContact> contacts_;
     std::vector<HeldPair> pairs_;
     unsigned stamp_ = 0;
     size_t heldPairs_ = 0;

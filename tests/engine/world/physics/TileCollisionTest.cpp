@@ -581,6 +581,86 @@ TEST_F(TileCollisionTest, CollidersThatJoinOrLeaveBetweenFramesCountFromTheNextF
     EXPECT_EQ(c.collider, a.recorder->received[1].other);
 }
 
+namespace
+{
+
+// On its first contact gives another object a recorder of its own.
+class RecorderGiver : public IComponent
+{
+    TAMRIK_DECLARE_BINDINGS(RecorderGiver)
+
+public:
+    static constexpr TypeId kTypeId = MakeTypeId("zGiv");
+
+    void Initialize(EngineCore*) override {}
+    void Uninitialize() override {}
+    TypeId GetId() const override { return kTypeId; }
+    void Serialize(SerializerBase*) override {}
+    IComponent* Clone() const override { return new RecorderGiver(*this); }
+
+    void OnCollision(const Manifold*)
+    {
+        if (target && !given)
+        {
+            given = new ContactRecorder();
+            target->AddComponent(given);
+        }
+    }
+
+    GameObject* target = nullptr;
+    ContactRecorder* given = nullptr;
+};
+
+TAMRIK_DEFINE_BINDINGS(RecorderGiver)
+
+void RecorderGiver::RegisterBindings(ClassBindings& table)
+{
+    IComponent::BindComponentBasics<RecorderGiver>(table);
+    table.Bind<RecorderGiver>("OnCollision", &RecorderGiver::OnCollision);
+}
+
+} // namespace
+
+// Contacts of an owner without handlers are passed by, but a handler it gains later is
+// reached: between frames, and within the frame's sending from the next of its contacts on.
+TEST_F(TileCollisionTest, HandlersAddedAfterRegistrationGetTheContacts)
+{
+    Grid({}, 8, 3);
+    TestObject quiet;
+    TileCollider* quietCollider = quiet.Add(new TileCollider());
+    quiet.Place(-40.0f, 0.0f);
+    system.RegisterCollider(GSlotMapKey(50, 49), quietCollider);
+    Actor& a = Add(-36.0f, 0.0f);
+    system.Update(0.016f);
+    EXPECT_EQ(1u, a.recorder->received.size());
+
+    ContactRecorder* late = quiet.Add(new ContactRecorder());
+    system.Update(0.016f);
+    ASSERT_EQ(1u, late->received.size());
+    EXPECT_EQ(a.collider, late->received[0].other);
+
+    // The giver's contact goes out first (its handle comes first); the one it gives its
+    // partner receives that partner's contact of the same frame.
+    TestObject giver;
+    TileCollider* giverCollider = giver.Add(new TileCollider());
+    RecorderGiver* gives = giver.Add(new RecorderGiver());
+    giver.Place(40.0f, 0.0f);
+    TestObject partner;
+    TileCollider* partnerCollider = partner.Add(new TileCollider());
+    partner.Place(44.0f, 0.0f);
+    gives->target = partner.object.get();
+    system.RegisterCollider(GSlotMapKey(60, 60), giverCollider);
+    system.RegisterCollider(GSlotMapKey(70, 61), partnerCollider);
+    system.Update(0.016f);
+    ASSERT_NE(nullptr, gives->given);
+    ASSERT_EQ(1u, gives->given->received.size());
+    EXPECT_EQ(giverCollider, gives->given->received[0].other);
+    EXPECT_FLOAT_EQ(1.0f, gives->given->received[0].normal.x);
+    system.UnregisterCollider(GSlotMapKey(50, 49));
+    system.UnregisterCollider(GSlotMapKey(60, 60));
+    system.UnregisterCollider(GSlotMapKey(70, 61));
+}
+
 TEST(TileColliderTest, FindsATransformAddedLaterAndAClonesOwn)
 {
     GameObject first;
@@ -652,18 +732,17 @@ TEST(TileColliderTest, WidthIsTheWholeBox)
     rmdir(dir);
 }
 
-TEST(TileCollisionGridTest, KeepsTheFirstManifoldOfEachPairUntilTheListIsTaken)
+TEST(TileCollisionGridTest, KeepsTheFirstContactOfEachPairUntilTheListIsTaken)
 {
     const TileLayer layer = MakeLayer(2, 2, {0, 0, 0, 0});
     TileCollisionGrid grid(layer);
-    std::vector<TileCollider> colliders(60);
-    auto manifold = [&](int self, int other, float penetration)
+    auto contact = [&](int self, int other, float penetration)
     {
-        Manifold m;
-        m.self = &colliders[static_cast<size_t>(self)];
-        m.other = other < 0 ? nullptr : &colliders[static_cast<size_t>(other)];
-        m.penetration = penetration;
-        return m;
+        TileContact c;
+        c.self = static_cast<unsigned>(self);
+        c.other = other < 0 ? TileContact::kNone : static_cast<unsigned>(other);
+        c.penetration = penetration;
+        return c;
     };
     // Far more pairs than the table first has room for, each offered twice; the two
     // directions of a pair are different pairs, and a tile contact (no other) counts once
@@ -675,25 +754,25 @@ TEST(TileCollisionGridTest, KeepsTheFirstManifoldOfEachPairUntilTheListIsTaken)
         {
             for (int b = -1; b < 60; b += 7)
             {
-                added += grid.AddManifold(manifold(a, b, static_cast<float>(round))) ? 1 : 0;
+                added += grid.AddContact(contact(a, b, static_cast<float>(round))) ? 1 : 0;
             }
         }
     }
     EXPECT_EQ(60 * 9, added);
-    ASSERT_EQ(static_cast<size_t>(added), grid.GetManifolds().size());
-    for (const Manifold& held : grid.GetManifolds())
+    ASSERT_EQ(static_cast<size_t>(added), grid.GetContacts().size());
+    for (const TileContact& held : grid.GetContacts())
     {
         EXPECT_EQ(0.0f, held.penetration); // the first offer of each pair
     }
 
-    std::vector<Manifold> taken(3, manifold(1, 2, 9.0f));
-    grid.TakeManifolds(taken);
+    std::vector<TileContact> taken(3, contact(1, 2, 9.0f));
+    grid.TakeContacts(taken);
     EXPECT_EQ(static_cast<size_t>(added), taken.size());
-    EXPECT_TRUE(grid.GetManifolds().empty());
-    EXPECT_FALSE(grid.HoldsPair(&colliders[0], nullptr));
-    EXPECT_TRUE(grid.AddManifold(manifold(0, -1, 5.0f)));
-    EXPECT_FALSE(grid.AddManifold(manifold(0, -1, 6.0f)));
-    EXPECT_TRUE(grid.AddManifold(manifold(6, 0, 5.0f)));
-    EXPECT_FALSE(grid.HoldsPair(&colliders[0], &colliders[6]));
-    EXPECT_EQ(2u, grid.GetManifolds().size());
+    EXPECT_TRUE(grid.GetContacts().empty());
+    EXPECT_FALSE(grid.HoldsPair(0, TileContact::kNone));
+    EXPECT_TRUE(grid.AddContact(contact(0, -1, 5.0f)));
+    EXPECT_FALSE(grid.AddContact(contact(0, -1, 6.0f)));
+    EXPECT_TRUE(grid.AddContact(contact(6, 0, 5.0f)));
+    EXPECT_FALSE(grid.HoldsPair(0, 6));
+    EXPECT_EQ(2u, grid.GetContacts().size());
 }
