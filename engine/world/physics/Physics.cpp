@@ -31,6 +31,8 @@ const char* const kEvents[] = {Events::kOnPause, Events::kOnSuspendPhysics, Even
 const float kDebugDepth = 100.0f;
 
 const int kMaxStepsPerUpdate = 3;
+// How many places on a walk over scattered components asks for the next ones.
+const size_t kAhead = 8;
 // A part of a step that float rounding may take from time that holds whole steps.
 const double kWholeStepTolerance = 1e-4;
 
@@ -390,9 +392,22 @@ void Physics::Step(float h)
     {
         RebuildLists();
     }
-    for (RigidBody* each : bodyList_)
+    // Each body moves by itself, so one walk gives it its gravity and then its step. The
+    // bodies, colliders and transforms lie all over the heap: those a few places on are
+    // asked for ahead, so that the waits overlap.
+    for (size_t i = 0; i < bodyList_.size(); ++i)
     {
-        RigidBody& body = *each;
+        if (i + kAhead < bodyList_.size())
+        {
+            const RigidBody* next = bodyList_[i + kAhead];
+            __builtin_prefetch(next);
+            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+        }
+        if (i + kAhead / 2 < bodyList_.size())
+        {
+            __builtin_prefetch(bodyList_[i + kAhead / 2]->GetTransform());
+        }
+        RigidBody& body = *bodyList_[i];
         if (body.IsActive() && body.Inverse_Mass != 0.0f)
         {
             body.Velocity.x += body.Gravity.x * h;
@@ -405,18 +420,20 @@ void Physics::Step(float h)
                 body.Velocity.y = std::min(body.Velocity.y, kFallSpeedCap);
             }
         }
-    }
-    for (RigidBody* each : bodyList_)
-    {
-        RigidBody& body = *each;
         if (body.IsActive() && body.GetTransform())
         {
             body.GetTransform()->Translate(Scale(body.Velocity, h));
         }
     }
-    for (Collider* collider : colliderList_)
+    for (size_t i = 0; i < colliderList_.size(); ++i)
     {
-        collider->UpdateShape();
+        if (i + kAhead < colliderList_.size())
+        {
+            const Collider* next = colliderList_[i + kAhead];
+            __builtin_prefetch(next);
+            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+        }
+        colliderList_[i]->UpdateShape();
     }
 
     contacts_.clear();
@@ -462,8 +479,17 @@ void Physics::FindCandidatePairs()
     // Every collider with a body and a transform, in handle order: a pair is always listed
     // as (earlier, later), so sorting the pairs gives the all-pairs loop's order.
     entrants_.clear();
-    for (const auto& entry : paired_)
+    for (size_t i = 0; i < paired_.size(); ++i)
     {
+        if (i + kAhead < paired_.size())
+        {
+            __builtin_prefetch(paired_[i + kAhead].first);
+        }
+        if (i + kAhead / 2 < paired_.size())
+        {
+            __builtin_prefetch(paired_[i + kAhead / 2].first->GetTransform());
+        }
+        const auto& entry = paired_[i];
         const Transform* transform = entry.first->GetTransform();
         if (!transform)
         {

@@ -18,6 +18,10 @@
 #include <functional>
 #include <limits>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace Tamrik
 {
 
@@ -66,6 +70,24 @@ const float kNormals[8][2] = {{1.0f, 0.0f},  {0.0f, 1.0f},  {-1.0f, 0.0f}, {0.0f
                               {-1.0f, -0.0f}, {-0.0f, -1.0f}, {1.0f, -0.0f}, {-0.0f, 1.0f}};
 const uint8_t kTurned = 4;
 const uint8_t kSlopeNormal = 8;
+
+// Whether no cell of the rectangle comes before the active one in the list of covered
+// cells (a pair's contacts go out once, from the first cell the two share).
+inline bool IsFirstSharedCell(const TileCollisionCell* cells, int columns, int c0, int c1, int r0, int r1, int active)
+{
+    for (int r = r0; r <= r1; ++r)
+    {
+        const TileCollisionCell* row = cells + static_cast<size_t>(r * columns);
+        for (int c = c0; c <= c1; ++c)
+        {
+            if (row[c].active < active)
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 // The face of p that q overlaps least, in the box test's order, or -1 when they do not
 // overlap (touching is apart, and so is NaN); the penetration along it.
@@ -248,10 +270,12 @@ void TileCollision::ReserveRoom()
     {
         Room(grid->GetActiveCells(), 4 * count, static_cast<size_t>(grid->GetCellCount()));
         Room(grid->GetMembers(), 4 * count);
-        // Pairs that share more than four cells are few: the check's table starts small.
-        if (grid->GetContacts().capacity() < 2 * count)
+        // A record a pair of colliders in contact or a collider on a tile: about one a
+        // collider. Pairs that share more than four cells are few: the check's table
+        // starts small.
+        if (grid->GetContacts().capacity() < count)
         {
-            grid->ReserveContacts(std::max(2 * count, 2 * grid->GetContacts().capacity()), count / 16 + 16);
+            grid->ReserveContacts(std::max(count, 2 * grid->GetContacts().capacity()), count / 16 + 16);
         }
     }
 }
@@ -458,8 +482,18 @@ void TileCollision::Update(float dt)
     // One visit to each collider and its transform: what the frame reads of them goes into
     // the lists by entrant. Its centre as it stands is the next frame's last centre unless
     // tile processing moves it; this frame's tests read the one kept from the last.
+    // The colliders and transforms lie all over the heap: those a few places on are asked
+    // for ahead (the transforms as last frame found them), so that the waits overlap.
+    const size_t kAhead = 8;
     for (size_t i = 0; i < entrants_.size(); ++i)
     {
+        if (i + kAhead < entrants_.size())
+        {
+            const char* next = reinterpret_cast<const char*>(entrants_[i + kAhead].collider);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(transforms_[i + kAhead]);
+        }
         TileCollider& collider = *entrants_[i].collider;
         Transform* transform = collider.GetTransform();
         transforms_[i] = transform;
@@ -508,8 +542,7 @@ void TileCollision::Update(float dt)
     {
         std::vector<TileContact> contacts;
         grids_[i]->TakeContacts(contacts);
-        manifoldsLastUpdate_ += contacts.size();
-        SendContacts(contacts);
+        manifoldsLastUpdate_ += SendContacts(contacts);
         if (i < grids_.size())
         {
             grids_[i]->ReturnRoom(contacts);
@@ -649,27 +682,6 @@ void TileCollision::ListCells(TileCollisionGrid& grid, int gridIndex)
     grid.GetMembers().swap(nextMembers_);
 }
 
-bool TileCollision::IsFirstSharedCell(const TileCollisionGrid& grid, const Span& a, const Span& b, int active) const
-{
-    const int c0 = std::max(a.c0, b.c0);
-    const int c1 = std::min(a.c1, b.c1);
-    const int r0 = std::max(a.r0, b.r0);
-    const int r1 = std::min(a.r1, b.r1);
-    const std::vector<TileCollisionCell>& cells = const_cast<TileCollisionGrid&>(grid).GetCells();
-    const int columns = grid.GetColumns();
-    for (int r = r0; r <= r1; ++r)
-    {
-        for (int c = c0; c <= c1; ++c)
-        {
-            if (cells[static_cast<size_t>(c + r * columns)].active < active)
-            {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 void TileCollision::ProcessCells(TileCollisionGrid& grid)
 {
     // Pairs that share more cells than this are kept once by the grid's table instead:
@@ -694,50 +706,77 @@ void TileCollision::ProcessCells(TileCollisionGrid& grid)
                 ResolveTile(grid, cell, in[i]);
             }
         }
+        const TileCollisionCell* cellData = cells.data();
         for (unsigned i = 0; i < at.count; ++i)
         {
             const unsigned a = in[i];
             const Box boxA = boxes_[a];
+            const Span& spanA = spans_[a];
+#if defined(__SSE2__) || defined(_M_X64)
+            // The box test's differences, four lanes at once: (a.min - b.max, b.min - a.max),
+            // the last two written as -a.max - -b.min, which is the same number.
+            const __m128 signs = _mm_set_ps(-0.0f, -0.0f, 0.0f, 0.0f);
+            const __m128 ownA = _mm_xor_ps(_mm_loadu_ps(&boxA.minX), signs);
+#endif
             for (unsigned j = i + 1; j < at.count; ++j)
             {
                 const unsigned b = in[j];
                 const Box& boxB = boxes_[b];
-                // The box test's first step, inline: most pairs in a cell are apart.
-                if (!(boxA.minX - boxB.maxX < 0.0f && boxA.minY - boxB.maxY < 0.0f && boxB.minX - boxA.maxX < 0.0f &&
-                      boxB.minY - boxA.maxY < 0.0f))
+                // Most pairs in a cell are apart. Overlapping is all four below 0 (NaN is
+                // apart), as the box test of b against a has it.
+                float d[4];
+#if defined(__SSE2__) || defined(_M_X64)
+                const __m128 ownB = _mm_loadu_ps(&boxB.minX);
+                const __m128 facing = _mm_xor_ps(_mm_shuffle_ps(ownB, ownB, _MM_SHUFFLE(1, 0, 3, 2)), signs);
+                const __m128 difference = _mm_sub_ps(ownA, facing);
+                if (_mm_movemask_ps(_mm_cmplt_ps(difference, _mm_setzero_ps())) != 15)
                 {
                     continue;
                 }
-                const Span& spanA = spans_[a];
+                _mm_storeu_ps(d, difference);
+#else
+                d[0] = boxA.minX - boxB.maxX;
+                d[1] = boxA.minY - boxB.maxY;
+                d[2] = boxB.minX - boxA.maxX;
+                d[3] = boxB.minY - boxA.maxY;
+                if (!(d[0] < 0.0f && d[1] < 0.0f && d[2] < 0.0f && d[3] < 0.0f))
+                {
+                    continue;
+                }
+#endif
                 const Span& spanB = spans_[b];
-                const long long shared =
-                    static_cast<long long>(std::min(spanA.c1, spanB.c1) - std::max(spanA.c0, spanB.c0) + 1) *
-                    (std::min(spanA.r1, spanB.r1) - std::max(spanA.r0, spanB.r0) + 1);
+                const int c0 = std::max(spanA.c0, spanB.c0);
+                const int c1 = std::min(spanA.c1, spanB.c1);
+                const int r0 = std::max(spanA.r0, spanB.r0);
+                const int r1 = std::min(spanA.r1, spanB.r1);
+                const long long shared = static_cast<long long>(c1 - c0 + 1) * (r1 - r0 + 1);
                 const bool scanned = shared <= kScannedCells;
-                if (scanned && shared != 1 && !IsFirstSharedCell(grid, spanA, spanB, static_cast<int>(k)))
+                if (scanned && shared != 1 && !IsFirstSharedCell(cellData, columns, c0, c1, r0, r1, static_cast<int>(k)))
                 {
                     continue; // sent from an earlier cell
                 }
-                TileContact toA;
-                toA.normal = static_cast<uint8_t>(DeepestFace(boxB.minX, boxB.minY, boxB.maxX, boxB.maxY, boxA.minX,
-                                                              boxA.minY, boxA.maxX, boxA.maxY, toA.penetration));
-                toA.colliding = true;
-                toA.self = a;
-                toA.other = b;
-                TileContact toB = toA;
-                toB.normal = static_cast<uint8_t>(toA.normal + kTurned);
-                toB.self = b;
-                toB.other = a;
+                // One record for both directions: a's, then b's with the normal turned.
+                int best = 0;
+                for (int f = 1; f < 4; ++f)
+                {
+                    if (d[f] > d[best])
+                    {
+                        best = f;
+                    }
+                }
+                TileContact pair;
+                pair.normal = static_cast<uint8_t>(best);
+                pair.penetration = -d[best];
+                pair.colliding = true;
+                pair.self = a;
+                pair.other = b;
                 if (scanned)
                 {
-                    grid.AppendContact(toA);
-                    grid.AppendContact(toB);
+                    grid.AppendContact(pair);
                 }
-                else if (grid.AddContact(toA))
+                else
                 {
-                    // The two directions go in together, so a pair met in an earlier
-                    // cell of this frame is held both ways already.
-                    grid.AddContact(toB);
+                    grid.AddContact(pair);
                 }
             }
         }
@@ -930,54 +969,65 @@ void TileCollision::ResolveSlope(TileCollisionGrid& grid, const CellView& cell, 
     AddTileContact(grid, contact);
 }
 
-bool TileCollision::Listens(unsigned entrant)
+bool TileCollision::FindListens(unsigned entrant)
 {
     Receiver& receiver = receivers_[entrant];
-    const unsigned changes = GameObject::GetComponentChanges();
-    if (!receiver.known || receiver.changes != changes)
+    TileCollider& collider = *entrants_[entrant].collider;
+    GameObject* owner = collider.GetParent();
+    BoundCall& call = collider.GetContactCall();
+    if (owner && !call.IsBound(owner))
     {
-        TileCollider& collider = *entrants_[entrant].collider;
-        GameObject* owner = collider.GetParent();
-        BoundCall& call = collider.GetContactCall();
-        if (owner && !call.IsBound(owner))
-        {
-            call.Bind(owner);
-        }
-        receiver.listens = owner && (call.GetTargetCount() > 0 || call.IsByName());
-        receiver.changes = changes;
-        receiver.known = true;
+        call.Bind(owner);
     }
+    receiver.listens = owner && (call.GetTargetCount() > 0 || call.IsByName());
+    receiver.changes = GameObject::GetComponentChanges();
+    receiver.known = true;
     return receiver.listens;
 }
 
-void TileCollision::SendContacts(std::vector<TileContact>& contacts)
+void TileCollision::Deliver(const TileContact& contact, unsigned self, unsigned other, uint8_t normal)
 {
     Manifold manifold;
+    manifold.colliding = contact.colliding;
+    if (normal == kSlopeNormal)
+    {
+        manifold.normal = Vector3(0.0f, contact.penetration, 0.0f, 0.0f);
+    }
+    else
+    {
+        manifold.normal = Vector3(kNormals[normal][0], kNormals[normal][1], 0.0f, 0.0f);
+    }
+    manifold.penetration = contact.penetration;
+    manifold.tileValue = contact.tileValue;
+    manifold.self = entrants_[self].collider;
+    manifold.other = other == TileContact::kNone ? nullptr : entrants_[other].collider;
+    // One argument list for every call: building one a contact would allocate.
+    collisionArgs_.resize(1);
+    collisionArgs_[0] = Variant(static_cast<const void*>(&manifold));
+    manifold.self->GetContactCall().Call(manifold.self->GetParent(), collisionArgs_);
+}
+
+size_t TileCollision::SendContacts(std::vector<TileContact>& contacts)
+{
+    size_t sent = 0;
+    // Owners without handlers are passed by: their calls would find nothing to call.
     for (const TileContact& contact : contacts)
     {
-        // An owner without handlers is passed by: its call would find nothing to call.
-        if (!Listens(contact.self))
+        if (Listens(contact.self))
         {
-            continue;
+            Deliver(contact, contact.self, contact.other, contact.normal);
         }
-        manifold.colliding = contact.colliding;
-        if (contact.normal == kSlopeNormal)
+        ++sent;
+        if (contact.other != TileContact::kNone)
         {
-            manifold.normal = Vector3(0.0f, contact.penetration, 0.0f, 0.0f);
+            if (Listens(contact.other))
+            {
+                Deliver(contact, contact.other, contact.self, static_cast<uint8_t>(contact.normal + kTurned));
+            }
+            ++sent;
         }
-        else
-        {
-            manifold.normal = Vector3(kNormals[contact.normal][0], kNormals[contact.normal][1], 0.0f, 0.0f);
-        }
-        manifold.penetration = contact.penetration;
-        manifold.tileValue = contact.tileValue;
-        manifold.self = entrants_[contact.self].collider;
-        manifold.other = contact.other == TileContact::kNone ? nullptr : entrants_[contact.other].collider;
-        // One argument list for every call: building one a contact would allocate.
-        collisionArgs_.resize(1);
-        collisionArgs_[0] = Variant(static_cast<const void*>(&manifold));
-        manifold.self->GetContactCall().Call(manifold.self->GetParent(), collisionArgs_);
     }
+    return sent;
 }
 
 int TileCollision::GetTileAt(int gridIndex, const Vector3& world)

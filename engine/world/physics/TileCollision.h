@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/GSlotMapKey.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/ISystem.h"
 #include "engine/core/Vector3.h"
 #include "engine/world/physics/Manifold.h"
@@ -117,9 +118,6 @@ private:
     // that came, in handle order; cells still covered keep their place, new ones follow.
     void ListCells(TileCollisionGrid& grid, int gridIndex);
     void ProcessCells(TileCollisionGrid& grid);
-    // Whether the pair's overlap meets no cell processed before this one (the pair's
-    // contacts go out once, from the first cell they share).
-    bool IsFirstSharedCell(const TileCollisionGrid& grid, const Span& a, const Span& b, int active) const;
     void ResolveTile(TileCollisionGrid& grid, const CellView& cell, unsigned entrant);
     void ResolveSolid(TileCollisionGrid& grid, const CellView& cell, unsigned entrant);
     void ResolveSlope(TileCollisionGrid& grid, const CellView& cell, unsigned entrant);
@@ -127,10 +125,19 @@ private:
     void AddTileContact(TileCollisionGrid& grid, const TileContact& contact);
     // Moves an entrant's transform in tile processing; its last centre is taken again.
     void MoveEntrant(unsigned entrant, const Vector3& position);
-    void SendContacts(std::vector<TileContact>& contacts);
+    // Every contact to its parties, in order; answers how many deliveries that was.
+    size_t SendContacts(std::vector<TileContact>& contacts);
+    // One party's delivery: self receives, with that normal code.
+    void Deliver(const TileContact& contact, unsigned self, unsigned other, uint8_t normal);
     // Whether the entrant's owner has handlers of its contacts, found again after any
     // object's components changed.
-    bool Listens(unsigned entrant);
+    bool Listens(unsigned entrant)
+    {
+        const Receiver& receiver = receivers_[entrant];
+        return receiver.known && receiver.changes == GameObject::GetComponentChanges() ? receiver.listens
+                                                                                       : FindListens(entrant);
+    }
+    bool FindListens(unsigned entrant);
     void ForgetCells();
     void ReserveRoom();
 

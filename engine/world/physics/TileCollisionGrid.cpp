@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace Tamrik
 {
@@ -139,6 +140,11 @@ bool TileCollisionGrid::HoldsPair(unsigned self, unsigned other) const
     {
         return false; // also before the table has any room
     }
+    // Either way round: the pair is held as (smaller, larger).
+    if (other < self)
+    {
+        std::swap(self, other);
+    }
     for (size_t i = PairSlot(self, other);; i = (i + 1) & (pairs_.size() - 1))
     {
         const HeldPair& slot = pairs_[i];
@@ -155,6 +161,10 @@ bool TileCollisionGrid::HoldsPair(unsigned self, unsigned other) const
 
 void TileCollisionGrid::HoldPair(unsigned self, unsigned other)
 {
+    if (other < self)
+    {
+        std::swap(self, other);
+    }
     for (size_t i = PairSlot(self, other);; i = (i + 1) & (pairs_.size() - 1))
     {
         HeldPair& slot = pairs_[i];

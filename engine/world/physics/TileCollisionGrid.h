@@ -32,7 +32,8 @@ struct TileCollisionActiveCell
 };
 
 // One contact found this frame, as the grid keeps it until it is sent: the parties are
-// indices into the collision system's list of colliders, the normal one of its codes.
+// indices into the collision system's list of colliders, the normal one of its codes. A
+// contact between two colliders goes to both, self first.
 struct TileContact
 {
     static const unsigned kNone = ~0u; // no other party: a tile contact
@@ -87,9 +88,10 @@ public:
     std::vector<unsigned>& GetMembers() { return members_; }
     int GetActiveCount() const { return static_cast<int>(active_.size()); }
 
-    // Whether the contact list holds one from self to other.
+    // Whether the contact list holds one between the two (either way round).
     bool HoldsPair(unsigned self, unsigned other) const;
-    // Keeps the first contact for each pair of self and other; answers whether it did.
+    // Keeps the first contact for each pair, whichever of the two is self; answers
+    // whether it did.
     bool AddContact(const TileContact& contact);
     const std::vector<TileContact>& GetContacts() const { return contacts_; }
     // Adds without the check, for a caller that keeps the first of each pair itself.

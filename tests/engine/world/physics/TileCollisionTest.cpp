@@ -368,6 +368,49 @@ TEST_F(TileCollisionTest, CollidersSharingCellsGetOneManifoldEach)
     EXPECT_EQ(0, toA.tileValue);
 }
 
+// Two 16-unit boxes in the cells they share: touching is apart, the least overlap gives
+// the normal (the first face on a tie), and each receives it pointing toward itself.
+TEST_F(TileCollisionTest, PairsMeetByTheirLeastOverlap)
+{
+    struct Case
+    {
+        float dx;
+        float dy;
+        bool contact;
+        float normalX; // as the first receives it
+        float normalY;
+        float penetration;
+    };
+    const Case cases[] = {
+        {16.0f, 0.0f, false, 0.0f, 0.0f, 0.0f},  {16.0f, 16.0f, false, 0.0f, 0.0f, 0.0f},
+        {15.5f, 0.0f, true, -1.0f, 0.0f, 0.5f},  {-15.5f, 3.0f, true, 1.0f, 0.0f, 0.5f},
+        {0.0f, -15.0f, true, 0.0f, 1.0f, 1.0f},  {2.0f, 14.0f, true, 0.0f, -1.0f, 2.0f},
+        {15.0f, 15.0f, true, -1.0f, 0.0f, 1.0f}, {-15.0f, -15.0f, true, 1.0f, 0.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.dx << " " << c.dy);
+        Reset();
+        Grid({}, 8, 8);
+        Actor& a = Add(-4.0f, -4.0f);
+        Actor& b = Add(-4.0f + c.dx, -4.0f + c.dy);
+        system.Update(0.016f);
+        ASSERT_EQ(c.contact ? 1u : 0u, a.recorder->received.size());
+        ASSERT_EQ(c.contact ? 1u : 0u, b.recorder->received.size());
+        if (c.contact)
+        {
+            const Manifold& toA = a.recorder->received[0];
+            const Manifold& toB = b.recorder->received[0];
+            EXPECT_EQ(c.normalX, toA.normal.x);
+            EXPECT_EQ(c.normalY, toA.normal.y);
+            EXPECT_EQ(-c.normalX, toB.normal.x);
+            EXPECT_EQ(-c.normalY, toB.normal.y);
+            EXPECT_EQ(c.penetration, toA.penetration);
+            EXPECT_EQ(c.penetration, toB.penetration);
+        }
+    }
+}
+
 // A pair's contact goes out once a frame each way from the first cell the two share,
 // whether they share one cell, a few or the whole grid (sizes past the grid included).
 TEST_F(TileCollisionTest, APairGetsOneManifoldEachWayHoweverManyCellsItShares)
@@ -745,8 +788,8 @@ TEST(TileCollisionGridTest, KeepsTheFirstContactOfEachPairUntilTheListIsTaken)
         return c;
     };
     // Far more pairs than the table first has room for, each offered twice; the two
-    // directions of a pair are different pairs, and a tile contact (no other) counts once
-    // for each receiver.
+    // directions of a pair are the same pair (among those offered, 8 * 7 / 2 pairs come
+    // both ways round), and a tile contact (no other) counts once for each receiver.
     int added = 0;
     for (int round = 0; round < 2; ++round)
     {
@@ -758,7 +801,7 @@ TEST(TileCollisionGridTest, KeepsTheFirstContactOfEachPairUntilTheListIsTaken)
             }
         }
     }
-    EXPECT_EQ(60 * 9, added);
+    EXPECT_EQ(60 * 9 - 8 * 7 / 2, added);
     ASSERT_EQ(static_cast<size_t>(added), grid.GetContacts().size());
     for (const TileContact& held : grid.GetContacts())
     {
@@ -773,6 +816,8 @@ TEST(TileCollisionGridTest, KeepsTheFirstContactOfEachPairUntilTheListIsTaken)
     EXPECT_TRUE(grid.AddContact(contact(0, -1, 5.0f)));
     EXPECT_FALSE(grid.AddContact(contact(0, -1, 6.0f)));
     EXPECT_TRUE(grid.AddContact(contact(6, 0, 5.0f)));
-    EXPECT_FALSE(grid.HoldsPair(0, 6));
+    EXPECT_FALSE(grid.AddContact(contact(0, 6, 5.0f)));
+    EXPECT_TRUE(grid.HoldsPair(0, 6));
+    EXPECT_FALSE(grid.HoldsPair(0, 7));
     EXPECT_EQ(2u, grid.GetContacts().size());
 }
