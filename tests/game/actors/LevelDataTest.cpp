@@ -1059,6 +1059,31 @@ TEST_P(EachLevel, EveryEmitterLightsTheLayerAsThePlainMarchDoes)
     EXPECT_EQ(allMarched.tiles, allCast.tiles);
 }
 
+// A lava ball's lava check starts a second after its throw, about when it falls back, so
+// one that sinks through a hazard cell before then must meet solid ground or lava below,
+// not fall on out of the map (as it did through the open cells under a bridge's pits).
+TEST_P(EachLevel, EveryHazardCellHasGroundOrHazardBelowIt)
+{
+    PlayLevel(GetParam());
+    const TileLayer* walls =
+        tiles_->GetCollisionLayers().empty() ? nullptr : tiles_->GetCollisionLayers().front();
+    ASSERT_NE(nullptr, walls);
+    ASSERT_EQ(size_t(walls->width) * size_t(walls->height), walls->tiles.size());
+    for (int y = 0; y < walls->height; ++y)
+    {
+        for (int x = 0; x < walls->width; ++x)
+        {
+            if (walls->tiles[size_t(x + y * walls->width)] != CollisionTile::kHazard)
+            {
+                continue;
+            }
+            const int below = y + 1 < walls->height ? walls->tiles[size_t(x + (y + 1) * walls->width)] : -1;
+            EXPECT_TRUE(below == CollisionTile::kSolid || below == CollisionTile::kHazard)
+                << "cell " << x << "," << y << " has " << below << " below it";
+        }
+    }
+}
+
 // A dramatic wall stops play while the camera travels to it; it must get there and give
 // play back however far the wall lies from the player, here from the player's start.
 TEST_P(EachLevel, EveryDramaticWallOpensAndGivesPlayBackWhereverThePlayerStands)
