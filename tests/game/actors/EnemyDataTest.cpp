@@ -507,6 +507,53 @@ TEST_F(EnemyData, AnEyeballSpawnerSendsAnEyeballWhenThePlayerWalksIn)
     EXPECT_EQ(later.x < start.x ? "eyeball-left.anim" : "eyeball-right.anim", shown);
 }
 
+TEST_F(EnemyData, AnEyeballWavesAtThePlayersHeightAndNeverIntoTheFloorHeStandsOn)
+{
+    LoadHall({
+        "........................",
+        "........................",
+        "...........C............",
+        "........................",
+        "........................",
+        "........................",
+        "........................",
+        "......e....P............",
+    });
+    GameObject* spawner = One("eyeball-spawner");
+    GameObject* player = One("player");
+    ASSERT_NE(nullptr, spawner);
+    ASSERT_NE(nullptr, player);
+    // Untouchable, so the eyeball flies on past him.
+    core_->GetEvents().Send("OnPlayerSuperToggle");
+    player->GetComponent<Transform>(Transform::kTypeId)->SetPosition(PositionOf(spawner));
+    Frames(2);
+    GameObject* eyeball = One("eyeball");
+    ASSERT_NE(nullptr, eyeball);
+    const GSlotMapKey key = eyeball->GetId();
+    const float base = PositionOf(player).y;
+    const float halfHeight = 0.5f * eyeball->GetComponent<Transform>(Transform::kTypeId)->GetScale().y;
+    ASSERT_GT(halfHeight, 0.0f);
+    const float hallLeft = CellCentre(1, 0).x - 8.0f;
+    const float hallRight = CellCentre(22, 0).x + 8.0f;
+    float highest = base;
+    int inHall = 0;
+    for (int frame = 0; frame < 160 && objects_->GetObject(key) != nullptr; ++frame)
+    {
+        Frames(1);
+        const Vector3 at = PositionOf(eyeball);
+        if (at.x < hallLeft || at.x > hallRight)
+        {
+            continue; // in the walls, which it flies through
+        }
+        ++inHall;
+        ASSERT_LE(at.y + halfHeight, FloorTop(7) + 0.01f) << "in the floor at x " << at.x;
+        highest = std::min(highest, at.y);
+    }
+    EXPECT_GT(inHall, 40) << "it never crossed the hall";
+    EXPECT_LT(highest, base - 20.0f) << "it does not wave";
+    EXPECT_FALSE(game_->GetLevelState().caught);
+}
+
 TEST_F(EnemyData, ADoorLetsAGuardOutAtAFullAlert)
 {
     LoadHall({
