@@ -117,7 +117,10 @@ void SwitchSourceComponent::OnCollision(const Manifold* manifold)
     if (touching_)
     {
         touchTimer_->Tick();
-        if (touchTimer_->GetDeltaSeconds() <= kTouchGap)
+        // The time off the switch is the gap less the frame that brought this contact, so a
+        // player standing on it through frames longer than the gap touches it once.
+        const float frame = core_ ? core_->GetTimer().GetDeltaSeconds() : 0.0f;
+        if (touchTimer_->GetDeltaSeconds() - frame <= kTouchGap)
         {
             return;
         }

@@ -22,7 +22,8 @@ class SwitchSourceComponent : public Tamrik::IComponent
 
 public:
     static constexpr Tamrik::TypeId kTypeId = Tamrik::MakeTypeId("SwSC");
-    // A gap between contacts longer than this ends a touch.
+    // Time off the switch longer than this (the gap between contacts, less the frame that
+    // brought the later one) ends a touch.
     static constexpr float kTouchGap = 0.1f;
 
     SwitchSourceComponent();

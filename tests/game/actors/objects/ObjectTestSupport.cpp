@@ -48,7 +48,8 @@ void ObjectFixture::SetUp()
     }
     ResTreeTest::MakeFolders("res");
 
-    core_.reset(new EngineCore());
+    // The frame clock is the tests' clock, as the game's stopwatches share the platform's.
+    core_.reset(new EngineCore(clock_.MakeTimer()));
     objects_ = new GameObjectManager();
     RegisterWorldComponents(*objects_);
     core_->AddSystem(objects_);

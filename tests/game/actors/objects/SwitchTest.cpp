@@ -161,6 +161,59 @@ TEST_F(SwitchTest, PauseWhileStandingOnASwitchIsNoNewTouch)
     }
 }
 
+TEST_F(SwitchTest, StandingOnASwitchIsOneTouchWhateverTheFrameTime)
+{
+    // Frames of one length: 3 s on the switch, then some frames off it, then back on.
+    // Only time off it longer than the gap is a new touch, however long each frame lasts.
+    struct Case
+    {
+        uint64_t frameMs;
+        int framesOff;
+        std::vector<std::string> flips;
+    };
+    const std::vector<std::string> once{"OnSwitchFlipped true"};
+    const std::vector<std::string> twice{"OnSwitchFlipped true", "OnSwitchFlipped false"};
+    const Case cases[] = {
+        {16, 3, once},  {16, 13, twice}, {100, 1, once},
+        {150, 0, once}, {150, 1, twice}, {400, 0, once}, {400, 1, twice},
+    };
+    int id = 1;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.frameMs) + " ms frames, " + std::to_string(c.framesOff) + " off");
+        GameObject* player = MakePlayer();
+        GameObject* lever =
+            MakeSwitch({{"switch-source-id", std::to_string(id++)}, {"switch-source-can-reset", "True"}});
+        core_->InvokeOnSystems("OnLevelLoaded", EmptyArgs());
+        uint64_t t = clock_.ms;
+        const auto frame = [&](bool touching) {
+            t += c.frameMs;
+            clock_.ms = t;
+            core_->RunFrame(); // the frame clock moves on before tile collision brings the contact
+            if (touching)
+            {
+                Touch(lever, player);
+            }
+        };
+        for (uint64_t standing = 0; standing < 3000; standing += c.frameMs)
+        {
+            frame(true);
+        }
+        for (int off = 0; off < c.framesOff; ++off)
+        {
+            frame(false);
+        }
+        for (int on = 0; on < 5; ++on)
+        {
+            frame(true);
+        }
+        EXPECT_EQ(c.flips, RecorderOf(lever)->calls);
+        objects_->DestroyObject(lever);
+        objects_->DestroyObject(player);
+        objects_->Update(0.0f);
+    }
+}
+
 TEST_F(SwitchTest, OnlyThePlayerTogglesAndOnlyWhileEnabled)
 {
     GameObject* lever = MakeSwitch({{"switch-source-id", "4"}, {"switch-source-can-reset", "True"}});
