@@ -1,88 +1,391 @@
 #include "tools/make_levels/LevelKit.h"
 
+#include <string>
+#include <vector>
+
 namespace Tools
 {
 
 namespace
 {
 
-// Fire and stone: a long vault of lava pits, stone guardians and torches.
-// Route: climb to the start platform for its coin, scarab and the lever that puts out the two
-// wall torches of the corridor ahead; through the dark corridor (checkpoint), over the first
-// spider's lava pit while it walks away, and stand beside the first statue until it cracks.
-// In the lever room the stone door opens only on the plate and exactly one of the two floor
-// levers (4 && (2 ^ 3)): jump over one of them, climb to the plate and the second scarab.
-// Past the door (checkpoint) a guard walks the hall: wait behind the block, follow him, hide
-// in the alcove while he turns and passes, then jump the far block, the second spider's pit,
-// wait out the second statue and carry the idol two steps to the exit.
+// Ember Vault: fire and stone. It opens in a low antechamber of its own, whose notice tells
+// of the lever on its ledge: the block beside the ladder stops the walk at its foot and the
+// end wall at its top, and the lever puts out the two wall torches of the corridor ahead.
+// Past the corridor a notice tells of the spider and the statue, and a checkpoint stands
+// before them, where the walk stops at the notice with the spider in view. It walks the
+// lava under a plank bridge with one gap, and the glow of its fire lights the player: wait
+// for its three gobs, then jump the gap (the planks stop its fire). The ladder beyond stands
+// against the gallery's wall; on the gallery a statue stands on a plinth, which stops the
+// walk beside it, in view all the way up: let it wake harmless, then over it. A notice on
+// the gallery tells of the stone door: it opens on the plate on the high ledge and exactly
+// one of the two floor levers (4 && (2 ^ 3)); the first lever lies on the way to the ledge's
+// ladder, against whose foot a block stops the walk, and the second under the ledge, so a
+// second throw mends a mistake. Past the door a checkpoint; the guard's hall is passed from
+// its wide alcove, and its ladder stands against the wall behind his back. Up on the ledge
+// a second spider walks under a second bridge; past it a ladder down into the idol's room,
+// whose statue stands on a plinth in view all the way down.
+// Route: notice, ladder, lever, corridor, notice, checkpoint, spider, ladder, statue,
+// notice, lever, ladder, plate, door, checkpoint, alcove, ladder, spider, ladder, statue,
+// idol, exit.
 LevelSpec MakeEmberVault()
 {
-    const CharMap ground({
-        "####################################################################################################",
-        "####################################################################################################",
-        "#...............################............#...............#......................................#",
-        "#.................B..........B..............#...............#......................................#",
-        "#...........................................#...............#......................................#",
-        "#...........................................................#......................................#",
-        "#....................................................T-----.#......................................#",
-        "#......-------T......................................H......#......................................#",
-        "#.............H......................................H......#...............c......................#",
-        "#.............H......................................H......#...............c..a.................g.#",
-        "#..u.......k..H......................................H......#...#...u..........h....#............G.#",
-        "#=================================~~===================================================~~==========#",
-        "##################################%%###################################################%%###########",
-        "##################################%%###################################################%%###########",
-    });
-    const CharMap objects({
-        "....................................................................................................",
-        "....................................................................................................",
-        "...............................................t....................................................",
-        "....t................................t................................t.........t..........t........",
-        ".......C............................................................................................",
-        ".......................................................z.fo.........................................",
-        "........fo..L............................t................................t.........................",
-        "....................................................................................................",
-        "....................j......j................................M.......................................",
-        "....................................................................................................",
-        "..P...o.................o.K.......s...o...S...n..Y.Y..........K.........x..o...........s..o..S.A....",
-        "....................................................................................................",
-        "....................................................................................................",
-        "....................................................................................................",
-    });
-    const CharMap backWall({
-        "....................................................................................................",
-        "....................................................................................................",
-        "....................................................................................................",
-        "....................................................................................................",
-        "........................................1.........1.................................................",
-        "..3........3........3........3........3........3........3........3........3........3........3.......",
-        "......................O..O........................................O......O........O.................",
-        "....................................................................................................",
-        "....................................................................................................",
-        "....................................................................................................",
-        "....................................................................................................",
-        "....................................................................................................",
-        "....................................................................................................",
-        "....................................................................................................",
-    });
+    // Fifteen rows, so that the first pit's lava lies on lava rather than the map's edge.
+    // The antechamber: the start, the ladder and the ledge with the torches' lever (0-15).
+    const Stretch antechamber{{
+                                  "################",
+                                  "################",
+                                  "#..............#",
+                                  "#...B..........#",
+                                  "#..............#",
+                                  "#..............#",
+                                  "#.....#........#",
+                                  "#.....#-------T.",
+                                  "#.............H.",
+                                  "#.............H.",
+                                  "#..u....k.....H#",
+                                  "================",
+                                  "################",
+                                  "################",
+                                  "################",
+                              },
+                              {
+                                  "................",
+                                  "................",
+                                  "................",
+                                  "................",
+                                  "................",
+                                  "................",
+                                  "..........foL...",
+                                  "................",
+                                  "....C...........",
+                                  "................",
+                                  "..P.n..o........",
+                                  "................",
+                                  "................",
+                                  "................",
+                                  "................",
+                              }};
+    // The corridor of the two switched torches; the notice and the first checkpoint at its
+    // end (16-39).
+    const Stretch corridor{{
+                               "########################",
+                               "########################",
+                               "........................",
+                               "...B...........B........",
+                               "........................",
+                               "........................",
+                               "........................",
+                               "........................",
+                               "........................",
+                               "........................",
+                               ".........k.........u....",
+                               "========================",
+                               "########################",
+                               "########################",
+                               "########################",
+                           },
+                           {
+                               "........................",
+                               "........................",
+                               "........................",
+                               "........................",
+                               "........................",
+                               "........................",
+                               "........................",
+                               "......j.......j.........",
+                               "........................",
+                               "........................",
+                               "....o.......o....K....n.",
+                               "........................",
+                               "........................",
+                               "........................",
+                               "........................",
+                           }};
+    // The first spider's lava under a plank bridge with one gap, and the ladder against the
+    // gallery's wall (40-55).
+    const Stretch firstPit{{
+                               "################",
+                               "################",
+                               "................",
+                               "..........B.....",
+                               "................",
+                               "................",
+                               "................",
+                               ".............T==",
+                               ".............H##",
+                               ".............H##",
+                               ".............H##",
+                               "===-.===========",
+                               "###..###########",
+                               "###~~###########",
+                               "################",
+                           },
+                           {
+                               "................",
+                               "................",
+                               "................",
+                               "................",
+                               "................",
+                               "................",
+                               "................",
+                               "................",
+                               "................",
+                               "................",
+                               "...........o....",
+                               "................",
+                               "...s............",
+                               "................",
+                               "................",
+                           }};
+    // The gallery: the statue on its plinth and the stone door's notice (56-63).
+    const Stretch gallery{{
+                              "########",
+                              "########",
+                              "........",
+                              "........",
+                              "........",
+                              "........",
+                              ".#......",
+                              "========",
+                              "########",
+                              "########",
+                              "########",
+                              "########",
+                              "########",
+                              "########",
+                              "########",
+                          },
+                          {
+                              "........",
+                              "........",
+                              "........",
+                              "........",
+                              "........",
+                              ".S......",
+                              "...o.n..",
+                              "........",
+                              "........",
+                              "........",
+                              "........",
+                              "........",
+                              "........",
+                              "........",
+                              "........",
+                          }};
+    // The lever room: a lever on the way to the ladder, whose foot a block stops, a second
+    // under the high ledge with the plate, and the stone door (64-78).
+    const Stretch leverRoom{{
+                                "###############",
+                                "###############",
+                                "..............#",
+                                "...B......B...#",
+                                "..............#",
+                                "..............#",
+                                "..............#",
+                                "....T--------.#",
+                                "....H.........#",
+                                "....H.........#",
+                                "....H#..u.....#",
+                                "===============",
+                                "###############",
+                                "###############",
+                                "###############",
+                            },
+                            {
+                                "...............",
+                                "...............",
+                                "...............",
+                                "...............",
+                                "...............",
+                                "...............",
+                                ".........z.f...",
+                                "...............",
+                                "..............M",
+                                "...............",
+                                "..Y.....Y......",
+                                "...............",
+                                "...............",
+                                "...............",
+                                "...............",
+                            }};
+    // Behind the door, the second checkpoint (79-81).
+    const Stretch vestibule{{
+                                "###",
+                                "###",
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                                "===",
+                                "###",
+                                "###",
+                                "###",
+                            },
+                            {
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                                ".K.",
+                                "...",
+                                "...",
+                                "...",
+                                "...",
+                            }};
+    // The guard's hall: he walks from a knee-high stone to the wall under the ledge, past a
+    // wide alcove; the ladder up to the ledge stands against that wall (82-101).
+    const Stretch hall{{
+                           "####################",
+                           "####################",
+                           "....B.........B.....",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "...............T====",
+                           "...............H####",
+                           "...............H####",
+                           ".......<>......H####",
+                           "#......()......H####",
+                           "====================",
+                           "####################",
+                           "####################",
+                           "####################",
+                       },
+                       {
+                           "....................",
+                           "....................",
+                           "......t.....t.......",
+                           "....................",
+                           "....................",
+                           "................K...",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                           ".......o..x.........",
+                           "....................",
+                           "....................",
+                           "....................",
+                           "....................",
+                       }};
+    // The ledge: the second spider's bridge and the ladder down into the idol's room (102-117).
+    const Stretch ledge{{
+                            "################",
+                            "################",
+                            ".............###",
+                            "....B........###",
+                            ".............###",
+                            ".............###",
+                            "=-.=========T###",
+                            "#..#########H...",
+                            "#~~#########H...",
+                            "#%%#########H...",
+                            "#%%#########H..#",
+                            "############====",
+                            "################",
+                            "################",
+                            "################",
+                        },
+                        {
+                            "................",
+                            "................",
+                            "................",
+                            "................",
+                            "................",
+                            "......o.........",
+                            "................",
+                            ".s..............",
+                            "................",
+                            "...............S",
+                            "................",
+                            "................",
+                            "................",
+                            "................",
+                            "................",
+                        }};
+    // The idol's room and the exit (118-125).
+    const Stretch idolRoom{{
+                               "########",
+                               "########",
+                               "########",
+                               "########",
+                               "########",
+                               "########",
+                               "########",
+                               "......##",
+                               "......##",
+                               ".....g##",
+                               "...u.G##",
+                               "========",
+                               "########",
+                               "########",
+                               "########",
+                           },
+                           {
+                               "........",
+                               "........",
+                               "........",
+                               "........",
+                               "........",
+                               "........",
+                               "........",
+                               "........",
+                               "........",
+                               "........",
+                               "..A.....",
+                               "........",
+                               "........",
+                               "........",
+                               "........",
+                           }};
+    std::vector<std::string> ground;
+    std::vector<std::string> objects;
+    Join({antechamber, corridor, firstPit, gallery, leverRoom, vestibule, hall, ledge, idolRoom}, ground, objects);
     return LevelMaker("level-5.map", "Ember Vault", "Douse the torches, wake the\nstatues and pass the spiders.",
-                      ground, objects)
-        .BackWall(backWall)
-        // The start platform's lever puts out the corridor's two wall torches.
-        .Set('L', 0, "switch-source-id", "1")
-        .Set('j', 0, "switch-sink-id", "1")
-        .Set('j', 1, "switch-sink-id", "1")
-        .Set('K', 0, "checkpoint-number", "1")
-        .Set('K', 1, "checkpoint-number", "2")
-        .Set('n', 0, "popup-title", "The Stone Door")
-        .Set('n', 0, "popup-text", "The door wants the plate above and one lever, never both.")
-        // Two floor levers that throw both ways, and the plate on the platform.
-        .Set('Y', 0, "switch-source-id", "2")
-        .Set('Y', 1, "switch-source-id", "3")
-        .Set('z', 0, "switch-source-id", "4")
-        .Set('M', 0, "movable-wall-height", "3")
-        .Set('M', 0, "switch-sink-id", "2 3 4")
-        .Set('M', 0, "switch-sink-expression", "4 && (2 ^ 3)")
+                      CharMap(ground), CharMap(objects))
+        // The ledge's lever puts out the corridor's two wall torches.
+        .SetAt(12, 6, "switch-source-id", "1")
+        .SetAt(22, 7, "switch-sink-id", "1")
+        .SetAt(30, 7, "switch-sink-id", "1")
+        // Three checkpoints, passed in order: before the first spider, behind the door, at
+        // the top of the hall's ladder.
+        .SetAt(33, 10, "checkpoint-number", "1")
+        .SetAt(80, 10, "checkpoint-number", "2")
+        .SetAt(98, 5, "checkpoint-number", "3")
+        .SetAt(4, 10, "popup-title", "Torches and levers")
+        .SetAt(4, 10, "popup-text",
+               "The lever on the ledge above puts out the two wall torches of the corridor ahead, so you can "
+               "pass it in the dark. Climb the ladder and walk into the lever.")
+        // Where the walk stops at it, the first spider is in view.
+        .SetAt(38, 10, "popup-title", "Spiders and statues")
+        .SetAt(38, 10, "popup-text",
+               "Under the planks ahead a fire spider walks the lava. Every few seconds it spits three gobs of fire, "
+               "whose glow lights you: wait here for its three, then jump the gap, and never fall in. Beyond, a "
+               "stone statue strikes whoever touches it while it sleeps: stop beside it until its eyes flame and it "
+               "cracks, then climb over it.")
+        .SetAt(61, 6, "popup-title", "The stone door")
+        .SetAt(61, 6, "popup-text",
+               "The door below opens on the plate on the high ledge and exactly one of the two floor levers, "
+               "never both. These levers go back and forth: walk into one again to throw it back.")
+        // Two floor levers that throw both ways, and the plate on the ledge.
+        .SetAt(66, 10, "switch-source-id", "2")
+        .SetAt(72, 10, "switch-source-id", "3")
+        .SetAt(73, 6, "switch-source-id", "4")
+        .SetAt(78, 8, "movable-wall-height", "3")
+        .SetAt(78, 8, "switch-sink-id", "2 3 4")
+        .SetAt(78, 8, "switch-sink-expression", "4 && (2 ^ 3)")
         .Make();
 }
 

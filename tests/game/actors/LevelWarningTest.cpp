@@ -30,10 +30,6 @@ std::string SourceDir()
     return source != nullptr && source[0] != '\0' ? source : ".";
 }
 
-// The levels not yet rebuilt for a player who has only seen what the camera shows: each
-// leaves this list in the change that makes it pass, and the list goes once it is empty.
-const char* const kStillUnwarned[] = {"level-5.map"};
-
 class LevelWarnings : public ::testing::TestWithParam<std::string>
 {
 };
@@ -49,13 +45,6 @@ TEST_P(LevelWarnings, EveryCatcherIsInViewBeforeItCanReachThePlayer)
     }
 #endif
     const std::string level = GetParam();
-    for (const char* unwarned : kStillUnwarned)
-    {
-        if (level == unwarned)
-        {
-            GTEST_SKIP() << level << " is still being rebuilt to warn of every catcher";
-        }
-    }
     const std::string path = SourceDir() + "/tests/replay/replays/" + level.substr(0, level.rfind('.')) + ".replay";
     std::ifstream in(path);
     ASSERT_TRUE(in.good()) << "no replay wins " << level << " (" << path << ")";
