@@ -476,18 +476,21 @@ TEST_F(EnemyData, AStatueNoticesAPlayerBesideItAndTurnsHarmless)
     EXPECT_FALSE(game_->GetLevelState().caught);
 }
 
+// A carved eye on the floor of a hall with the player a few steps from it.
+const std::vector<std::string> kEyeballHall = {
+    "........................",
+    "........................",
+    "...........C............",
+    "........................",
+    "........................",
+    "........................",
+    "........................",
+    "......e....P............",
+};
+
 TEST_F(EnemyData, AnEyeballSpawnerSendsAnEyeballWhenThePlayerWalksIn)
 {
-    LoadHall({
-        "........................",
-        "........................",
-        "...........C............",
-        "........................",
-        "........................",
-        "........................",
-        "........................",
-        "......e....P............",
-    });
+    LoadHall(kEyeballHall);
     GameObject* spawner = One("eyeball-spawner");
     ASSERT_NE(nullptr, spawner);
     Frames(7);
@@ -509,16 +512,7 @@ TEST_F(EnemyData, AnEyeballSpawnerSendsAnEyeballWhenThePlayerWalksIn)
 
 TEST_F(EnemyData, AnEyeballWavesAtThePlayersHeightAndNeverIntoTheFloorHeStandsOn)
 {
-    LoadHall({
-        "........................",
-        "........................",
-        "...........C............",
-        "........................",
-        "........................",
-        "........................",
-        "........................",
-        "......e....P............",
-    });
+    LoadHall(kEyeballHall);
     GameObject* spawner = One("eyeball-spawner");
     GameObject* player = One("player");
     ASSERT_NE(nullptr, spawner);
