@@ -245,7 +245,12 @@ void Report(benchmark::State& state, Scene& scene, unsigned bodies, bool contact
 }
 
 // N bodies and 3N colliders without bodies, settled: contacts grow with the square of
-// the crowd on a map of fixed size.
+// the crowd on a map of fixed size. The scene goes on changing as it runs (piles form and
+// slide), so every run times the same frames, from the same start, and the table takes
+// the median of five: a run of its own length would time frames of its own.
+const int kScalingFrames = 240;
+const int kScalingRuns = 5;
+
 void BM_CollisionAndPhysicsScaling(benchmark::State& state)
 {
     const unsigned bodies = static_cast<unsigned>(state.range(0));
@@ -256,7 +261,14 @@ void BM_CollisionAndPhysicsScaling(benchmark::State& state)
     }
     Report(state, scene, bodies);
 }
-BENCHMARK(BM_CollisionAndPhysicsScaling)->Arg(50)->Arg(200)->Arg(800)->Arg(1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CollisionAndPhysicsScaling)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Iterations(kScalingFrames)
+    ->Repetitions(kScalingRuns)
+    ->Unit(benchmark::kMicrosecond);
 
 // The two halves alone, on the same settled scenes.
 void BM_PhysicsOnly(benchmark::State& state)

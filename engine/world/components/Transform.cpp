@@ -31,9 +31,6 @@ Transform::~Transform() = default;
 
 void Transform::Initialize(EngineCore*)
 {
-    translationMatrix_ = Matrix3();
-    rotationMatrix_ = Matrix3();
-    scaleMatrix_ = Matrix3();
 }
 
 void Transform::Serialize(SerializerBase* serializer)
@@ -103,23 +100,22 @@ Matrix3& Transform::GetTransformMatrix()
     }
     dirty_ = false;
 
-    translationMatrix_ = Matrix3();
-    translationMatrix_.m[0][2] = position_.x;
-    translationMatrix_.m[1][2] = position_.y;
+    Matrix3 translation;
+    translation.m[0][2] = position_.x;
+    translation.m[1][2] = position_.y;
 
-    rotationMatrix_.SetRotationZ(angle_);
+    Matrix3 rotation;
+    rotation.SetRotationZ(angle_);
 
-    offsetMatrix_ = Matrix3();
-    offsetMatrix_.m[0][2] = offset_.x;
-    offsetMatrix_.m[1][2] = offset_.y;
+    Matrix3 offset;
+    offset.m[0][2] = offset_.x;
+    offset.m[1][2] = offset_.y;
 
-    scaleMatrix_ = Matrix3();
-    scaleMatrix_.m[0][0] = scale_.x;
-    scaleMatrix_.m[1][1] = scale_.y;
+    Matrix3 scale;
+    scale.m[0][0] = scale_.x;
+    scale.m[1][1] = scale_.y;
 
-    matrix_ = Matrix3::Multiply(
-        Matrix3::Multiply(Matrix3::Multiply(translationMatrix_, rotationMatrix_), offsetMatrix_),
-        scaleMatrix_);
+    matrix_ = Matrix3::Multiply(Matrix3::Multiply(Matrix3::Multiply(translation, rotation), offset), scale);
     return matrix_;
 }
 

@@ -52,12 +52,10 @@ private:
     Vector3 scale_;
     Vector3 offset_;
     float angle_;
-    Matrix3 matrix_;
-    Matrix3 translationMatrix_;
-    Matrix3 offsetMatrix_;
-    Matrix3 scaleMatrix_;
-    Matrix3 rotationMatrix_;
     bool dirty_;
+    // Only the product is kept: the four factors are made anew for each rebuild, and a
+    // transform is read by every system each frame.
+    Matrix3 matrix_;
 };
 
 } // namespace Tamrik

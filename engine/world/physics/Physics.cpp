@@ -474,6 +474,35 @@ void Physics::Step(float h)
     contacts_.clear();
 }
 
+bool Physics::SortNearlySorted(std::vector<Interval>& intervals)
+{
+    // Insertion, while the moves stay few; a list far from sorted goes back to the full
+    // sort, unfinished, which sorts it from wherever this left it.
+    const size_t budget = 8 * intervals.size() + 64;
+    size_t moves = 0;
+    for (size_t i = 1; i < intervals.size(); ++i)
+    {
+        if (!(intervals[i].low < intervals[i - 1].low))
+        {
+            continue;
+        }
+        const Interval held = intervals[i];
+        size_t j = i;
+        while (j > 0 && held.low < intervals[j - 1].low)
+        {
+            intervals[j] = intervals[j - 1];
+            --j;
+            if (++moves > budget)
+            {
+                intervals[j] = held;
+                return false;
+            }
+        }
+        intervals[j] = held;
+    }
+    return true;
+}
+
 void Physics::FindCandidatePairs()
 {
     // Every collider with a body and a transform, in handle order: a pair is always listed
@@ -507,10 +536,15 @@ void Physics::FindCandidatePairs()
     // width r (a little wider, for the float rounding of the exact test) lose no pair.
     // A body too large for that (or of infinite size) is paired with every other; one at
     // a position or size that is no number never passes the exact test.
+    // The bodies move little from step to step: taken in the order the last step sorted
+    // them into, the intervals are nearly sorted already. Ties fall either way, which the
+    // pairs do not show: they are sorted by their entrants below.
+    const bool coherent = sortedOrder_.size() == entrants_.size();
     intervals_.clear();
     wide_.clear();
-    for (size_t i = 0; i < entrants_.size(); ++i)
+    for (size_t k = 0; k < entrants_.size(); ++k)
     {
+        const size_t i = coherent ? sortedOrder_[k] : k;
         const Vector3& p = entrants_[i].transform->GetPosition();
         const Vector3& scale = entrants_[i].transform->GetScale();
         const double squared =
@@ -533,8 +567,19 @@ void Physics::FindCandidatePairs()
         interval.entrant = static_cast<unsigned>(i);
         intervals_.push_back(interval);
     }
-    std::sort(intervals_.begin(), intervals_.end(),
-              [](const Interval& a, const Interval& b) { return a.low < b.low; });
+    if (!(coherent && intervals_.size() == entrants_.size() && SortNearlySorted(intervals_)))
+    {
+        std::sort(intervals_.begin(), intervals_.end(),
+                  [](const Interval& a, const Interval& b) { return a.low < b.low; });
+    }
+    sortedOrder_.clear();
+    if (intervals_.size() == entrants_.size())
+    {
+        for (const Interval& interval : intervals_)
+        {
+            sortedOrder_.push_back(interval.entrant);
+        }
+    }
 
     candidates_.clear();
     for (size_t i = 0; i < intervals_.size(); ++i)

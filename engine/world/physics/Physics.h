@@ -110,6 +110,9 @@ private:
         unsigned entrant = 0;
     };
     typedef std::pair<unsigned, unsigned> CandidatePair;
+    // Sorts by the low end, by insertion; false, with the list left unsorted, when that
+    // would take many more moves than there are intervals.
+    static bool SortNearlySorted(std::vector<Interval>& intervals);
 
     float timestep_ = kDefaultTimestep;
     float accumulator_ = 0.0f;
@@ -125,6 +128,9 @@ private:
     // Kept from step to step for their room.
     std::vector<Entrant> entrants_;
     std::vector<Interval> intervals_;
+    // The entrants in the order the last step's intervals were sorted into, when every
+    // entrant had one; empty otherwise.
+    std::vector<unsigned> sortedOrder_;
     std::vector<unsigned> wide_;
     std::vector<CandidatePair> candidates_;
     Clock clock_;

@@ -682,15 +682,116 @@ void TileCollision::ListCells(TileCollisionGrid& grid, int gridIndex)
     grid.GetMembers().swap(nextMembers_);
 }
 
+namespace
+{
+
+// A collider of the cell in process as its pair tests read it: its box, in the box test's
+// lane order, and the cells it covers.
+struct CellMember
+{
+    float box[4]; // min x, min y, max x, max y
+    int c0;
+    int c1;
+    int r0;
+    int r1;
+    unsigned entrant;
+};
+
+// Pairs that share more cells than this are kept once by the grid's table instead:
+// walking their shared cells in every one of them would grow with the square.
+const long long kScannedCells = 4;
+
+// The pair tests of one cell's colliders, a before b in the cell's order; `member(i)`
+// gives the i-th. Each overlapping pair goes out once, from the first covered cell the two
+// share (the grid's table keeps the first for pairs that share many).
+template <typename Member>
+void TestCellPairs(TileCollisionGrid& grid, const TileCollisionCell* cells, int columns, int active,
+                   unsigned count, const Member& member)
+{
+    for (unsigned i = 0; i < count; ++i)
+    {
+        const CellMember a = member(i); // a copy: the next member may be read into the same place
+#if defined(__SSE2__) || defined(_M_X64)
+        // The box test's differences, four lanes at once: (a.min - b.max, b.min - a.max),
+        // the last two written as -a.max - -b.min, which is the same number.
+        const __m128 signs = _mm_set_ps(-0.0f, -0.0f, 0.0f, 0.0f);
+        const __m128 ownA = _mm_xor_ps(_mm_loadu_ps(a.box), signs);
+#endif
+        for (unsigned j = i + 1; j < count; ++j)
+        {
+            const CellMember& b = member(j);
+            // Most pairs in a cell are apart. Overlapping is all four below 0 (NaN is
+            // apart), as the box test of b against a has it.
+            float d[4];
+#if defined(__SSE2__) || defined(_M_X64)
+            const __m128 ownB = _mm_loadu_ps(b.box);
+            const __m128 facing = _mm_xor_ps(_mm_shuffle_ps(ownB, ownB, _MM_SHUFFLE(1, 0, 3, 2)), signs);
+            const __m128 difference = _mm_sub_ps(ownA, facing);
+            if (_mm_movemask_ps(_mm_cmplt_ps(difference, _mm_setzero_ps())) != 15)
+            {
+                continue;
+            }
+            _mm_storeu_ps(d, difference);
+#else
+            d[0] = a.box[0] - b.box[2];
+            d[1] = a.box[1] - b.box[3];
+            d[2] = b.box[0] - a.box[2];
+            d[3] = b.box[1] - a.box[3];
+            if (!(d[0] < 0.0f && d[1] < 0.0f && d[2] < 0.0f && d[3] < 0.0f))
+            {
+                continue;
+            }
+#endif
+            const int c0 = std::max(a.c0, b.c0);
+            const int c1 = std::min(a.c1, b.c1);
+            const int r0 = std::max(a.r0, b.r0);
+            const int r1 = std::min(a.r1, b.r1);
+            const long long shared = static_cast<long long>(c1 - c0 + 1) * (r1 - r0 + 1);
+            const bool scanned = shared <= kScannedCells;
+            if (scanned && shared != 1 && !IsFirstSharedCell(cells, columns, c0, c1, r0, r1, active))
+            {
+                continue; // sent from an earlier cell
+            }
+            // One record for both directions: a's, then b's with the normal turned.
+            int best = 0;
+            for (int f = 1; f < 4; ++f)
+            {
+                if (d[f] > d[best])
+                {
+                    best = f;
+                }
+            }
+            TileContact pair;
+            pair.normal = static_cast<uint8_t>(best);
+            pair.penetration = -d[best];
+            pair.colliding = true;
+            pair.self = a.entrant;
+            pair.other = b.entrant;
+            if (scanned)
+            {
+                grid.AppendContact(pair);
+            }
+            else
+            {
+                grid.AddContact(pair);
+            }
+        }
+    }
+}
+
+} // namespace
+
 void TileCollision::ProcessCells(TileCollisionGrid& grid)
 {
-    // Pairs that share more cells than this are kept once by the grid's table instead:
-    // walking their shared cells in every one of them would grow with the square.
-    const long long kScannedCells = 4;
     const std::vector<TileCollisionActiveCell>& active = grid.GetActiveCells();
     const std::vector<unsigned>& members = grid.GetMembers();
     const std::vector<TileCollisionCell>& cells = grid.GetCells();
     const int columns = grid.GetColumns();
+    // A cell's colliders are read once into this list for its pair tests, which would
+    // otherwise go back to the by-entrant lists, all over them, for every pair. A crowd
+    // too big for it is read in place.
+    const unsigned kGathered = 64;
+    CellMember gathered[kGathered];
     for (size_t k = 0; k < active.size(); ++k)
     {
         const TileCollisionActiveCell& at = active[k];
@@ -706,79 +807,39 @@ void TileCollision::ProcessCells(TileCollisionGrid& grid)
                 ResolveTile(grid, cell, in[i]);
             }
         }
-        const TileCollisionCell* cellData = cells.data();
-        for (unsigned i = 0; i < at.count; ++i)
+        const auto read = [this, in](unsigned i, CellMember& m)
         {
-            const unsigned a = in[i];
-            const Box boxA = boxes_[a];
-            const Span& spanA = spans_[a];
-#if defined(__SSE2__) || defined(_M_X64)
-            // The box test's differences, four lanes at once: (a.min - b.max, b.min - a.max),
-            // the last two written as -a.max - -b.min, which is the same number.
-            const __m128 signs = _mm_set_ps(-0.0f, -0.0f, 0.0f, 0.0f);
-            const __m128 ownA = _mm_xor_ps(_mm_loadu_ps(&boxA.minX), signs);
-#endif
-            for (unsigned j = i + 1; j < at.count; ++j)
+            const unsigned e = in[i];
+            const Box& box = boxes_[e];
+            const Span& span = spans_[e];
+            m.box[0] = box.minX;
+            m.box[1] = box.minY;
+            m.box[2] = box.maxX;
+            m.box[3] = box.maxY;
+            m.c0 = span.c0;
+            m.c1 = span.c1;
+            m.r0 = span.r0;
+            m.r1 = span.r1;
+            m.entrant = e;
+        };
+        if (at.count >= 2 && at.count <= kGathered)
+        {
+            for (unsigned i = 0; i < at.count; ++i)
             {
-                const unsigned b = in[j];
-                const Box& boxB = boxes_[b];
-                // Most pairs in a cell are apart. Overlapping is all four below 0 (NaN is
-                // apart), as the box test of b against a has it.
-                float d[4];
-#if defined(__SSE2__) || defined(_M_X64)
-                const __m128 ownB = _mm_loadu_ps(&boxB.minX);
-                const __m128 facing = _mm_xor_ps(_mm_shuffle_ps(ownB, ownB, _MM_SHUFFLE(1, 0, 3, 2)), signs);
-                const __m128 difference = _mm_sub_ps(ownA, facing);
-                if (_mm_movemask_ps(_mm_cmplt_ps(difference, _mm_setzero_ps())) != 15)
-                {
-                    continue;
-                }
-                _mm_storeu_ps(d, difference);
-#else
-                d[0] = boxA.minX - boxB.maxX;
-                d[1] = boxA.minY - boxB.maxY;
-                d[2] = boxB.minX - boxA.maxX;
-                d[3] = boxB.minY - boxA.maxY;
-                if (!(d[0] < 0.0f && d[1] < 0.0f && d[2] < 0.0f && d[3] < 0.0f))
-                {
-                    continue;
-                }
-#endif
-                const Span& spanB = spans_[b];
-                const int c0 = std::max(spanA.c0, spanB.c0);
-                const int c1 = std::min(spanA.c1, spanB.c1);
-                const int r0 = std::max(spanA.r0, spanB.r0);
-                const int r1 = std::min(spanA.r1, spanB.r1);
-                const long long shared = static_cast<long long>(c1 - c0 + 1) * (r1 - r0 + 1);
-                const bool scanned = shared <= kScannedCells;
-                if (scanned && shared != 1 && !IsFirstSharedCell(cellData, columns, c0, c1, r0, r1, static_cast<int>(k)))
-                {
-                    continue; // sent from an earlier cell
-                }
-                // One record for both directions: a's, then b's with the normal turned.
-                int best = 0;
-                for (int f = 1; f < 4; ++f)
-                {
-                    if (d[f] > d[best])
-                    {
-                        best = f;
-                    }
-                }
-                TileContact pair;
-                pair.normal = static_cast<uint8_t>(best);
-                pair.penetration = -d[best];
-                pair.colliding = true;
-                pair.self = a;
-                pair.other = b;
-                if (scanned)
-                {
-                    grid.AppendContact(pair);
-                }
-                else
-                {
-                    grid.AddContact(pair);
-                }
+                read(i, gathered[i]);
             }
+            TestCellPairs(grid, cells.data(), columns, static_cast<int>(k), at.count,
+                          [&gathered](unsigned i) -> const CellMember& { return gathered[i]; });
+        }
+        else if (at.count > kGathered)
+        {
+            CellMember one;
+            TestCellPairs(grid, cells.data(), columns, static_cast<int>(k), at.count,
+                          [&read, &one](unsigned i) -> const CellMember&
+                          {
+                              read(i, one);
+                              return one;
+                          });
         }
         DebugDraw::DrawBox(cell.boxMin, cell.boxMax, kDebugDepth, 0.0f);
     }

@@ -302,6 +302,81 @@ TEST_F(PhysicsTest, TouchingOrFarBoxesMakeNoContact)
     EXPECT_FLOAT_EQ(108.0f, d.Position().x);
 }
 
+// The pair search starts from the order the last step sorted the bodies into; however
+// the bodies moved since (a little, reversed, shuffled, one of them no number), every
+// overlapping pair is found and no other.
+TEST_F(PhysicsTest, PairsAreFoundHoweverTheBodiesMovedSinceTheLastStep)
+{
+    const int kCount = 40;
+    for (int i = 0; i < kCount; ++i)
+    {
+        Add(0.0f, 0.0f, 1.0f).body->SetGravity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
+    }
+    std::vector<int> slot(kCount);
+    unsigned seed = 7u;
+    const char* const kRounds[] = {"in order", "in order", "moved a little", "reversed", "shuffled",
+                                   "one is no number", "shuffled", "in order"};
+    for (const char* round : kRounds)
+    {
+        SCOPED_TRACE(round);
+        const std::string name = round;
+        for (int i = 0; i < kCount; ++i)
+        {
+            if (name == "in order" || name == "moved a little")
+            {
+                slot[i] = i;
+            }
+            else if (name == "reversed")
+            {
+                slot[i] = kCount - 1 - i;
+            }
+        }
+        if (name == "shuffled")
+        {
+            for (int i = kCount - 1; i > 0; --i)
+            {
+                seed = seed * 1664525u + 1013904223u;
+                std::swap(slot[i], slot[(seed >> 8) % (i + 1)]);
+            }
+        }
+        // Slots in pairs 80 apart, the second of a pair 40 after the first; in every third
+        // pair it stands 10 after it instead, 6 into it.
+        std::vector<float> x(kCount);
+        for (int i = 0; i < kCount; ++i)
+        {
+            const int s = slot[i];
+            const int pair = s / 2;
+            x[i] = 80.0f * static_cast<float>(pair) + (s % 2 == 0 ? 0.0f : pair % 3 == 0 ? 10.0f : 40.0f) +
+                   (name == "moved a little" ? 0.5f : 0.0f);
+            bodies[static_cast<size_t>(i)]->object.Place(x[i], 0.0f);
+            bodies[static_cast<size_t>(i)]->body->SetVelocity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
+        }
+        if (name == "one is no number")
+        {
+            x[5] = std::numeric_limits<float>::quiet_NaN();
+            bodies[5]->object.Place(x[5], 0.0f);
+        }
+        physics.Step(0.016f);
+        for (int i = 0; i < kCount; ++i)
+        {
+            if (i == 5 && name == "one is no number")
+            {
+                continue;
+            }
+            const int s = slot[i];
+            const bool paired = s / 2 % 3 == 0 && !(name == "one is no number" && slot[5] / 2 == s / 2);
+            if (paired)
+            {
+                EXPECT_NE(x[i], bodies[static_cast<size_t>(i)]->Position().x) << "body " << i << " in slot " << s;
+            }
+            else
+            {
+                EXPECT_EQ(x[i], bodies[static_cast<size_t>(i)]->Position().x) << "body " << i << " in slot " << s;
+            }
+        }
+    }
+}
+
 TEST_F(PhysicsTest, BodiesThatJoinOrLeaveBetweenStepsCountFromTheNextStep)
 {
     Body& a = Add(0.0f, 0.0f, 1.0f);

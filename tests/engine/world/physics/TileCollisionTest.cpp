@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 using namespace Tamrik;
 using CollisionTest::ContactRecorder;
@@ -442,6 +443,44 @@ TEST_F(TileCollisionTest, APairGetsOneManifoldEachWayHoweverManyCellsItShares)
             EXPECT_EQ(b.collider, a.recorder->received.back().other);
             EXPECT_EQ(a.collider, b.recorder->received.back().other);
             EXPECT_EQ(static_cast<size_t>(2), system.GetManifoldsLastUpdate());
+        }
+    }
+}
+
+// A crowd in one place, of sizes on both sides of what a cell reads into its local list:
+// every collider meets every other once, with the box test's normal and penetration.
+TEST_F(TileCollisionTest, EveryPairOfACrowdMeetsOnceWithTheBoxTestsNormal)
+{
+    for (int count : {2, 63, 64, 65, 130})
+    {
+        SCOPED_TRACE(count);
+        Reset();
+        Grid({}, 8, 8);
+        for (int i = 0; i < count; ++i)
+        {
+            // Apart by less than a cell, and further apart in y than in x whenever at all in
+            // y, so that no pair's least overlap is a tie.
+            Add(-4.0f + 0.01f * static_cast<float>(i % 17), -4.0f + 0.3f * static_cast<float>(i % 11));
+        }
+        system.Update(0.016f);
+        EXPECT_EQ(static_cast<size_t>(count) * (count - 1), system.GetManifoldsLastUpdate());
+        for (const auto& actor : actors)
+        {
+            const TileCollider* self = actor->collider;
+            std::set<const TileCollider*> others;
+            for (const Manifold& m : actor->recorder->received)
+            {
+                ASSERT_NE(self, m.other);
+                EXPECT_TRUE(others.insert(m.other).second) << "a pair met twice";
+                Vector3 normal;
+                float penetration = 0.0f;
+                ASSERT_TRUE(TileCollision::TestBoxes(m.other->boxMin, m.other->boxMax, self->boxMin, self->boxMax,
+                                                     normal, penetration));
+                EXPECT_EQ(normal.x, m.normal.x);
+                EXPECT_EQ(normal.y, m.normal.y);
+                EXPECT_EQ(penetration, m.penetration);
+            }
+            EXPECT_EQ(static_cast<size_t>(count - 1), others.size());
         }
     }
 }
