@@ -158,6 +158,7 @@ public:
         // From here on: the level's layer is the tile system's, not collision's.
         const long long before = gLiveBytes.load();
         collision_.BuildGrids({&layer_});
+        gridBytes_ = gLiveBytes.load() - before;
 
         const std::vector<Placement> placements = MakePlacements(bodies, colliders);
         for (unsigned i = 0; i < placements.size(); ++i)
@@ -220,12 +221,15 @@ public:
     long long GetBytes() const { return bytes_; }
     // Of that, what physics and tile collision hold: grids, lists, contacts.
     long long GetSystemBytes() const { return bytes_ - objectBytes_; }
+    // Of that, the level's grid: the same whatever the count of bodies.
+    long long GetGridBytes() const { return gridBytes_; }
 
 private:
     unsigned bodies_;
     int frame_ = 0;
     long long bytes_ = 0;
     long long objectBytes_ = 0;
+    long long gridBytes_ = 0;
     Tamrik::TileLayer layer_;
     Tamrik::TileCollision collision_;
     Tamrik::Physics physics_;
@@ -238,6 +242,7 @@ void Report(benchmark::State& state, Scene& scene, unsigned bodies, bool contact
     state.counters["colliders"] = 3 * bodies;
     state.counters["bytes_per_body"] = static_cast<double>(scene.GetBytes()) / bodies;
     state.counters["system_bytes_per_body"] = static_cast<double>(scene.GetSystemBytes()) / bodies;
+    state.counters["grid_bytes_per_body"] = static_cast<double>(scene.GetGridBytes()) / bodies;
     if (contacts)
     {
         state.counters["contacts"] = static_cast<double>(scene.GetCollision().GetManifoldsLastUpdate());
@@ -441,7 +446,9 @@ public:
             {
                 continue;
             }
-            const std::string name = run.run_name.str();
+            // By function and arguments: fixed iterations and repetitions add to the name.
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             if (!median && medians_.count(name) != 0)
             {
                 continue;
@@ -502,9 +509,11 @@ void PrintTargets(const TargetReporter& r)
         const double bytes = r.Counter(ours + n + ":system_bytes_per_body");
         if (bytes > 0.0)
         {
-            std::printf("  %-52s %8.0f B  target <= %5d B  %s (with the objects: %.0f B)\n",
+            std::printf("  %-52s %8.0f B  target <= %5d B  %s (with the objects: %.0f B; the level's grid,"
+                        " the same at any count, is %.0f B of it)\n",
                         (std::string("collision and physics memory per body at ") + n).c_str(), bytes, 2048,
-                        bytes <= 2048.0 ? "met" : "MISSED", r.Counter(ours + n + ":bytes_per_body"));
+                        bytes <= 2048.0 ? "met" : "MISSED", r.Counter(ours + n + ":bytes_per_body"),
+                        r.Counter(ours + n + ":grid_bytes_per_body"));
         }
     }
 #if BRELLOMAR_HAVE_BOX2D
