@@ -108,7 +108,10 @@ void CollisionTriggerComponent::OnCollision(const Manifold* manifold)
         return;
     }
     stopwatch_->Tick();
-    if (touching_ && stopwatch_->GetDeltaSeconds() <= kTouchGap)
+    // The time out of the trigger is the gap less the frame that brought this contact, so a
+    // player standing in it through frames longer than the gap touches it once.
+    const float frame = core_ ? core_->GetTimer().GetDeltaSeconds() : 0.0f;
+    if (touching_ && stopwatch_->GetDeltaSeconds() - frame <= kTouchGap)
     {
         return;
     }

@@ -52,6 +52,52 @@ TEST_F(TriggerTest, FiresOncePerTouchAndAgainAfterAGap)
     EXPECT_EQ("OnTriggerTriggered", RecorderOf(trigger)->calls.back());
 }
 
+TEST_F(TriggerTest, StandingInATriggerIsOneTouchWhateverTheFrameTime)
+{
+    // Frames of one length: 3 s in the trigger (a sign's board, an eyeball's spawner), then
+    // some frames out of it, then back in. Only time out of it longer than the gap is a new
+    // touch, however long each frame lasts.
+    struct Case
+    {
+        uint64_t frameMs;
+        int framesOff;
+        size_t fires;
+    };
+    const Case cases[] = {{16, 3, 1}, {16, 13, 2}, {100, 1, 1}, {150, 0, 1}, {150, 1, 2}, {400, 0, 1}, {400, 1, 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.frameMs) + " ms frames, " + std::to_string(c.framesOff) + " off");
+        GameObject* player = MakePlayer();
+        GameObject* trigger = MakeTrigger();
+        uint64_t t = clock_.ms;
+        const auto frame = [&](bool touching) {
+            t += c.frameMs;
+            clock_.ms = t;
+            core_->RunFrame(); // the frame clock moves on before tile collision brings the contact
+            if (touching)
+            {
+                Touch(trigger, player);
+            }
+        };
+        for (uint64_t standing = 0; standing < 3000; standing += c.frameMs)
+        {
+            frame(true);
+        }
+        for (int off = 0; off < c.framesOff; ++off)
+        {
+            frame(false);
+        }
+        for (int on = 0; on < 5; ++on)
+        {
+            frame(true);
+        }
+        EXPECT_EQ(c.fires, RecorderOf(trigger)->calls.size());
+        objects_->DestroyObject(trigger);
+        objects_->DestroyObject(player);
+        objects_->Update(0.0f);
+    }
+}
+
 TEST_F(TriggerTest, PauseDuringATouchStartsNoNewTouch)
 {
     GameObject* player = MakePlayer();
