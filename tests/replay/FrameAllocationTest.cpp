@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -145,6 +146,93 @@ void Keep(const Trace& trace, int first)
     gKeeping.clear(std::memory_order_release);
 }
 
+// What the walk below needs of a return address. Asking dladdr was most of what a counted
+// frame cost, and the same addresses come back frame after frame, so each is asked once a
+// run: the table is emptied at each start, since libraries come and go between runs.
+const unsigned kNamed = 1; // dladdr knows its file
+const unsigned kHarness = 2;
+const unsigned kMaker = 4;
+const unsigned kProgram = 8;
+const unsigned kRuntime = 16;
+
+struct Place
+{
+    void* address;
+    unsigned flags;
+};
+
+const int kPlaceBits = 14;
+const int kProbes = 16;
+Place gPlaces[1 << kPlaceBits];
+std::atomic_flag gPlacing = ATOMIC_FLAG_INIT;
+
+void LockPlaces()
+{
+    while (gPlacing.test_and_set(std::memory_order_acquire))
+    {
+    }
+}
+
+void UnlockPlaces()
+{
+    gPlacing.clear(std::memory_order_release);
+}
+
+void ForgetPlaces()
+{
+    LockPlaces();
+    std::memset(gPlaces, 0, sizeof gPlaces);
+    UnlockPlaces();
+}
+
+unsigned DescribePlace(void* address)
+{
+    Dl_info info;
+    if (dladdr(address, &info) == 0 || info.dli_fname == nullptr)
+    {
+        return 0;
+    }
+    return kNamed | (IsHarness(info.dli_sname) ? kHarness : 0) | (MakesObjects(info.dli_sname) ? kMaker : 0) |
+           (info.dli_fbase == gProgramBase ? kProgram : 0) | (IsRuntime(info.dli_fname) ? kRuntime : 0);
+}
+
+unsigned PlaceOf(void* address)
+{
+    const size_t mask = (size_t(1) << kPlaceBits) - 1;
+    const size_t start = size_t((uint64_t(reinterpret_cast<uintptr_t>(address)) * 0x9E3779B97F4A7C15ull) >>
+                                (64 - kPlaceBits));
+    LockPlaces();
+    for (int i = 0; i < kProbes; ++i)
+    {
+        const Place& place = gPlaces[(start + size_t(i)) & mask];
+        if (place.address == address)
+        {
+            const unsigned flags = place.flags;
+            UnlockPlaces();
+            return flags;
+        }
+        if (place.address == nullptr)
+        {
+            break;
+        }
+    }
+    UnlockPlaces();
+    const unsigned flags = DescribePlace(address);
+    LockPlaces();
+    for (int i = 0; i < kProbes; ++i)
+    {
+        Place& place = gPlaces[(start + size_t(i)) & mask];
+        if (place.address == nullptr || place.address == address)
+        {
+            place.address = address;
+            place.flags = flags;
+            break;
+        }
+    }
+    UnlockPlaces();
+    return flags;
+}
+
 __attribute__((noinline)) void Note(void* caller)
 {
     if (!gCounting.load(std::memory_order_relaxed) || tInside)
@@ -164,25 +252,25 @@ __attribute__((noinline)) void Note(void* caller)
     trace.forObjects = false;
     for (int i = first; i < trace.count; ++i)
     {
-        Dl_info info;
-        if (dladdr(trace.frames[i], &info) == 0 || info.dli_fname == nullptr)
+        const unsigned place = PlaceOf(trace.frames[i]);
+        if ((place & kNamed) == 0)
         {
             break;
         }
-        if (IsHarness(info.dli_sname))
+        if ((place & kHarness) != 0)
         {
             ours = false;
             break;
         }
-        trace.forObjects = trace.forObjects || MakesObjects(info.dli_sname);
+        trace.forObjects = trace.forObjects || (place & kMaker) != 0;
         if (!decided)
         {
-            if (info.dli_fbase == gProgramBase)
+            if ((place & kProgram) != 0)
             {
                 ours = true;
                 decided = true;
             }
-            else if (!IsRuntime(info.dli_fname))
+            else if ((place & kRuntime) == 0)
             {
                 break;
             }
@@ -279,6 +367,7 @@ protected:
         Dl_info info;
         ASSERT_NE(0, dladdr(reinterpret_cast<void*>(&PrintTraces), &info));
         gProgramBase = info.dli_fbase;
+        ForgetPlaces();
         void* warm[4];
         backtrace(warm, 4); // loads the unwinder before any counting
         const char* source = std::getenv("BRELLOMAR_SOURCE_DIR");
@@ -359,6 +448,7 @@ TEST_P(LevelAllocations, NoneAfterWarmingUpButForTheObjectsItMakes)
     Dl_info info;
     ASSERT_NE(0, dladdr(reinterpret_cast<void*>(&PrintTraces), &info));
     gProgramBase = info.dli_fbase;
+    ForgetPlaces();
     void* warm[4];
     backtrace(warm, 4);
 

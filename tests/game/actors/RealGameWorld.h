@@ -13,6 +13,7 @@
 #include "engine/core/Window.h"
 #include "engine/world/tiles/TileSystem.h"
 #include "game/flow/GameSystem.h"
+#include "tests/support/ClippedPictures.h"
 #include "tests/support/RealProgramTest.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,19 @@ struct SketchLevel
 class RealGameWorld : public TestSupport::RealProgramTest
 {
 protected:
+    // Play is judged by the game's state alone, so nothing is drawn but the one pixel:
+    // the software rasterizer filling every frame made these runs minutes long.
+    void SetUp() override
+    {
+        TestSupport::DrawOnThisThread();
+        StartProgram();
+        if (IsSkipped() || HasFatalFailure())
+        {
+            return;
+        }
+        TestSupport::ClipPictures(true);
+    }
+
     // Loads the level as the game does (objects from the palette, then "OnLevelLoaded")
     // and lets the world run.
     void Load(const SketchLevel& level);
