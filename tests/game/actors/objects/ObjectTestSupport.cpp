@@ -136,4 +136,28 @@ void ObjectFixture::Touch(GameObject* target, GameObject* other)
     target->Invoke("OnCollision", ArgList{Variant(static_cast<const void*>(&manifold))});
 }
 
+void ObjectFixture::StandLeaveAndComeBack(GameObject* target, GameObject* player, uint64_t frameMs, int framesOff)
+{
+    const auto frame = [&](bool touching) {
+        clock_.ms += frameMs;
+        core_->RunFrame(); // the frame clock moves on before tile collision brings the contact
+        if (touching)
+        {
+            Touch(target, player);
+        }
+    };
+    for (uint64_t standing = 0; standing < 3000; standing += frameMs)
+    {
+        frame(true);
+    }
+    for (int off = 0; off < framesOff; ++off)
+    {
+        frame(false);
+    }
+    for (int on = 0; on < 5; ++on)
+    {
+        frame(true);
+    }
+}
+
 } // namespace ObjectTest

@@ -111,6 +111,11 @@ protected:
 
     // A contact of target's collider with other's (other null: a tile contact).
     void Touch(Tamrik::GameObject* target, Tamrik::GameObject* other);
+    // Frames of one length on the test clock, each run by the core before its contact
+    // comes, as tile collision brings one: 3 s of contacts with target, then framesOff
+    // frames without, then 5 frames of contacts again.
+    void StandLeaveAndComeBack(Tamrik::GameObject* target, Tamrik::GameObject* player, uint64_t frameMs,
+                               int framesOff);
 
     static ObjectRecorder* RecorderOf(Tamrik::GameObject* object)
     {

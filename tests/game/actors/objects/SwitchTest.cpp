@@ -185,28 +185,7 @@ TEST_F(SwitchTest, StandingOnASwitchIsOneTouchWhateverTheFrameTime)
         GameObject* lever =
             MakeSwitch({{"switch-source-id", std::to_string(id++)}, {"switch-source-can-reset", "True"}});
         core_->InvokeOnSystems("OnLevelLoaded", EmptyArgs());
-        uint64_t t = clock_.ms;
-        const auto frame = [&](bool touching) {
-            t += c.frameMs;
-            clock_.ms = t;
-            core_->RunFrame(); // the frame clock moves on before tile collision brings the contact
-            if (touching)
-            {
-                Touch(lever, player);
-            }
-        };
-        for (uint64_t standing = 0; standing < 3000; standing += c.frameMs)
-        {
-            frame(true);
-        }
-        for (int off = 0; off < c.framesOff; ++off)
-        {
-            frame(false);
-        }
-        for (int on = 0; on < 5; ++on)
-        {
-            frame(true);
-        }
+        StandLeaveAndComeBack(lever, player, c.frameMs, c.framesOff);
         EXPECT_EQ(c.flips, RecorderOf(lever)->calls);
         objects_->DestroyObject(lever);
         objects_->DestroyObject(player);

@@ -69,28 +69,7 @@ TEST_F(TriggerTest, StandingInATriggerIsOneTouchWhateverTheFrameTime)
         SCOPED_TRACE(std::to_string(c.frameMs) + " ms frames, " + std::to_string(c.framesOff) + " off");
         GameObject* player = MakePlayer();
         GameObject* trigger = MakeTrigger();
-        uint64_t t = clock_.ms;
-        const auto frame = [&](bool touching) {
-            t += c.frameMs;
-            clock_.ms = t;
-            core_->RunFrame(); // the frame clock moves on before tile collision brings the contact
-            if (touching)
-            {
-                Touch(trigger, player);
-            }
-        };
-        for (uint64_t standing = 0; standing < 3000; standing += c.frameMs)
-        {
-            frame(true);
-        }
-        for (int off = 0; off < c.framesOff; ++off)
-        {
-            frame(false);
-        }
-        for (int on = 0; on < 5; ++on)
-        {
-            frame(true);
-        }
+        StandLeaveAndComeBack(trigger, player, c.frameMs, c.framesOff);
         EXPECT_EQ(c.fires, RecorderOf(trigger)->calls.size());
         objects_->DestroyObject(trigger);
         objects_->DestroyObject(player);
