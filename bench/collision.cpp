@@ -2,7 +2,7 @@
 // tile colliders without bodies up to 1,600 among 4,800, and the same scene in Box2D when
 // it is installed. After the run a table gives each figure beside its target.
 #include "engine/core/GameObject.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/Collider.h"
 #include "engine/world/physics/Physics.h"
 #include "engine/world/physics/RigidBody.h"

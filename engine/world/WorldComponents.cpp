@@ -5,12 +5,13 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/audio/Voicebox.h"
+#include "engine/world/base/Transform.h"
+#include "engine/world/base/ZDepth.h"
 #include "engine/world/components/DemoController.h"
 #include "engine/world/components/Health.h"
 #include "engine/world/components/KeyController.h"
 #include "engine/world/components/Killable.h"
 #include "engine/world/components/MouseBehavior.h"
-#include "engine/world/components/Transform.h"
 #include "engine/world/physics/Collider.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
@@ -18,7 +19,6 @@
 #include "engine/world/render/ParticleEmitter.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/ZDepth.h"
 #include "engine/world/tiles/LightEmitter.h"
 
 namespace Tamrik

@@ -7,7 +7,7 @@
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiEventArgs.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"

@@ -15,7 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/handlers/UiNavigation.h"
 #include "engine/world/audio/SoundSystem.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/Graphics.h"
 #include "game/actors/enemies/DogController.h"

@@ -17,7 +17,7 @@
 #include "engine/core/Window.h"
 #include "engine/world/WorldBindings.h"
 #include "engine/world/WorldComponents.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/RenderResources.h"

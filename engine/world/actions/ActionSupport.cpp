@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/Vector3.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 
 namespace Tamrik
 {

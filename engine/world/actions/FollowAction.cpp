@@ -2,7 +2,7 @@
 
 #include "engine/core/Vector3.h"
 #include "engine/world/actions/ActionSupport.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 
 namespace Tamrik
 {

@@ -5,7 +5,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/world/WorldEvents.h"
 #include "engine/world/actions/ActionSupport.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/tiles/TileLayer.h"
 #include "engine/world/tiles/TileSystem.h"

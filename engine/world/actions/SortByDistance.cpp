@@ -1,7 +1,7 @@
 #include "engine/world/actions/SortByDistance.h"
 
 #include "engine/world/actions/ActionSupport.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "engine/world/WorldEvents.h"
 #include "engine/world/actions/ActionSupport.h"
 #include "engine/world/audio/Voicebox.h"
-#include "engine/world/components/Transform.h"
-#include "engine/world/render/ZDepth.h"
+#include "engine/world/base/Transform.h"
+#include "engine/world/base/ZDepth.h"
 
 namespace Tamrik
 {

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/world/actions/ActionSupport.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
 #include "engine/world/tiles/TileSystem.h"
 

@@ -1,7 +1,7 @@
 #include "engine/world/actions/WarpToAction.h"
 
 #include "engine/world/actions/ActionSupport.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 
 namespace Tamrik
 {

@@ -11,7 +11,7 @@
 #include "engine/core/XmlFile.h"
 #include "engine/core/XmlReader.h"
 #include "engine/world/audio/Voicebox.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 
 #include <algorithm>
 

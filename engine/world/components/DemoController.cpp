@@ -7,7 +7,7 @@
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/actions/EasedApproachAction.h"
 #include "engine/world/actions/OneTimeCallbackAction.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Sprite.h"
 
 namespace Tamrik

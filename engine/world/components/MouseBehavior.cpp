@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Window.h"
 #include "engine/world/actions/WarpToAction.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
 

@@ -8,7 +8,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
 #include "engine/world/WorldEvents.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/Collider.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/DebugDraw.h"

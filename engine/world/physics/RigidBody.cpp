@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SerializerBase.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 
 namespace Tamrik
 {

@@ -10,7 +10,7 @@
 #include "engine/core/Window.h"
 #include "engine/core/XmlConfig.h"
 #include "engine/world/WorldEvents.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/GlDevice.h"

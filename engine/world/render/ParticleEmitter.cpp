@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/world/WorldEvents.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/ParticleSystem.h"
 #include "engine/world/render/RenderResources.h"

@@ -1,7 +1,7 @@
 #include "engine/world/render/RenderableSprite.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/Sprite.h"
 

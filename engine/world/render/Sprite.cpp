@@ -5,7 +5,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/world/WorldEvents.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/RenderResources.h"

@@ -1,7 +1,7 @@
 #include "engine/world/render/ZDepthLookup.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/world/render/ZDepth.h"
+#include "engine/world/base/ZDepth.h"
 
 namespace Tamrik
 {

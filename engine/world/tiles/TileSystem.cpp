@@ -10,12 +10,12 @@
 #include "engine/core/TokenReader.h"
 #include "engine/core/XmlConfig.h"
 #include "engine/world/WorldEvents.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
+#include "engine/world/base/ZDepth.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/TileSet.h"
-#include "engine/world/render/ZDepth.h"
 #include "engine/world/tiles/LightEmitter.h"
 
 #include <algorithm>

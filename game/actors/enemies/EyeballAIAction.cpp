@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/EyeballController.h"
 

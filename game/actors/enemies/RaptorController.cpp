@@ -7,7 +7,7 @@
 #include "engine/core/SerializerBase.h"
 #include "engine/world/actions/MoveAction.h"
 #include "engine/world/audio/Voicebox.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/RigidBody.h"

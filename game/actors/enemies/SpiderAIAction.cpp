@@ -3,13 +3,13 @@
 #include "engine/core/AssetNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
+#include "engine/world/base/ZDepth.h"
 #include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/ZDepth.h"
 
 namespace Morv
 {

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/world/audio/Voicebox.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Sprite.h"

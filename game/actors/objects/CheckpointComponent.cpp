@@ -7,7 +7,7 @@
 #include "engine/core/PropertiesComponent.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/world/audio/SoundSystem.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/RenderResources.h"

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PropertiesComponent.h"
 #include "engine/core/SerializerBase.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/tiles/TileSystem.h"
 #include "game/actors/GameComponentSupport.h"

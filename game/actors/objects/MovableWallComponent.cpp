@@ -8,7 +8,7 @@
 #include "engine/core/Numbers.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/world/audio/SoundSystem.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/tiles/TileLayer.h"
 #include "engine/world/tiles/TileSystem.h"

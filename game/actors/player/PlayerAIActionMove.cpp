@@ -1,6 +1,6 @@
 #include "game/actors/player/PlayerAIAction.h"
 
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Sprite.h"
 #include "game/actors/player/CharacterController.h"
 #include "game/actors/player/JumpAction.h"

@@ -3,10 +3,10 @@
 #include "engine/core/AssetNames.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
+#include "engine/world/base/ZDepth.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/DebugDraw.h"
-#include "engine/world/render/ZDepth.h"
 #include "game/actors/player/CharacterController.h"
 
 #include <cmath>

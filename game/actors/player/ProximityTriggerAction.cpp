@@ -3,7 +3,7 @@
 #include "engine/core/Brain.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"
 #include "game/actors/GameComponentSupport.h"

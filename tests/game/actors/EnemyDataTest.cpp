@@ -5,7 +5,8 @@
 
 #include "engine/core/Brain.h"
 #include "engine/world/audio/Voicebox.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
+#include "engine/world/base/ZDepth.h"
 #include "engine/world/physics/Collider.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
@@ -13,7 +14,6 @@
 #include "engine/world/render/ParticleEmitter.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/ZDepth.h"
 #include "game/actors/enemies/AlarmBotController.h"
 #include "game/actors/enemies/BatController.h"
 #include "game/actors/enemies/DogController.h"

@@ -11,7 +11,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"

@@ -2,7 +2,7 @@
 // tree, is made and initialised by a small level of its own, runs for a second without
 // falling out of the level, and, when it has a visible sprite, shows pixels on screen.
 #include "engine/core/GameObject.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/Camera.h"

@@ -1,6 +1,6 @@
 #include "tests/game/actors/RealGameWorld.h"
 
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Sprite.h"
 

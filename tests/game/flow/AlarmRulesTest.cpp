@@ -6,7 +6,7 @@
 #include "engine/core/IComponentCreator.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/world/WorldComponents.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/tiles/TileSystem.h"
 #include "game/flow/AlarmPlayer.h"

@@ -3,7 +3,7 @@
 #include "engine/core/IComponentCreator.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/world/WorldComponents.h"
-#include "engine/world/render/ZDepth.h"
+#include "engine/world/base/ZDepth.h"
 
 #include <cstdlib>
 #include <fstream>

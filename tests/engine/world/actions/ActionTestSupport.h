@@ -9,7 +9,7 @@
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/IComponent.h"
 #include "engine/core/Vector3.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/tiles/TileSystem.h"
 
 #include "tests/engine/core/ResTreeFixture.h"

@@ -4,7 +4,7 @@
 #include "engine/world/actions/SpawnObjectAction.h"
 #include "engine/world/actions/TimerAction.h"
 #include "engine/world/audio/Voicebox.h"
-#include "engine/world/render/ZDepth.h"
+#include "engine/world/base/ZDepth.h"
 
 #include "tests/engine/world/actions/ActionTestSupport.h"
 

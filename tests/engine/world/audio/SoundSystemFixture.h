@@ -14,7 +14,7 @@
 #include "engine/world/WorldComponents.h"
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/audio/Voicebox.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "tests/engine/core/ResTreeFixture.h"
 #include "tests/engine/platform/sound/SoundTestSupport.h"
 #include "tests/engine/platform/sound/XmBuilder.h"

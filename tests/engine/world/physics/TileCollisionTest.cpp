@@ -1,6 +1,6 @@
 #include "engine/world/physics/TileCollision.h"
 
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollisionGrid.h"
 #include "tests/engine/world/physics/CollisionTestSupport.h"

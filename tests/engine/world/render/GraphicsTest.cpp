@@ -4,7 +4,7 @@
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Renderable.h"

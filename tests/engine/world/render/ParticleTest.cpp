@@ -1,7 +1,7 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/ParticleEmitter.h"
 #include "engine/world/render/ParticleSystem.h"

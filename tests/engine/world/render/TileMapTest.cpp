@@ -3,7 +3,7 @@
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/world/WorldComponents.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"

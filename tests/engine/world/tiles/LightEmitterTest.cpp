@@ -7,7 +7,7 @@
 #include "engine/core/XmlFile.h"
 #include "engine/core/XmlReader.h"
 #include "engine/core/XmlWriter.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/tiles/LightActions.h"
 
 #include <gtest/gtest.h>

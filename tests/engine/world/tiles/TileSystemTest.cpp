@@ -9,11 +9,11 @@
 #include "engine/core/XmlConfig.h"
 #include "engine/world/WorldBindings.h"
 #include "engine/world/WorldComponents.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
+#include "engine/world/base/ZDepth.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
-#include "engine/world/render/ZDepth.h"
 #include "engine/world/tiles/LightEmitter.h"
 
 #include "tests/engine/core/ResTreeFixture.h"

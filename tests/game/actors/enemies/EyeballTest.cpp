@@ -1,10 +1,10 @@
 #include "tests/game/actors/enemies/EnemyTestSupport.h"
 
+#include "engine/world/base/ZDepth.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/ZDepth.h"
 #include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/EyeballController.h"
 #include "game/actors/enemies/EyeballSpawnerController.h"

@@ -1,10 +1,10 @@
 #include "tests/game/actors/enemies/EnemyTestSupport.h"
 
 #include "engine/core/PropertiesComponent.h"
+#include "engine/world/base/ZDepth.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/RenderableSprite.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/ZDepth.h"
 #include "engine/world/tiles/LightEmitter.h"
 #include "game/actors/enemies/LavaBallController.h"
 #include "game/actors/enemies/LavaSpawnController.h"

@@ -3,9 +3,9 @@
 
 #include "engine/core/PropertiesComponent.h"
 #include "engine/world/actions/MoveAction.h"
+#include "engine/world/base/ZDepth.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/ZDepth.h"
 #include "game/actors/enemies/RaptorAiAction.h"
 #include "game/actors/enemies/RaptorController.h"
 #include "game/actors/enemies/TallGrassAiAction.h"

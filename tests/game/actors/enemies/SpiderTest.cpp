@@ -1,8 +1,8 @@
 #include "tests/game/actors/enemies/EnemyTestSupport.h"
 
+#include "engine/world/base/ZDepth.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/ZDepth.h"
 #include "game/actors/enemies/LavaBallController.h"
 #include "game/actors/enemies/SpiderAIAction.h"
 #include "game/actors/enemies/SpiderController.h"

@@ -6,7 +6,7 @@
 #include "engine/core/PropertiesComponent.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/world/WorldComponents.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/tiles/TileLayer.h"
 

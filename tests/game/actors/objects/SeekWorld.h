@@ -11,7 +11,7 @@
 #include "engine/core/IComponent.h"
 #include "engine/core/LogicSystem.h"
 #include "engine/core/Vector3.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/tiles/TileSystem.h"
 

@@ -1,7 +1,7 @@
 #include "tests/game/actors/objects/ObjectTestSupport.h"
 
 #include "engine/core/EventTable.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/physics/TileCollider.h"
 #include "game/actors/objects/AlarmBoundaryComponent.h"
 #include "game/actors/objects/AlarmTrapComponent.h"

@@ -1,11 +1,11 @@
 #include "tests/game/actors/player/PlayerTestSupport.h"
 
 #include "engine/core/Brain.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
+#include "engine/world/base/ZDepth.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/ZDepth.h"
 #include "game/actors/player/PlayerAIAction.h"
 
 using namespace Tamrik;

@@ -4,14 +4,14 @@
 #include "engine/core/IComponentCreator.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/world/WorldComponents.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
+#include "engine/world/base/ZDepth.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"
-#include "engine/world/render/ZDepth.h"
 
 #include <cstdlib>
 #include <ftw.h>

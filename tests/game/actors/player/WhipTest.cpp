@@ -2,7 +2,7 @@
 
 #include "engine/core/Brain.h"
 #include "engine/core/ResourceManager.h"
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"

@@ -1,4 +1,4 @@
-#include "engine/world/components/Transform.h"
+#include "engine/world/base/Transform.h"
 
 #include "engine/core/SerializerBase.h"
 

@@ -1,4 +1,4 @@
-#include "engine/world/render/ZDepth.h"
+#include "engine/world/base/ZDepth.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SerializerBase.h"
