@@ -1,6 +1,5 @@
 #include "engine/core/CoreBindings.h"
 
-#include "engine/core/Brain.h"
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameAction.h"
 #include "engine/core/GameObject.h"
@@ -8,7 +7,6 @@
 #include "engine/core/IComponent.h"
 #include "engine/core/ISystem.h"
 #include "engine/core/LogicSystem.h"
-#include "engine/core/PropertiesComponent.h"
 #include "engine/core/ScopedProfiler.h"
 #include "engine/core/Window.h"
 
@@ -23,9 +21,8 @@ void BuildCoreBindingTables()
     IComponent::Bindings();
     GameObject::Bindings();
     GameAction::Bindings();
-    Brain::Bindings();
+    BuildComponentBindingTables(CoreComponentTypes());
     LogicSystem::Bindings();
-    PropertiesComponent::Bindings();
     GameObjectManager::Bindings();
     Window::Bindings();
     ScopedProfiler::Bindings();

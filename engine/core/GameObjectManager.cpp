@@ -505,10 +505,18 @@ void GameObjectManager::Unqueue(const GameObject* object)
     }
 }
 
+const ComponentList& CoreComponentTypes()
+{
+    static const ComponentList types = {
+        TAMRIK_COMPONENT(Brain),
+        TAMRIK_COMPONENT(PropertiesComponent),
+    };
+    return types;
+}
+
 void RegisterCoreComponentCreators(GameObjectManager& manager)
 {
-    manager.RegisterComponentCreator("Brain", new IComponentCreator<Brain>());
-    manager.RegisterComponentCreator("PropertiesComponent", new IComponentCreator<PropertiesComponent>());
+    RegisterComponents(manager, CoreComponentTypes());
 }
 
 } // namespace Tamrik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ComponentList.h"
 #include "engine/core/GSlotMap.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/IComponentCreator.h"
@@ -105,8 +106,10 @@ private:
     bool updating_ = false;
 };
 
-// Registers the creators of the core's own components ("Brain", "PropertiesComponent").
-// Higher libraries offer a function of the same shape for theirs, which the program calls.
+// The core's own component types ("Brain", "PropertiesComponent"), which every object
+// manager registers as it is made. Higher libraries list theirs the same way and offer a
+// Register function over the list, which the program calls.
+const ComponentList& CoreComponentTypes();
 void RegisterCoreComponentCreators(GameObjectManager& manager);
 
 } // namespace Tamrik

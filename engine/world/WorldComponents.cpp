@@ -1,7 +1,6 @@
 #include "engine/world/WorldComponents.h"
 
 #include "engine/core/GameObjectManager.h"
-#include "engine/core/IComponentCreator.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/audio/Voicebox.h"
@@ -24,27 +23,35 @@
 namespace Tamrik
 {
 
+const ComponentList& WorldComponentTypes()
+{
+    static const ComponentList types = {
+        // Rendering.
+        TAMRIK_COMPONENT(Transform),
+        TAMRIK_COMPONENT(Sprite),
+        TAMRIK_COMPONENT(Camera),
+        TAMRIK_COMPONENT(ParticleEmitter),
+        // Tiles, light and physics.
+        TAMRIK_COMPONENT(RigidBody),
+        TAMRIK_COMPONENT(Collider),
+        TAMRIK_COMPONENT(TileCollider),
+        TAMRIK_COMPONENT(LightEmitter),
+        TAMRIK_COMPONENT(ZDepth),
+        // Sound.
+        TAMRIK_COMPONENT(Voicebox),
+        // Basic components.
+        TAMRIK_COMPONENT(KeyController),
+        TAMRIK_COMPONENT(DemoController),
+        TAMRIK_COMPONENT(MouseBehavior),
+        TAMRIK_COMPONENT(Health),
+        TAMRIK_COMPONENT(Killable),
+    };
+    return types;
+}
+
 void RegisterWorldComponents(GameObjectManager& manager)
 {
-    // Rendering.
-    manager.RegisterComponentCreator("Transform", new IComponentCreator<Transform>());
-    manager.RegisterComponentCreator("Sprite", new IComponentCreator<Sprite>());
-    manager.RegisterComponentCreator("Camera", new IComponentCreator<Camera>());
-    manager.RegisterComponentCreator("ParticleEmitter", new IComponentCreator<ParticleEmitter>());
-    // Tiles, light and physics.
-    manager.RegisterComponentCreator("RigidBody", new IComponentCreator<RigidBody>());
-    manager.RegisterComponentCreator("Collider", new IComponentCreator<Collider>());
-    manager.RegisterComponentCreator("TileCollider", new IComponentCreator<TileCollider>());
-    manager.RegisterComponentCreator("LightEmitter", new IComponentCreator<LightEmitter>());
-    manager.RegisterComponentCreator("ZDepth", new IComponentCreator<ZDepth>());
-    // Sound.
-    manager.RegisterComponentCreator("Voicebox", new IComponentCreator<Voicebox>());
-    // Basic components.
-    manager.RegisterComponentCreator("KeyController", new IComponentCreator<KeyController>());
-    manager.RegisterComponentCreator("DemoController", new IComponentCreator<DemoController>());
-    manager.RegisterComponentCreator("MouseBehavior", new IComponentCreator<MouseBehavior>());
-    manager.RegisterComponentCreator("Health", new IComponentCreator<Health>());
-    manager.RegisterComponentCreator("Killable", new IComponentCreator<Killable>());
+    RegisterComponents(manager, WorldComponentTypes());
 }
 
 void RegisterWorldLoaders(ResourceManager& manager)

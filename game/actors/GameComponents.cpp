@@ -1,7 +1,5 @@
 #include "game/actors/GameComponents.h"
 
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/IComponentCreator.h"
 #include "game/actors/enemies/AlarmBotController.h"
 #include "game/actors/enemies/BatController.h"
 #include "game/actors/enemies/DogController.h"
@@ -33,67 +31,51 @@
 #include "game/actors/player/GameCameraController.h"
 #include "game/actors/player/WhipComponent.h"
 
-// The game's 31 component types, in registration order, with their codes:
-//   CharacterController 'CCON', GuardController 'GCON', GameCameraController 'gcct',
-//   WhipComponent 'WhCp', WhipCollisionComponent 'WcCp', DoorController 'DoCt',
-//   PopupComponent 'PopC', DogController 'DCON', SwitchSourceComponent 'SwSC',
-//   SwitchSinkComponent 'SnkT', SwitchBasicComponent 'SwBC', TorchComponent 'ToCp',
-//   MovableWallComponent 'MWCp', CheckpointComponent 'ChPC', AlarmBotController 'AbCn',
-//   SpiderController 'SpCn', SeekTileTargetComponent 'STTC', MummyController 'MCON',
-//   CollisionTriggerComponent 'CTrC', DeleteOnTriggerComponent 'DOTC',
-//   LavaSpawnController 'LSPN', LavaBallController 'LBLL', AlarmBoundaryComponent 'AlBC',
-//   AlarmTrapComponent 'AlTC', MonologueActivatorComponent 'MlgC', BatController 'BtCn',
-//   StatueController 'StCn', TallGrassController 'TLGS', RaptorController 'RPCN',
-//   EyeballController 'EyCn', EyeballSpawnerController 'EsCn'.
-// Each type's GetId answers the same code as its kTypeId, which the creator holds.
-// A type joins by one include and one line below, in its place in that order.
-
 namespace Morv
 {
 
-namespace
+const Tamrik::ComponentList& GameComponentTypes()
 {
-
-template <class T> void Register(Tamrik::GameObjectManager& manager, const char* name)
-{
-    manager.RegisterComponentCreator(name, new Tamrik::IComponentCreator<T>());
+    // In the order the game has always registered them; the creators are kept by name.
+    static const Tamrik::ComponentList types = {
+        TAMRIK_COMPONENT(CharacterController),
+        TAMRIK_COMPONENT(GuardController),
+        TAMRIK_COMPONENT(GameCameraController),
+        TAMRIK_COMPONENT(WhipComponent),
+        TAMRIK_COMPONENT(WhipCollisionComponent),
+        TAMRIK_COMPONENT(DoorController),
+        TAMRIK_COMPONENT(PopupComponent),
+        TAMRIK_COMPONENT(DogController),
+        TAMRIK_COMPONENT(SwitchSourceComponent),
+        TAMRIK_COMPONENT(SwitchSinkComponent),
+        TAMRIK_COMPONENT(SwitchBasicComponent),
+        TAMRIK_COMPONENT(TorchComponent),
+        TAMRIK_COMPONENT(MovableWallComponent),
+        TAMRIK_COMPONENT(CheckpointComponent),
+        TAMRIK_COMPONENT(AlarmBotController),
+        TAMRIK_COMPONENT(SpiderController),
+        TAMRIK_COMPONENT(SeekTileTargetComponent),
+        TAMRIK_COMPONENT(MummyController),
+        TAMRIK_COMPONENT(CollisionTriggerComponent),
+        TAMRIK_COMPONENT(DeleteOnTriggerComponent),
+        TAMRIK_COMPONENT(LavaSpawnController),
+        TAMRIK_COMPONENT(LavaBallController),
+        TAMRIK_COMPONENT(AlarmBoundaryComponent),
+        TAMRIK_COMPONENT(AlarmTrapComponent),
+        TAMRIK_COMPONENT(MonologueActivatorComponent),
+        TAMRIK_COMPONENT(BatController),
+        TAMRIK_COMPONENT(StatueController),
+        TAMRIK_COMPONENT(TallGrassController),
+        TAMRIK_COMPONENT(RaptorController),
+        TAMRIK_COMPONENT(EyeballController),
+        TAMRIK_COMPONENT(EyeballSpawnerController),
+    };
+    return types;
 }
-
-} // namespace
 
 void RegisterGameComponents(Tamrik::GameObjectManager& manager)
 {
-    Register<CharacterController>(manager, "CharacterController");
-    Register<GuardController>(manager, "GuardController");
-    Register<GameCameraController>(manager, "GameCameraController");
-    Register<WhipComponent>(manager, "WhipComponent");
-    Register<WhipCollisionComponent>(manager, "WhipCollisionComponent");
-    Register<DoorController>(manager, "DoorController");
-    Register<PopupComponent>(manager, "PopupComponent");
-    Register<DogController>(manager, "DogController");
-    Register<SwitchSourceComponent>(manager, "SwitchSourceComponent");
-    Register<SwitchSinkComponent>(manager, "SwitchSinkComponent");
-    Register<SwitchBasicComponent>(manager, "SwitchBasicComponent");
-    Register<TorchComponent>(manager, "TorchComponent");
-    Register<MovableWallComponent>(manager, "MovableWallComponent");
-    Register<CheckpointComponent>(manager, "CheckpointComponent");
-    Register<AlarmBotController>(manager, "AlarmBotController");
-    Register<SpiderController>(manager, "SpiderController");
-    Register<SeekTileTargetComponent>(manager, "SeekTileTargetComponent");
-    Register<MummyController>(manager, "MummyController");
-    Register<CollisionTriggerComponent>(manager, "CollisionTriggerComponent");
-    Register<DeleteOnTriggerComponent>(manager, "DeleteOnTriggerComponent");
-    Register<LavaSpawnController>(manager, "LavaSpawnController");
-    Register<LavaBallController>(manager, "LavaBallController");
-    Register<AlarmBoundaryComponent>(manager, "AlarmBoundaryComponent");
-    Register<AlarmTrapComponent>(manager, "AlarmTrapComponent");
-    Register<MonologueActivatorComponent>(manager, "MonologueActivatorComponent");
-    Register<BatController>(manager, "BatController");
-    Register<StatueController>(manager, "StatueController");
-    Register<TallGrassController>(manager, "TallGrassController");
-    Register<RaptorController>(manager, "RaptorController");
-    Register<EyeballController>(manager, "EyeballController");
-    Register<EyeballSpawnerController>(manager, "EyeballSpawnerController");
+    Tamrik::RegisterComponents(manager, GameComponentTypes());
 }
 
 } // namespace Morv

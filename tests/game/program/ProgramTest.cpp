@@ -12,6 +12,7 @@
 #include "engine/core/Window.h"
 #include "engine/core/XmlConfig.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/world/WorldComponents.h"
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/physics/Physics.h"
 #include "engine/world/physics/TileCollision.h"
@@ -19,12 +20,16 @@
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/ParticleSystem.h"
 #include "engine/world/tiles/TileSystem.h"
+#include "game/actors/GameComponents.h"
 #include "game/flow/GameSystem.h"
 #include "tests/game/flow/FlowTestDir.h"
+#include "tests/support/ComponentRegistration.h"
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace Morv
 {
@@ -87,8 +92,10 @@ TEST_F(Program, HoldsTheFourteenSystemsInTheEntrysOrder)
 TEST_F(Program, RegistersTheEnginesAndTheGamesComponentsAndTheDialogueLoader)
 {
     Build();
-    // The object manager's 17 engine types and the game's 31.
-    EXPECT_EQ(48u, systems_.objects->GetCreators().Size());
+    // The engine's and the game's types, each under the name its library lists, and nothing else.
+    EXPECT_EQ(TestSupport::ComponentRegistrationFaults(
+                  *systems_.objects, {&CoreComponentTypes(), &WorldComponentTypes(), &GameComponentTypes()}),
+              std::vector<std::string>());
     for (const char* name : {"Transform", "Sprite", "Brain", "TileCollider", "CharacterController", "GuardController",
                              "CheckpointComponent", "SwitchSinkComponent", "StatueController"})
     {

@@ -2,6 +2,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/core/Window.h"
 #include "engine/core/XmlWriter.h"
+#include "engine/world/WorldComponents.h"
 #include "engine/world/actions/WarpToAction.h"
 #include "engine/world/components/Health.h"
 #include "engine/world/components/KeyController.h"
@@ -11,11 +12,14 @@
 #include "engine/world/render/Graphics.h"
 
 #include "tests/engine/world/actions/ActionTestSupport.h"
+#include "tests/support/ComponentRegistration.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using namespace Tamrik;
 using ActionTest::Recorder;
@@ -131,22 +135,25 @@ TEST_F(BasicComponentsTest, KillableDestroysOnlyItsOwnObject)
     EXPECT_FALSE(bystander->IsAlive());
 }
 
-TEST_F(BasicComponentsTest, AllSeventeenEngineComponentsAreRegistered)
+TEST_F(BasicComponentsTest, EveryListedEngineComponentIsRegisteredUnderItsClassNameWithItsCode)
 {
-    Start();
-    const char* const names[] = {"Transform", "Sprite",        "RigidBody",       "Collider", "Camera",
-                                 "KeyController", "DemoController", "Brain",       "TileCollider",
-                                 "MouseBehavior", "ParticleEmitter", "Health",     "Killable", "LightEmitter",
-                                 "ZDepth",        "Voicebox",        "PropertiesComponent"};
-    const char* const codes[] = {"TRFM", "SPRT", "BODY", "COLD", "CMRA", "KCtl", "DmoC", "BrnC", "TCLD",
-                                 "MseB", "PEMR", "Hlth", "Klbl", "LEMt", "ZDep", "Vcbx", "prpC"};
-    for (int i = 0; i < 17; ++i)
+    std::unique_ptr<GameObjectManager> manager(new GameObjectManager());
+    RegisterWorldComponents(*manager);
+    EXPECT_EQ(
+        TestSupport::ComponentRegistrationFaults(*manager, {&CoreComponentTypes(), &WorldComponentTypes()}),
+        std::vector<std::string>());
+    // The codes the game looks its neighbours up by, which also fix where each one runs.
+    const struct
     {
-        const IComponentCreatorBase* creator = objects_->GetCreators().Find(names[i]);
-        ASSERT_NE(creator, nullptr) << names[i];
-        EXPECT_EQ(TypeIdToString(creator->GetTypeId()), codes[i]) << names[i];
-        std::unique_ptr<IComponent> made(creator->Create());
-        EXPECT_EQ(TypeIdToString(made->GetId()), codes[i]) << names[i];
+        const char* name;
+        const char* code;
+    } looked_up[] = {{"PropertiesComponent", "prpC"}, {"Transform", "TRFM"}, {"Sprite", "SPRT"},
+                     {"RigidBody", "BODY"},           {"Brain", "BrnC"},     {"LightEmitter", "LEMt"}};
+    for (const auto& type : looked_up)
+    {
+        const IComponentCreatorBase* creator = manager->GetCreators().Find(type.name);
+        ASSERT_NE(creator, nullptr) << type.name;
+        EXPECT_EQ(TypeIdToString(creator->GetTypeId()), type.code) << type.name;
     }
 }
 
