@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/PropertiesComponent.h"
-#include "engine/world/audio/SoundSystem.h"
 #include "engine/world/physics/Manifold.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/RenderableSprite.h"
@@ -15,9 +14,6 @@ namespace Morv
 {
 
 using namespace Tamrik;
-
-static_assert(kCharacterControllerTypeId == SoundSystem::kListenerComponentId,
-              "the audio listener is the player");
 
 ComponentProperties::ComponentProperties(const IComponent& component)
     : ComponentProperties(component.GetParent())

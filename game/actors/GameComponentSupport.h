@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/TypeId.h"
+#include "game/flow/PlayerCharacter.h"
 
 #include <string>
 
@@ -17,11 +18,6 @@ struct Manifold;
 
 namespace Morv
 {
-
-// The player's component; the sound system keys its listener on the same code.
-constexpr Tamrik::TypeId kCharacterControllerTypeId = Tamrik::MakeTypeId("CCON");
-// The name of the player object, by which contacts with it are recognised.
-constexpr const char* kPlayerObjectName = "player";
 
 // Reads a component's settings from the per-tile properties of its placed object, over the
 // constructor's defaults and the prototype's values. Without a PropertiesComponent on the

@@ -12,8 +12,8 @@
 #include "engine/world/render/RenderableTileMap.h"
 #include "engine/world/render/Sprite.h"
 #include "engine/world/tiles/TileSystem.h"
-#include "game/flow/AlarmPlayer.h"
 #include "game/flow/GameEvents.h"
+#include "game/flow/PlayerCharacter.h"
 
 #include <cstdlib>
 
@@ -25,12 +25,10 @@ using namespace Tamrik;
 namespace
 {
 
-constexpr TypeId kCharacterControllerId = MakeTypeId("CCON");
 constexpr float kHidingCooldownFactor = 4.0f;
 constexpr float kSpawnMargin = 60.0f;
 constexpr float kAlarmFadeMs = 1000.0f;
 const char* const kAlarmBotName = "alarm-bot";
-const char* const kPlayerName = "player";
 
 GameObject* FirstObjectNamed(const char* name)
 {
@@ -96,12 +94,12 @@ void GameSystem::UpdateAlarm(float dt)
                 state_.cooldown += m * dt;
             }
         }
-        else if (GameObject* player = FirstObjectNamed(kPlayerName))
+        else if (GameObject* player = FirstObjectNamed(kPlayerObjectName))
         {
-            if (IComponent* controller = player->GetComponent(kCharacterControllerId))
+            if (player->GetComponent(kCharacterControllerTypeId))
             {
-                const IAlarmPlayer* alarmPlayer = dynamic_cast<const IAlarmPlayer*>(controller);
-                const float k = alarmPlayer != nullptr && alarmPlayer->IsHiding() ? kHidingCooldownFactor : 1.0f;
+                const IPlayerCharacter* character = PlayerCharacterOf(player);
+                const float k = character != nullptr && character->IsHiding() ? kHidingCooldownFactor : 1.0f;
                 state_.cooldown -= d * dt * settings_.lightCooldownMultiplier * k;
             }
         }
@@ -206,7 +204,7 @@ void GameSystem::SpawnAlarmBot()
         collider->Ghost = true;
     }
 
-    GameObject* player = FirstObjectWith(kCharacterControllerId);
+    GameObject* player = FirstObjectWith(kCharacterControllerTypeId);
     Sprite* botSprite = bot->GetComponent<Sprite>(Sprite::kTypeId);
     const Sprite* playerSprite = player ? player->GetComponent<Sprite>(Sprite::kTypeId) : nullptr;
     if (botSprite != nullptr && playerSprite != nullptr)

@@ -10,9 +10,8 @@
 #include "engine/world/tiles/LightEmitter.h"
 #include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/GuardController.h"
-#include "game/actors/player/CharacterController.h"
-#include "game/flow/AlarmPlayer.h"
 #include "game/flow/GameEvents.h"
+#include "game/flow/PlayerCharacter.h"
 
 #include <vector>
 
@@ -33,13 +32,8 @@ const float kAlertTurnDelay = 0.1f;
 
 bool IsHiding(const GameObject& player)
 {
-    const IComponent* controller = player.GetComponent(kCharacterControllerTypeId);
-    if (const CharacterController* character = dynamic_cast<const CharacterController*>(controller))
-    {
-        return character->hiding;
-    }
-    const IAlarmPlayer* alarmPlayer = dynamic_cast<const IAlarmPlayer*>(controller);
-    return alarmPlayer && alarmPlayer->IsHiding();
+    const IPlayerCharacter* character = PlayerCharacterOf(&player);
+    return character && character->IsHiding();
 }
 
 } // namespace

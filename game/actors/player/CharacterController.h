@@ -4,7 +4,7 @@
 #include "engine/core/IComponent.h"
 #include "engine/core/Vector3.h"
 #include "game/actors/GameComponentSupport.h"
-#include "game/flow/AlarmPlayer.h"
+#include "game/flow/PlayerCharacter.h"
 #include "game/flow/InputActions.h"
 
 namespace Tamrik
@@ -27,14 +27,14 @@ class PlayerAIAction;
 // The player character: its tuning, input and movement state, animations, and the handlers
 // through which the rest of the game talks to it. Its PlayerAIAction runs the per-frame
 // movement over this state; enemies only ask it to be caught.
-class CharacterController : public Tamrik::IComponent, public IAlarmPlayer
+class CharacterController : public Tamrik::IComponent, public IPlayerCharacter
 {
     TAMRIK_DECLARE_BINDINGS(CharacterController)
 
 public:
     static constexpr Tamrik::TypeId kTypeId = kCharacterControllerTypeId;
 
-    // The alarm rules cool a full alert down faster while the player hides.
+    // The alarm rules cool a full alert down faster while the player hides; guards do not see him.
     bool IsHiding() const override { return hiding; }
 
     // The input actions it reads, by the names the controller's rules use.

@@ -13,6 +13,7 @@
 #include "engine/world/tiles/TileSystem.h"
 #include "game/actors/GameComponentSupport.h"
 #include "game/flow/GameEvents.h"
+#include "game/flow/PlayerCharacter.h"
 
 #include <vector>
 
@@ -129,7 +130,7 @@ void GameCameraController::OnLevelLoaded()
         return;
     }
     std::vector<GSlotMapKey> players;
-    objects->FindObjectsByName("player", players);
+    objects->FindObjectsByName(kPlayerObjectName, players);
     if (!players.empty())
     {
         FollowTarget(players.front());

@@ -9,8 +9,8 @@
 #include "engine/world/base/Transform.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/tiles/TileSystem.h"
-#include "game/flow/AlarmPlayer.h"
 #include "game/flow/GameBindings.h"
+#include "game/flow/PlayerCharacter.h"
 #include "tests/game/flow/FlowTestDir.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ using namespace Morv;
 namespace
 {
 
-class HidingPlayer : public IComponent, public IAlarmPlayer
+class HidingPlayer : public IComponent, public IPlayerCharacter
 {
 public:
     static constexpr TypeId kTypeId = MakeTypeId("CCON");

@@ -12,8 +12,8 @@
 #include "engine/world/base/Transform.h"
 #include "engine/world/physics/TileCollider.h"
 #include "engine/world/tiles/TileSystem.h"
-#include "game/flow/AlarmPlayer.h"
 #include "game/flow/GameBindings.h"
+#include "game/flow/PlayerCharacter.h"
 #include "tests/game/flow/FlowTestDir.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ namespace
 {
 
 // The player's controller as the alarm rules see it.
-class FakePlayer : public IComponent, public IAlarmPlayer
+class FakePlayer : public IComponent, public IPlayerCharacter
 {
 public:
     static constexpr TypeId kTypeId = MakeTypeId("CCON");

@@ -15,7 +15,7 @@
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/tiles/TileSystem.h"
 #include "game/actors/GameComponentSupport.h"
-#include "game/flow/AlarmPlayer.h"
+#include "game/flow/PlayerCharacter.h"
 
 #include "tests/engine/core/ResTreeFixture.h"
 
@@ -29,7 +29,7 @@ namespace GuardBotTest
 {
 
 // Takes the player's component code and counts the catches asked of it.
-class StandInPlayer : public Tamrik::IComponent, public Morv::IAlarmPlayer
+class StandInPlayer : public Tamrik::IComponent, public Morv::IPlayerCharacter
 {
     TAMRIK_DECLARE_BINDINGS(StandInPlayer)
 
