@@ -100,14 +100,10 @@ bool DeepestFace(const Collider& a, const Collider& b, float& depth, Vector3& no
     return true;
 }
 
-// Velocity of a contact point on A's side, written as the solver has it: v + r x w.
-Vector3 PointVelocityA(const RigidBody& body, const Vector3& r)
-{
-    return Add(body.Velocity, Cross(r, body.Angular_Velocity));
-}
-
-// And on B's side: v + w x r.
-Vector3 PointVelocityB(const RigidBody& body, const Vector3& r)
+// The velocity of a body's point at r from its centre: v + w x r, on either side of a
+// contact. (r x w, the opposite sign, on A's side gave a pile energy at every contact
+// where A spun, until its bodies flew out of the level.)
+Vector3 PointVelocity(const RigidBody& body, const Vector3& r)
 {
     return Add(body.Velocity, Cross(body.Angular_Velocity, r));
 }
@@ -652,13 +648,21 @@ bool Physics::FindContact(Collider& a, RigidBody& bodyA, Collider& b, RigidBody&
 
 void Physics::FindContactPoint(Contact& contact)
 {
+    // The middle of B's vertices at the contact's depth: both ends of a face that lies flat
+    // in the other body, a lone corner otherwise.
+    Vector3 sum;
+    int found = 0;
     for (const Vector3& v : contact.b->GetWorldVertices())
     {
         if (contact.penetration == -Side(contact.normal, v, contact.referenceVertex))
         {
-            contact.point = v;
-            return;
+            sum = Add(sum, v);
+            ++found;
         }
+    }
+    if (found > 0)
+    {
+        contact.point = Scale(sum, 1.0f / static_cast<float>(found));
     }
 }
 
@@ -680,7 +684,7 @@ void Physics::ApplyImpulse(const Contact& contact)
     const float iA = a.GetInverseInertia();
     const float iB = b.GetInverseInertia();
 
-    Vector3 relative = Sub(PointVelocityB(b, rB), PointVelocityA(a, rA));
+    Vector3 relative = Sub(PointVelocity(b, rB), PointVelocity(a, rA));
     const float approach = Dot(relative, n);
     if (approach > 0.0f)
     {
@@ -695,7 +699,7 @@ void Physics::ApplyImpulse(const Contact& contact)
     ApplyAlong(a, b, rA, rB, Scale(n, j));
 
     // Friction along the sliding direction, the full impulse.
-    relative = Sub(PointVelocityB(b, rB), PointVelocityA(a, rA));
+    relative = Sub(PointVelocity(b, rB), PointVelocity(a, rA));
     Vector3 tangent = Sub(relative, Scale(n, Dot(relative, n)));
     tangent.Normalize();
     const float tangentMass =

@@ -893,11 +893,16 @@ void TileCollision::ResolveSolid(TileCollisionGrid& grid, const CellView& cell, 
     contact.self = entrant;
 
     const Vector3& corner = cell.corner;
+    // Beyond the map is no way out: a collider pushed there would fall for ever. (A point
+    // past a row's end still reads the next row, a wall in a walled level.)
+    const auto open = [&grid](float x, float y)
+    {
+        const int index = grid.LinearIndex(Vector3(x, y, 1.0f));
+        return index >= 0 && IsFree(grid.GetCells()[static_cast<size_t>(index)].tileValue);
+    };
     // In the box test's order of faces: +x, +y, -x, -y.
-    const bool free[4] = {IsFree(grid.TileAtWorld(Vector3(corner.x + 24.0f, corner.y + 8.0f, 1.0f))),
-                          IsFree(grid.TileAtWorld(Vector3(corner.x + 8.0f, corner.y + 24.0f, 1.0f))),
-                          IsFree(grid.TileAtWorld(Vector3(corner.x - 8.0f, corner.y + 8.0f, 1.0f))),
-                          IsFree(grid.TileAtWorld(Vector3(corner.x + 8.0f, corner.y - 8.0f, 1.0f)))};
+    const bool free[4] = {open(corner.x + 24.0f, corner.y + 8.0f), open(corner.x + 8.0f, corner.y + 24.0f),
+                          open(corner.x - 8.0f, corner.y + 8.0f), open(corner.x + 8.0f, corner.y - 8.0f)};
     // The collider leaves by the face it overlaps least among those open to free space. A
     // face shared with another solid cell lies inside the wall: a body landing across two
     // floor cells at two or three physics steps a frame overlaps each less sideways than

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -291,13 +292,15 @@ TEST_F(CollisionGolden, AThousandFramesMatchTheAllPairsResults)
         uint64_t hash;
     };
     // The hash after these frames, with the all-pairs search and solid cells that push a
-    // collider out through their nearest face open to free space, unless that sends it on
-    // through the cell it came into since the last frame.
+    // collider out through their nearest face open to free space inside the map, unless
+    // that sends it on through the cell it came into since the last frame; a contact's
+    // point is the middle of the deepest face and every body's point moves at v + w x r.
+    // (Recorded with that search in physics as well: the same hashes.)
     const Checkpoint kCheckpoints[] = {
-        {1, 0x4e5e91bd697d8d80ull},   {10, 0xf6cfc2e304ba8176ull},  {100, 0x8385ef6dd14e01a6ull},
-        {200, 0xe715e832556ea2daull}, {300, 0xd5053f3b20c913d3ull}, {400, 0x0dba8834f63b4e58ull},
-        {500, 0x250362a2a3a65c28ull}, {600, 0x6c6bf55746625108ull}, {700, 0x2227f80599db83e9ull},
-        {800, 0x21c4497b2ddc3197ull}, {900, 0x4265fc9228e573c2ull}, {1000, 0x6c20d8591612b9c8ull},
+        {1, 0x251707ca35e626d0ull},   {10, 0x5adf27fc2b8f8cdbull},  {100, 0xc3c5ee0709f056e2ull},
+        {200, 0x40b61ab9b1077629ull}, {300, 0xf96a0a745eab5827ull}, {400, 0x64355ff664059dcaull},
+        {500, 0xde7d46ed802b9221ull}, {600, 0x2c5198e4e19ebc72ull}, {700, 0x7e24eded866e447dull},
+        {800, 0xbe8e99ecebf1a003ull}, {900, 0x26942fbe0f51f81cull}, {1000, 0x48be7d075f1d2dbdull},
     };
     Hash hash;
     int solid = 0;
@@ -315,6 +318,20 @@ TEST_F(CollisionGolden, AThousandFramesMatchTheAllPairsResults)
             slope += d.tileValue == 2 || d.tileValue == 3;
             pairs += d.other >= 0;
         }
+        // Every body stays in the level, none faster than a fall across it.
+        for (size_t i = 0; i < actors_.size(); ++i)
+        {
+            const Actor& actor = *actors_[i];
+            if (!actor.body)
+            {
+                continue;
+            }
+            const Vector3& p = actor.object.transform->GetPosition();
+            const Vector3& v = actor.body->Velocity;
+            ASSERT_TRUE(std::fabs(p.x) < 8.0f * kColumns && std::fabs(p.y) < 8.0f * kRows)
+                << "body " << i << " left the level in frame " << frame;
+            ASSERT_LE(std::sqrt(v.x * v.x + v.y * v.y), 1500.0f) << "body " << i << " in frame " << frame;
+        }
         if (next < sizeof kCheckpoints / sizeof kCheckpoints[0] && kCheckpoints[next].frame == frame)
         {
             EXPECT_EQ(kCheckpoints[next].hash, hash.value) << "first differs after frame " << frame;
@@ -322,9 +339,9 @@ TEST_F(CollisionGolden, AThousandFramesMatchTheAllPairsResults)
         }
     }
     // The scene really has all the kinds of contact, and the counts match as well.
-    EXPECT_EQ(23252, solid);
-    EXPECT_EQ(5057, slope);
-    EXPECT_EQ(87056, pairs);
+    EXPECT_EQ(50015, solid);
+    EXPECT_EQ(10636, slope);
+    EXPECT_EQ(251210, pairs);
 }
 
 } // namespace

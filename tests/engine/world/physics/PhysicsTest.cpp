@@ -257,17 +257,34 @@ TEST_F(PhysicsTest, HeadOnImpactBouncesWithRestitution)
     a.body->SetVelocity(Vector3(10.0f, 0.0f, 0.0f, 0.0f));
     b.body->SetVelocity(Vector3(-10.0f, 0.0f, 0.0f, 0.0f));
     physics.Step(0.016f);
-    // After the step's move the boxes are 0.42 deep, the contact point is b's corner
-    // (7.74, 8): rA = (7.58, 8), rB = (-8, 8), |r x n|^2 = 64 on both sides with inverse
-    // inertia 12 / 512, so j = 1.4 x 20 / (2 + 1.5 + 1.5) = 5.6.
-    EXPECT_NEAR(10.0f - 5.6f, a.body->Velocity.x, 1e-3f);
-    EXPECT_NEAR(-10.0f + 5.6f, b.body->Velocity.x, 1e-3f);
-    // The spin of the off-centre impulse, then friction across the normal from the spin.
-    EXPECT_NEAR(1.6496f, a.body->Angular_Velocity.z, 1e-3f);
-    EXPECT_NEAR(-0.4171f, b.body->Angular_Velocity.z, 1e-3f);
-    EXPECT_NEAR(-a.body->Velocity.y, b.body->Velocity.y, 1e-4f);
+    // After the step's move the boxes are 0.42 deep along x and b's whole left face is in
+    // a: the contact point is its middle (7.74, 0), in line with both centres, so the
+    // impulse turns neither: j = 1.4 x 20 / (1 + 1) = 14.
+    EXPECT_NEAR(10.0f - 14.0f, a.body->Velocity.x, 1e-3f);
+    EXPECT_NEAR(-10.0f + 14.0f, b.body->Velocity.x, 1e-3f);
+    EXPECT_FLOAT_EQ(0.0f, a.body->Angular_Velocity.z);
+    EXPECT_FLOAT_EQ(0.0f, b.body->Angular_Velocity.z);
+    EXPECT_FLOAT_EQ(0.0f, a.body->Velocity.y);
     // The correction parts them completely.
     EXPECT_NEAR(16.0f, b.Position().x - a.Position().x, 1e-3f);
+
+    // 6 higher, b meets a off a's centre: the point (7.74, 6) is rA = (7.58, 6) from a and
+    // rB = (-8, 0) from b. |rA x n|^2 = 36 with inverse inertia 12 / 512 gives
+    // j = 28 / (2 + 0.84375) = 9.846 and a spin of 1.385 to a; friction then takes the
+    // spin's sliding out of the contact along y, jt = -10.495 / 4.847.
+    a.object.Place(0.0f, 0.0f);
+    b.object.Place(15.9f, 6.0f);
+    a.body->SetVelocity(Vector3(10.0f, 0.0f, 0.0f, 0.0f));
+    b.body->SetVelocity(Vector3(-10.0f, 0.0f, 0.0f, 0.0f));
+    a.body->Angular_Velocity = Vector3();
+    b.body->Angular_Velocity = Vector3();
+    physics.Step(0.016f);
+    EXPECT_NEAR(10.0f - 9.8462f, a.body->Velocity.x, 1e-3f);
+    EXPECT_NEAR(-10.0f + 9.8462f, b.body->Velocity.x, 1e-3f);
+    EXPECT_NEAR(-2.1654f, a.body->Velocity.y, 1e-3f);
+    EXPECT_NEAR(2.1654f, b.body->Velocity.y, 1e-3f);
+    EXPECT_NEAR(1.3846f - 0.3847f, a.body->Angular_Velocity.z, 1e-3f);
+    EXPECT_NEAR(-0.4060f, b.body->Angular_Velocity.z, 1e-3f);
     // Separating bodies get no second impulse.
     a.body->SetVelocity(Vector3(-1.0f, 0.0f, 0.0f, 0.0f));
     b.body->SetVelocity(Vector3(1.0f, 0.0f, 0.0f, 0.0f));
@@ -507,4 +524,57 @@ TEST_F(PhysicsTest, BodiesOfOddSizesAndPositionsNeitherStopNorInventContacts)
     EXPECT_NEAR(1015.95f, right.Position().x, 1e-3f);
     EXPECT_TRUE(std::isnan(lost.Position().x));
     EXPECT_FLOAT_EQ(500.0f, endless.Position().x);
+}
+
+// Boxes stacked at rest on an immovable floor stay at rest: the energy of the stack (its
+// motion, its spin and its height under gravity) never rises above what it started with,
+// and no box leaves its place. A box's contact with the floor is its whole lower face; at
+// one of its corners alone the push set it spinning, and the spin rolled it away along the
+// floor ever faster. Above two boxes a stack sinks into itself (each step solves its
+// contacts once, bottom first), which loses energy rather than gaining it.
+TEST_F(PhysicsTest, AStackAtRestStaysThereAndNeverGainsEnergy)
+{
+    const float kGravity = 600.0f;
+    for (int height : {1, 2})
+    {
+        SCOPED_TRACE(height);
+        for (unsigned n = 1; n <= bodies.size(); ++n)
+        {
+            physics.Unregister(GSlotMapKey(n, n - 1));
+        }
+        bodies.clear();
+        Body& floor = Add(0.0f, 8.0f, 0.0f); // its top at y = 0
+        floor.object.transform->SetScale(Vector3(160.0f, 16.0f, 1.0f, 0.0f));
+        for (int i = 0; i < height; ++i)
+        {
+            Add(0.0f, -8.0f - 16.0f * static_cast<float>(i), 1.0f)
+                .body->SetGravity(Vector3(0.0f, kGravity, 0.0f, 0.0f));
+        }
+        const auto energy = [this, kGravity]()
+        {
+            double total = 0.0;
+            for (size_t i = 1; i < bodies.size(); ++i)
+            {
+                const RigidBody& b = *bodies[i]->body;
+                total += 0.5 / b.Inverse_Mass * (b.Velocity.x * b.Velocity.x + b.Velocity.y * b.Velocity.y);
+                total += 0.5 / b.GetInverseInertia() * b.Angular_Velocity.z * b.Angular_Velocity.z;
+                total -= kGravity / b.Inverse_Mass * bodies[i]->Position().y; // +y is down
+            }
+            return total;
+        };
+        // Each step's fall and bounce stir a resting box at a few units a second; a box at
+        // 10 units/s is far beyond that and far below a box rolling away.
+        const double allowed = energy() + 0.5 * 10.0 * 10.0 * height;
+        for (int step = 1; step <= 375; ++step)
+        {
+            physics.Step(0.016f);
+            ASSERT_LE(energy(), allowed) << "step " << step;
+            for (int i = 0; i < height; ++i)
+            {
+                const Vector3& p = bodies[static_cast<size_t>(i) + 1]->Position();
+                ASSERT_NEAR(0.0f, p.x, 0.01f) << "box " << i << ", step " << step;
+                ASSERT_NEAR(-8.0f - 16.0f * static_cast<float>(i), p.y, 1.0f) << "box " << i << ", step " << step;
+            }
+        }
+    }
 }

@@ -171,6 +171,9 @@ TEST_F(TileCollisionTest, SolidTilesPushOutThroughTheNearestOpenFaceOfTheCell)
         {"deep into a ceiling", {1, 1, 1, 0, 0, 0, 0, 0, 0}, 0.0f, -9.0f, 5.0f, 0.0f, 0.0f, true, 0, 1},
         // Walled in on every side: held, not moved, one contact.
         {"walled in", {1, 1, 1, 1, 1, 1, 1, 1, 1}, 0.0f, 0.0f, 8.0f, 0.0f, 0.0f, false, 1, 0},
+        // In the map's last row under a cell that lets no push in (4): the only face left
+        // leads out of the map, where it would fall for ever. Held, as walled in.
+        {"in the edge of the map", {0, 0, 0, 1, 4, 1, 1, 1, 1}, 0.0f, 6.0f, 5.0f, 0.0f, 6.0f, false, 0, -1},
     };
     for (const Case& c : cases)
     {
