@@ -14,6 +14,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/world/WorldBindings.h"
 #include "engine/world/WorldComponents.h"
+#include "engine/world/WorldSystems.h"
 #include "engine/world/audio/SoundSystem.h"
 #include "engine/world/physics/Physics.h"
 #include "engine/world/physics/TileCollision.h"
@@ -123,6 +124,7 @@ ProgramSystems BuildProgram(ProgramSetup setup)
     // A damaged "UiSystem.cfg" still starts the menus.
     s.ui->SetShippedSettings(ShippedUiSettings());
     s.core->AddSystem(s.tiles = new TileSystem());
+    ConnectTileSystemToDrawing(*s.tiles);
     s.core->AddSystem(s.game = new GameSystem());
 
     RegisterGameComponents(*s.objects);

@@ -113,6 +113,22 @@ Graphics* Graphics::GetInstance()
     return g_instance;
 }
 
+bool Graphics::LookUpCameraView(Vector3& centre, float& width, float& height)
+{
+    const Camera* camera = g_instance ? g_instance->camera_ : nullptr;
+    const Transform* transform = (camera && camera->GetParent())
+                                     ? camera->GetParent()->GetComponent<Transform>(Transform::kTypeId)
+                                     : nullptr;
+    if (!transform)
+    {
+        return false;
+    }
+    centre = transform->GetPosition();
+    width = static_cast<float>(camera->Width);
+    height = static_cast<float>(camera->Height);
+    return true;
+}
+
 void Graphics::ReadLayout()
 {
     Window* window = Window::GetInstance();

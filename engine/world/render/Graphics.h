@@ -106,6 +106,10 @@ public:
 
     Camera* GetCamera() const { return camera_; }
     void SetCamera(Camera* camera) { camera_ = camera; }
+    // Where the current camera of the one graphics system looks: its object's position and
+    // its view's size in world units; false without a camera or without a transform on its
+    // object.
+    static bool LookUpCameraView(Vector3& centre, float& width, float& height);
 
     void SetDrawColor(float r, float g, float b, float a);
     const float* GetDrawColor() const { return drawColor_; }

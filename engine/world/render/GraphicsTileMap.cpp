@@ -1,20 +1,20 @@
 #include "engine/world/render/Graphics.h"
 
-#include "engine/world/tiles/TileSystem.h"
+#include "engine/world/tiles/TileMapLayers.h"
 
 namespace Tamrik
 {
 
 void Graphics::OnTileMapLoaded()
 {
-    TileSystem* tiles = TileSystem::GetInstance();
-    if (tiles == nullptr)
+    const ITileMapLayers* map = ITileMapLayers::GetLoaded();
+    if (map == nullptr)
     {
         return;
     }
     // Copies: building a drawable must not be disturbed by the lists changing.
-    const TileSystem::LayerList graphicsLayers = tiles->GetGraphicsLayers();
-    const TileSystem::LayerList lightLayers = tiles->GetLightLayers();
+    const ITileMapLayers::LayerList graphicsLayers = map->GetGraphicsLayers();
+    const ITileMapLayers::LayerList lightLayers = map->GetLightLayers();
     for (TileLayer* layer : graphicsLayers)
     {
         AddTileMapLayer(layer);

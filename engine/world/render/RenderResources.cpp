@@ -5,6 +5,7 @@
 #include "engine/world/render/Shader.h"
 #include "engine/world/render/Texture.h"
 #include "engine/world/render/TileSet.h"
+#include "engine/world/tiles/TileLayer.h"
 
 namespace Tamrik
 {
@@ -143,6 +144,19 @@ TileSet* GetTileSet(std::string_view name)
 {
     ResourceManager* manager = ResourceManager::GetInstance();
     return manager != nullptr ? GetTileSet(*manager, name) : nullptr;
+}
+
+bool LookUpTileSetMetrics(const std::string& name, TileSetMetrics& metrics)
+{
+    const TileSet* tileSet = GetTileSet(name);
+    if (!tileSet)
+    {
+        return false;
+    }
+    metrics.tileWidth = tileSet->GetTileWidth();
+    metrics.tileHeight = tileSet->GetTileHeight();
+    metrics.tileCount = tileSet->GetFrameCount();
+    return true;
 }
 
 Animation* GetAnimation(std::string_view name)

@@ -11,6 +11,7 @@ class ResourceManager;
 class Shader;
 class Texture;
 class TileSet;
+struct TileSetMetrics;
 
 // The media resources the resource manager keeps for the renderer, by kind and leaf name.
 // Each look-up without a manager argument uses the manager of this run; all answer null
@@ -45,6 +46,9 @@ void ReloadTextures(ResourceManager& manager);
 
 Texture* GetTexture(std::string_view name);
 TileSet* GetTileSet(std::string_view name);
+// The sizes of the loaded tile set of that name, as tile layers take them; false when none
+// is loaded under it.
+bool LookUpTileSetMetrics(const std::string& name, TileSetMetrics& metrics);
 Animation* GetAnimation(std::string_view name);
 Animation* GetTextureAnimation(std::string_view name);
 Shader* GetShaderProgram(const std::string& fragmentName, const std::string& vertexName);

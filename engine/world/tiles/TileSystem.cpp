@@ -12,10 +12,6 @@
 #include "engine/world/WorldEvents.h"
 #include "engine/world/base/Transform.h"
 #include "engine/world/base/ZDepth.h"
-#include "engine/world/render/Camera.h"
-#include "engine/world/render/Graphics.h"
-#include "engine/world/render/RenderResources.h"
-#include "engine/world/render/TileSet.h"
 #include "engine/world/tiles/LightEmitter.h"
 
 #include <algorithm>
@@ -49,7 +45,7 @@ void TileSystem::RegisterBindings(ClassBindings& table)
     table.Bind<TileSystem>(Events::kOnPause, &TileSystem::OnPause);
 }
 
-TileSystem::TileSystem() : defaultLightTileset_(kDefaultLightTileset), tileSetLookup_(&LookUpLoadedTileSet)
+TileSystem::TileSystem() : defaultLightTileset_(kDefaultLightTileset)
 {
     gInstance = this;
 }
@@ -80,17 +76,9 @@ TileSystem* TileSystem::GetInstance()
     return gInstance;
 }
 
-bool TileSystem::LookUpLoadedTileSet(const std::string& name, TileSetMetrics& metrics)
+const ITileMapLayers* ITileMapLayers::GetLoaded()
 {
-    const TileSet* tileSet = RenderResources::GetTileSet(name);
-    if (!tileSet)
-    {
-        return false;
-    }
-    metrics.tileWidth = tileSet->GetTileWidth();
-    metrics.tileHeight = tileSet->GetTileHeight();
-    metrics.tileCount = tileSet->GetFrameCount();
-    return true;
+    return gInstance;
 }
 
 void TileSystem::Initialize(EngineCore* core)
@@ -434,10 +422,10 @@ void TileSystem::RecastLight()
     const TileLayer* walls = collisionLayers_.empty() ? nullptr : collisionLayers_.front();
 
     // Lights up to a whole view from the camera's centre are cast; all of them without a camera.
-    const Camera* camera = Graphics::GetInstance() ? Graphics::GetInstance()->GetCamera() : nullptr;
-    const Transform* view = (camera && camera->GetParent())
-                                ? camera->GetParent()->GetComponent<Transform>(Transform::kTypeId)
-                                : nullptr;
+    Vector3 viewCentre;
+    float viewWidth = 0.0f;
+    float viewHeight = 0.0f;
+    const bool view = viewLookup_ && viewLookup_(viewCentre, viewWidth, viewHeight);
     for (const LightEmitter* emitter : lightEmitters_)
     {
         if (!emitter->IsEnabled() || !emitter->GetParent())
@@ -450,8 +438,7 @@ void TileSystem::RecastLight()
             continue;
         }
         const Vector3& p = transform->GetPosition();
-        if (view && !LightRaycaster::IsInView(p, view->GetPosition(), static_cast<float>(camera->Width),
-                                              static_cast<float>(camera->Height)))
+        if (view && !LightRaycaster::IsInView(p, viewCentre, viewWidth, viewHeight))
         {
             continue;
         }

@@ -6,8 +6,10 @@
 #include "engine/core/Vector3.h"
 #include "engine/world/tiles/LightRaycaster.h"
 #include "engine/world/tiles/TileLayer.h"
+#include "engine/world/tiles/TileMapLayers.h"
 
 #include <map>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +24,7 @@ class XmlConfig;
 // Holds the level that is loaded: its header, its layers by kind, the light layer with
 // the emitters that light it, and where each level object was placed. Reads level files
 // and recasts the light layer every frame.
-class TileSystem : public ISystem
+class TileSystem : public ISystem, public ITileMapLayers
 {
     TAMRIK_DECLARE_BINDINGS(TileSystem)
 
@@ -32,7 +34,10 @@ public:
     // Used when "TileSystem.cfg" gives none.
     static const char* const kDefaultLightTileset;
 
-    typedef std::vector<TileLayer*> LayerList;
+    typedef ITileMapLayers::LayerList LayerList;
+    // Where the camera looks: the centre and the size of its view in world units; false
+    // without a camera.
+    typedef std::function<bool(Vector3& centre, float& width, float& height)> ViewLookup;
 
     TileSystem();
     ~TileSystem() override;
@@ -71,7 +76,7 @@ public:
     static void RestoreSavedPositions();
     const std::map<GSlotMapKey, Vector3>& GetSavedPositions() const { return savedPositions_; }
 
-    const LayerList& GetGraphicsLayers() const { return graphicsLayers_; }
+    const LayerList& GetGraphicsLayers() const override { return graphicsLayers_; }
     const LayerList& GetCollisionLayers() const { return collisionLayers_; }
     // The layer the level's walls, ladders and hazards are read from; null before a level.
     TileLayer* GetFirstCollisionLayer() const
@@ -79,11 +84,12 @@ public:
         return collisionLayers_.empty() ? nullptr : collisionLayers_.front();
     }
     const LayerList& GetGameObjectLayers() const { return gameObjectLayers_; }
-    const LayerList& GetLightLayers() const { return lightLayers_; }
+    const LayerList& GetLightLayers() const override { return lightLayers_; }
     // The first light layer, or null.
     TileLayer* GetLightLayer() const { return lightLayers_.empty() ? nullptr : lightLayers_.front(); }
 
-    // Lights the light layer from every enabled emitter near the camera.
+    // Lights the light layer from every enabled emitter near the camera's view (all of them
+    // without a view).
     void RecastLight();
 
     int GetAmbient() const { return ambient_; }
@@ -96,10 +102,11 @@ public:
     const std::set<LightEmitter*>& GetLightEmitters() const { return lightEmitters_; }
     Clock& GetClock() { return clock_; }
 
-    // Where layers find their tile sets; the resource manager's unless replaced (tests).
+    // Where layers find their tile sets (without one, none is found), and where the camera
+    // looks. Drawing provides both, handed over by whoever builds the systems (see
+    // ConnectTileSystemToDrawing), since tiles do not include drawing.
     void SetTileSetLookup(const TileSetLookup& lookup) { tileSetLookup_ = lookup; }
-    // The resource manager's tile sets.
-    static bool LookUpLoadedTileSet(const std::string& name, TileSetMetrics& metrics);
+    void SetViewLookup(const ViewLookup& lookup) { viewLookup_ = lookup; }
 
 private:
     TileSystem(const TileSystem&) = delete;
@@ -123,6 +130,7 @@ private:
     std::string defaultLightTileset_;
     std::map<GSlotMapKey, Vector3> savedPositions_;
     TileSetLookup tileSetLookup_;
+    ViewLookup viewLookup_;
     LightRaycaster caster_;
     bool subscribed_ = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/XmlReader.h"
 #include "engine/core/XmlWriter.h"
 #include "engine/world/WorldComponents.h"
+#include "engine/world/WorldSystems.h"
 #include "engine/world/base/Transform.h"
 #include "engine/world/base/ZDepth.h"
 #include "engine/world/render/Animation.h"
@@ -389,6 +390,7 @@ TEST_F(SpriteTest, ALoadedTileMapGetsOneDrawablePerGraphicsAndLightLayer)
 {
     Write("res/sets/light.ts", "hero.png 16 16");
     TileSystem* tiles = new TileSystem();
+    ConnectTileSystemToDrawing(*tiles);
     core->AddSystem(tiles);
     resources->UnloadAll();
     resources->Initialize(core.get());

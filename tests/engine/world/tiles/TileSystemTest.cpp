@@ -366,6 +366,7 @@ TEST_F(TileSystemTest, OnlyLightsWithinAViewOfTheCameraAreCast)
     ASSERT_TRUE(TileSystem::LoadTileMap("level.txt"));
     // Both lamps stand at x -24; a camera showing 40 units across stands 40 to the right.
     Graphics graphics;
+    tiles_->SetViewLookup(&Graphics::LookUpCameraView);
     GameObject viewer;
     Transform* at = new Transform();
     Camera* camera = new Camera();
