@@ -32,8 +32,8 @@ const std::vector<Floor>& Floors()
         {"render/", {"render/", "base/", "WorldEvents.h", "tiles/TileLayer.h", "tiles/TileMapLayers.h"}},
         {"physics/", {"physics/", "base/", "WorldEvents.h", "tiles/", "render/DebugDraw.h"}},
         {"actions/", {"actions/", "base/", "WorldEvents.h", "tiles/", "audio/", "render/", "physics/"}},
-        {"components/",
-         {"components/", "base/", "WorldEvents.h", "tiles/", "audio/", "render/", "physics/", "actions/"}},
+        {"demo/",
+         {"demo/", "base/", "WorldEvents.h", "tiles/", "audio/", "render/", "physics/", "actions/"}},
     };
     return floors;
 }
@@ -146,11 +146,11 @@ TEST(WorldFloors, RefusesAnIncludeThatRunsBackUp)
         {"engine/world/physics/Physics.cpp", "#include \"engine/world/render/DebugDraw.h\"\n", false},
         {"engine/world/physics/Physics.cpp", "#include \"engine/world/render/Sprite.h\"\n", true},
         {"engine/world/physics/Physics.cpp", "#include \"engine/world/actions/MoveAction.h\"\n", true},
-        {"engine/world/actions/MoveAction.cpp", "#include \"engine/world/components/Health.h\"\n", true},
-        {"engine/world/components/Health.cpp", "#include \"engine/world/WorldComponents.h\"\n", true},
-        {"engine/world/components/MouseBehavior.cpp", "#include \"engine/world/render/Camera.h\"\n", false},
+        {"engine/world/actions/MoveAction.cpp", "#include \"engine/world/demo/Health.h\"\n", true},
+        {"engine/world/demo/Health.cpp", "#include \"engine/world/WorldComponents.h\"\n", true},
+        {"engine/world/demo/MouseBehavior.cpp", "#include \"engine/world/render/Camera.h\"\n", false},
         // The files beside the folders may include all of the world, but nothing above it.
-        {"engine/world/WorldComponents.cpp", "#include \"engine/world/components/Health.h\"\n", false},
+        {"engine/world/WorldComponents.cpp", "#include \"engine/world/demo/Health.h\"\n", false},
         {"engine/world/WorldComponents.cpp", "#include \"game/actors/GameComponents.h\"\n", true},
         {"engine/world/tiles/TileLayer.cpp", "#include \"engine/ui/UiSystem.h\"\n", true},
         {"engine/world/newroom/Thing.cpp", "#include \"engine/core/Vector3.h\"\n", true},

@@ -1,4 +1,4 @@
-#include "engine/world/components/Health.h"
+#include "engine/world/demo/Health.h"
 
 #include "engine/core/SerializerBase.h"
 

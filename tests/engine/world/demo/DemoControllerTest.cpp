@@ -1,6 +1,6 @@
 #include "engine/core/Brain.h"
 #include "engine/world/actions/EasedApproachAction.h"
-#include "engine/world/components/DemoController.h"
+#include "engine/world/demo/DemoController.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/Sprite.h"
 

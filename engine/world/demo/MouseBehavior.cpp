@@ -1,4 +1,4 @@
-#include "engine/world/components/MouseBehavior.h"
+#include "engine/world/demo/MouseBehavior.h"
 
 #include "engine/core/Brain.h"
 #include "engine/core/CoreEvents.h"

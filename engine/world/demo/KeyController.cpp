@@ -1,4 +1,4 @@
-#include "engine/world/components/KeyController.h"
+#include "engine/world/demo/KeyController.h"
 
 #include "engine/core/CoreEvents.h"
 #include "engine/core/EngineCore.h"

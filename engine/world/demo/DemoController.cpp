@@ -1,4 +1,4 @@
-#include "engine/world/components/DemoController.h"
+#include "engine/world/demo/DemoController.h"
 
 #include "engine/core/Brain.h"
 #include "engine/core/CoreEvents.h"

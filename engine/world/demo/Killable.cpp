@@ -1,4 +1,4 @@
-#include "engine/world/components/Killable.h"
+#include "engine/world/demo/Killable.h"
 
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
