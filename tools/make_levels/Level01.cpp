@@ -80,12 +80,16 @@ LevelSpec MakeNightWatch()
     notice(20, 10, "Climbing",
            "Walk up to the ladder's foot and hold Up (or W) to climb, Down (or S) to go down. The planks above "
            "take you over the lit room.");
-    notice(38, 6, "Guards",
-           "A guard walks the hall below. He sees as far ahead as his lantern shines, light or dark, and a red "
-           "\"!\" over his head means he has seen you. Up here he cannot see you: watch his beat.");
-    notice(48, 6, "Hiding",
-           "Drop down behind him once he has walked away, into the curtained alcove, and press Down to hide "
-           "before he turns. When he has walked back past you, press Down again and slip out behind him.");
+    notice(
+        38, 6, "Guards",
+        "A guard walks the hall below. He sees as far ahead as his lantern shines, light or dark, and a red "
+        "\"!\" over his head means he has seen you. Walking into him catches you too, even from behind. Up "
+        "here he cannot see you: watch where he turns at both ends of his beat.");
+    notice(
+        48, 6, "Hiding",
+        "Drop down behind him once he has walked away, into the curtained alcove, and press Down to hide "
+        "before he turns. Stay hidden while he walks back past you; once his lantern is a few steps beyond "
+        "you, press Down again and go the other way. Never follow a guard: he turns at the end of his beat.");
     notice(70, 6, "The whip",
            "Too far to jump. Jump, then press jump again in the air below the iron ring: your whip catches it. "
            "Hold to swing, let go to leap off.");
