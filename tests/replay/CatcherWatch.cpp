@@ -3,8 +3,11 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/core/ResourceManager.h"
 #include "engine/world/base/Transform.h"
+#include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
+#include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/render/ParticleEmitter.h"
@@ -12,8 +15,15 @@
 #include "engine/world/tiles/LightEmitter.h"
 #include "engine/world/tiles/TileLayer.h"
 #include "engine/world/tiles/TileSystem.h"
+#include "game/actors/enemies/AlarmBotController.h"
+#include "game/actors/enemies/BatAIAction.h"
+#include "game/actors/enemies/DogController.h"
 #include "game/actors/enemies/GuardController.h"
+#include "game/actors/enemies/MummyAiAction.h"
 #include "game/actors/enemies/MummyController.h"
+#include "game/actors/enemies/RaptorController.h"
+#include "game/actors/enemies/SpiderAIAction.h"
+#include "game/actors/enemies/StatueAIAction.h"
 #include "game/actors/enemies/TallGrassController.h"
 #include "game/actors/objects/CheckpointComponent.h"
 #include "game/actors/player/CharacterController.h"
@@ -32,100 +42,182 @@ namespace
 
 using namespace Tamrik;
 
-// The player's box reaches this far from his centre.
-const float kPlayerHalfWidth = 5.0f;
-const float kPlayerHalfHeight = 8.0f;
-
-struct Box
-{
-    float left, top, right, bottom;
-
-    bool Overlaps(const Box& o) const { return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom; }
-    bool Holds(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
-};
-
 // Every kind of object that catches the player, or throws or sends what does. Lava balls
 // and eyeballs are left to what sends them; dogs only bark.
 const std::string kCatchers[] = {"guard",        "mummy",  "bat",  "statue",    "spider",
                                  "lava-spawner", "raptor", "tall-grass", "alarm-bot", "eyeball-spawner"};
 
-// Where the player's centre must be, relative to the catcher's, for it to reach him:
-// what it sees, where it swoops or throws, or its touch.
-bool ReachBox(const GameObject& object, Box& box)
+Vector3 HalfSize(const GameObject& object, const Vector3& fallback)
+{
+    const auto* collider = object.GetComponent<TileCollider>(TileCollider::kTypeId);
+    return collider != nullptr ? collider->extents : fallback;
+}
+
+// A box that reaches x to either side and from top to bottom.
+Box Across(float x, float top, float bottom)
+{
+    return {-x, top, x, bottom};
+}
+
+// Where the bodies of the two meet.
+Box Touch(const Vector3& half, const Vector3& player)
+{
+    return Across(half.x + player.x, -half.y - player.y, half.y + player.y);
+}
+
+// What a walker sees along its own height, LineOfSight ahead and either way, since it
+// turns: a player whose box reaches that line.
+Box SightAlong(float sight, const Vector3& player)
+{
+    return Across(sight + player.x, -player.y, player.y);
+}
+
+// How high a lava ball thrown so rises, and how far it runs until it is back at that height.
+void BallFlight(float vx, float vy, float gravity, float& rise, float& run)
+{
+    rise = gravity > 0.0f ? vy * vy / (2.0f * gravity) : 0.0f;
+    run = gravity > 0.0f ? 2.0f * std::fabs(vx) * std::fabs(vy) / gravity : 0.0f;
+}
+
+// The lava ball both the vents and the spiders throw.
+const GameObject* LavaBall()
+{
+    const ResourceManager* resources = ResourceManager::GetInstance();
+    return resources != nullptr ? resources->GetPrototype(Morv::SpiderAIAction::kLavaBallPrototype) : nullptr;
+}
+
+} // namespace
+
+Vector3 PlayerHalfSize(const GameObject* player)
+{
+    // The player prototype's box, 10 by 16, when no player stands in the level.
+    return player != nullptr ? HalfSize(*player, Vector3(5.0f, 8.0f, 0.0f, 0.0f))
+                             : Vector3(5.0f, 8.0f, 0.0f, 0.0f);
+}
+
+bool ReachOf(const GameObject& object, const Vector3& player, Reach& reach, bool watchers)
 {
     const std::string& name = object.GetName();
+    const Vector3 half = HalfSize(object, Vector3(8.0f, 8.0f, 0.0f, 0.0f));
+    reach = Reach();
     if (name == "guard")
     {
         // His lantern side sees LineOfSight ahead along his own height, and he turns.
         const auto* guard = object.GetComponent<Morv::GuardController>(Morv::GuardController::kTypeId);
-        const float sight = (guard != nullptr ? guard->LineOfSight : 64.0f) + kPlayerHalfWidth;
-        box = {-sight, -16.0f, sight, 16.0f};
+        reach.far = SightAlong(guard != nullptr ? guard->LineOfSight : 0.0f, player);
+        reach.walls = true;
+        reach.touch = Touch(half, player);
+        return true;
+    }
+    if (name == "dog" && watchers)
+    {
+        // It sees as a guard does, hiding or not, and barks the guards round, but never catches.
+        const auto* dog = object.GetComponent<Morv::DogController>(Morv::DogController::kTypeId);
+        reach.far = SightAlong(dog != nullptr ? dog->LineOfSight : 0.0f, player);
+        reach.walls = true;
         return true;
     }
     if (name == "mummy")
     {
-        // Its sight is a band from 6 above to 10 below its centre, which no hiding fools.
+        // Its sight is a band above and below its centre, which no hiding fools.
         const auto* mummy = object.GetComponent<Morv::MummyController>(Morv::MummyController::kTypeId);
-        const float sight = (mummy != nullptr ? mummy->LineOfSight : 80.0f) + kPlayerHalfWidth;
-        box = {-sight, -6.0f - kPlayerHalfHeight, sight, 10.0f + kPlayerHalfHeight};
+        const float sight = mummy != nullptr ? mummy->LineOfSight : 0.0f;
+        reach.far = Across(sight + player.x, -Morv::MummyAiAction::kSightAbove - player.y,
+                           Morv::MummyAiAction::kSightBelow + player.y);
+        reach.walls = true;
+        reach.touch = Touch(half, player);
         return true;
     }
     if (name == "bat")
     {
-        // It swoops at a player 17 to 100 below it and up to 48 to either side.
-        box = {-48.0f - kPlayerHalfWidth, 16.0f, 48.0f + kPlayerHalfWidth, 100.0f + kPlayerHalfHeight};
+        // It swoops at a player more than its least drop below it, as deep as it searches
+        // and as far to either side.
+        using Morv::BatAIAction;
+        reach.far = Across(BatAIAction::kSearchReach + player.x, BatAIAction::kMinDrop,
+                           BatAIAction::kSearchDepth + player.y);
+        reach.touch = Touch(half, player);
         return true;
     }
     if (name == "statue")
     {
-        // It stands still: one step more than its touch.
-        box = {-16.0f, -16.0f, 16.0f, 16.0f};
+        // It stands still and catches by touch until it is spent: its touch, out to where it
+        // watches beside and below it.
+        const Box touch = Touch(half, player);
+        const float x = std::max(Morv::StatueAIAction::kWatchReach, touch.right);
+        const float y = std::max(Morv::StatueAIAction::kWatchReach, touch.bottom);
+        reach.far = Across(x, -y, y);
         return true;
     }
     if (name == "spider")
     {
-        // Its lava balls fly about 65 ahead of it and 42 up; a ball is 12 across.
-        box = {-76.0f, -56.0f, 76.0f, 16.0f};
+        // Its lava balls rise and fall back ahead of it, whichever way it walks; below it
+        // lies the row of lava it walks.
+        using Morv::SpiderAIAction;
+        float rise = 0.0f;
+        float run = 0.0f;
+        BallFlight(SpiderAIAction::kShotSpeedX, SpiderAIAction::kShotSpeedY, SpiderAIAction::kShotGravity,
+                   rise, run);
+        const GameObject* ball = LavaBall();
+        const Vector3 ballHalf = ball != nullptr ? HalfSize(*ball, Vector3()) : Vector3();
+        reach.far = Across(run + ballHalf.x + player.x, -rise - ballHalf.y - player.y, 16.0f);
+        reach.touch = Touch(half, player);
         return true;
     }
     if (name == "lava-spawner")
     {
-        // Its balls rise 50 straight above it.
-        box = {-6.0f - kPlayerHalfWidth, -64.0f, 6.0f + kPlayerHalfWidth, 8.0f};
+        // Its balls rise straight above it as high as the ball's own throw carries them.
+        const GameObject* ball = LavaBall();
+        const auto* body = ball != nullptr ? ball->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr;
+        float rise = 0.0f;
+        float run = 0.0f;
+        if (body != nullptr)
+        {
+            BallFlight(body->GetVelocity().x, body->GetVelocity().y, body->GetGravity().y, rise, run);
+        }
+        const Vector3 ballHalf = ball != nullptr ? HalfSize(*ball, Vector3()) : Vector3();
+        reach.far = Across(ballHalf.x + player.x, -rise - ballHalf.y - player.y, player.y);
         return true;
     }
     if (name == "tall-grass")
     {
-        // It looks along its floor for a player to let its raptors out at.
+        // It looks along its floor for a player to let its raptors out at, and they leap a
+        // step on from its edge.
         const auto* grass = object.GetComponent<Morv::TallGrassController>(Morv::TallGrassController::kTypeId);
-        const float sight = (grass != nullptr ? grass->RaycastRange : 96.0f) + 16.0f + kPlayerHalfWidth;
-        box = {-sight, -16.0f, sight, 16.0f};
+        const float sight = (grass != nullptr ? grass->RaycastRange : 0.0f) + 16.0f;
+        reach.far = Across(sight + player.x, -16.0f, 16.0f);
+        reach.walls = true;
+        reach.touch = Touch(half, player);
         return true;
     }
     if (name == "raptor")
     {
-        // A second of its run.
-        box = {-82.0f, -24.0f, 82.0f, 24.0f};
+        // A second of its run, and a step up for its leap.
+        const auto* raptor = object.GetComponent<Morv::RaptorController>(Morv::RaptorController::kTypeId);
+        const float run = raptor != nullptr ? raptor->RunSpeed : 0.0f;
+        reach.far = Across(run + half.x + player.x, -16.0f - player.y, 16.0f + player.y);
         return true;
     }
     if (name == "alarm-bot")
     {
-        // A second of its flight, either way.
-        box = {-51.0f, -51.0f, 51.0f, 51.0f};
+        // A second of its flight, either way, through walls.
+        const auto* bot = object.GetComponent<Morv::AlarmBotController>(Morv::AlarmBotController::kTypeId);
+        const float flight = bot != nullptr ? bot->EasySpeed : 0.0f;
+        reach.far =
+            Across(flight + half.x + player.x, -flight - half.y - player.y, flight + half.y + player.y);
         return true;
     }
     if (name == "eyeball-spawner")
     {
         // Its eyeball comes in from the view's edge once the player walks into its box;
         // the carved eye on the wall is the warning.
-        const auto* collider = object.GetComponent<TileCollider>(TileCollider::kTypeId);
-        const float hx = (collider != nullptr ? collider->extents.x : 8.0f) + kPlayerHalfWidth;
-        const float hy = (collider != nullptr ? collider->extents.y : 8.0f) + kPlayerHalfHeight;
-        box = {-hx, -hy, hx, hy};
+        reach.far = Touch(half, player);
         return true;
     }
     return false;
 }
+
+namespace
+{
 
 Box SpriteBox(const GameObject& object, const Vector3& at)
 {
@@ -310,22 +402,30 @@ void CatcherWatch::Observe(const Morv::ProgramSystems& systems, int frame, float
         CouldCatch("hazard", frame, p.x, p.y);
     }
 
+    const Vector3 playerHalf = PlayerHalfSize(player);
     for (const GameObject* object : systems.objects->GetObjects())
     {
-        Box reach{};
+        Reach reach;
         const auto* transform = object != nullptr ? object->GetComponent<Transform>(Transform::kTypeId) : nullptr;
-        if (transform == nullptr || !ReachBox(*object, reach))
+        if (transform == nullptr || !ReachOf(*object, playerHalf, reach))
         {
             continue;
         }
         const Vector3 at = transform->GetPosition();
+        // Asked only where a wall could hide him, as the catcher itself asks.
+        const auto within = [&]
+        {
+            return reach.Holds(p.x - at.x, p.y - at.y,
+                               !reach.walls || !reach.far.Holds(p.x - at.x, p.y - at.y) ||
+                                   TileCollision::HasLineOfSight(p, at));
+        };
         const auto* sprite = object->GetComponent<Sprite>(Sprite::kTypeId);
         const bool shown = (sprite != nullptr && sprite->Visible && SpriteBox(*object, at).Overlaps(view)) ||
                            LightInView(*object, at, view) || AlertInView(*object, at, view);
         auto found = watched_.find(object->GetId());
         if (found == watched_.end())
         {
-            if (!shown && !reach.Holds(p.x - at.x, p.y - at.y))
+            if (!shown && !within())
             {
                 continue; // met once it shows or reaches
             }
@@ -341,7 +441,7 @@ void CatcherWatch::Observe(const Morv::ProgramSystems& systems, int frame, float
             found = watched_.emplace(object->GetId(), w).first;
         }
         CatcherReport& r = found->second.report;
-        const bool inReach = reach.Holds(p.x - at.x, p.y - at.y);
+        const bool inReach = within();
         if (inReach)
         {
             CouldCatch(r.name, frame, p.x, p.y);

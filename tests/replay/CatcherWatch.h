@@ -5,11 +5,17 @@
 // of play before it can first reach him. Fed once after each frame; what counts as
 // reaching depends on the catcher's kind (what it sees, where it swoops or throws).
 #include "engine/core/GSlotMapKey.h"
+#include "engine/core/Vector3.h"
 #include "game/program/Program.h"
 
 #include <map>
 #include <string>
 #include <vector>
+
+namespace Tamrik
+{
+class GameObject;
+}
 
 namespace Replay
 {
@@ -19,6 +25,43 @@ const float kWarningSeconds = 2.0f;
 // Seconds of play a catch may cost at most: the time since the last checkpoint (or the
 // level's start) at any moment a catcher or a hazard tile could take the player.
 const float kCatchCostSeconds = 40.0f;
+
+// A rectangle relative to a catcher's centre, edges included.
+struct Box
+{
+    float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+
+    bool Overlaps(const Box& o) const
+    {
+        return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom;
+    }
+    bool Holds(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    bool Empty() const { return right < left || bottom < top; }
+};
+
+// Where the player's centre must be, relative to a catcher's, for it to reach him: what it
+// sees, where it swoops or throws, and its touch. The numbers are the game's own, read from
+// its components, its prototypes and the constants its behaviour uses.
+struct Reach
+{
+    Box far;                             // what it sees, or where its swoop, throw or run takes it
+    bool walls = false;                  // solid tiles between it and the player hide him from what it sees
+    Box touch{0.0f, 0.0f, -1.0f, -1.0f}; // where its body meets his (none: empty)
+
+    // With clearLine, whether no solid tile stands between the two centres.
+    bool Holds(float dx, float dy, bool clearLine) const
+    {
+        return (far.Holds(dx, dy) && (!walls || clearLine)) || (!touch.Empty() && touch.Holds(dx, dy));
+    }
+};
+
+// The reach of the object, for a player whose box reaches playerHalf from his centre;
+// false when it does not catch. With watchers, also what a dog sees, though it only barks.
+bool ReachOf(const Tamrik::GameObject& object, const Tamrik::Vector3& playerHalf, Reach& reach,
+             bool watchers = false);
+// The player's half width and height: his collider's, or the prototype's numbers before
+// there is one.
+Tamrik::Vector3 PlayerHalfSize(const Tamrik::GameObject* player);
 
 struct CatcherReport
 {

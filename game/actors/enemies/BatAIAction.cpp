@@ -25,9 +25,6 @@ namespace
 const char* const kFlyAnimation = RequireFile("bat-fly.anim");
 const char* const kRestAnimation = RequireFile("bat.anim");
 const char* const kFlapSound = RequireSound("batflap");
-const float kSearchReach = 48.0f; // to each side
-const float kSearchDepth = 100.0f;
-const float kMinDrop = 16.0f; // a player this close below is left alone
 const float kDrift = 12.0f;   // sideways pixels per second toward the player
 const float kRestTime = 2.0f;
 

@@ -26,6 +26,12 @@ public:
         kFlying = 1,
     };
 
+    // Where it looks for a player to swoop at: to each side, and down from its perch; a
+    // player closer below than the least drop is left alone.
+    static constexpr float kSearchReach = 48.0f;
+    static constexpr float kSearchDepth = 100.0f;
+    static constexpr float kMinDrop = 16.0f;
+
     // Takes the bat's components.
     explicit BatAIAction(const Tamrik::GSlotMapKey& owner);
 

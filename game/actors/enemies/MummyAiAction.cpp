@@ -24,8 +24,6 @@ namespace
 {
 
 // The band the mummy sees runs from this far above its centre to this far below.
-const float kSightAbove = 6.0f;
-const float kSightBelow = 10.0f;
 const float kWallProbeDepth = 8.0f;
 const float kBehindWhileRunning = 48.0f;
 const float kTurnWhileStanding = 3.0f;

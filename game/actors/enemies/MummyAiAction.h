@@ -24,6 +24,10 @@ public:
         kStunned = 3
     };
 
+    // Its sight is a band from this far above its centre to this far below.
+    static constexpr float kSightAbove = 6.0f;
+    static constexpr float kSightBelow = 10.0f;
+
     MummyAiAction(const Tamrik::GSlotMapKey& mummy, float sight);
 
     int Update(float dt) override;

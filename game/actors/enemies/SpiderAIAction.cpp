@@ -25,9 +25,6 @@ const float kEdge = 8.0f;   // half the spider's width
 const float kBelow = 16.0f; // the row it walks on
 const float kFirstReload = 2.0f;
 const float kReload = 1.5f;
-const float kShotSpeedX = 50.0f;
-const float kShotSpeedY = -130.0f;
-const float kShotGravity = 200.0f;
 
 } // namespace
 

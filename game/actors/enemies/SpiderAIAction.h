@@ -28,6 +28,10 @@ public:
     static constexpr float kSpeed = 15.0f;
     static constexpr float kWalkTime = 10.0f;
     static constexpr int kBurstShots = 3;
+    // Each lava ball leaves at this speed (forward, up) and falls under this gravity.
+    static constexpr float kShotSpeedX = 50.0f;
+    static constexpr float kShotSpeedY = -130.0f;
+    static constexpr float kShotGravity = 200.0f;
 
     // Takes the spider's components and its two walking animations.
     explicit SpiderAIAction(const Tamrik::GSlotMapKey& owner);

@@ -16,7 +16,6 @@ using namespace Tamrik;
 namespace
 {
 
-const float kWatchReach = 16.0f; // to each side and down
 const int kNoticedFrame = 1;
 const int kAwakeFrame = 2;
 

@@ -26,6 +26,9 @@ public:
         kDone = 2,
     };
 
+    // How far to each side, and down, it watches for the player.
+    static constexpr float kWatchReach = 16.0f;
+
     // Takes the statue's components and pauses its sprite on frame 0.
     explicit StatueAIAction(const Tamrik::GSlotMapKey& owner);
 
