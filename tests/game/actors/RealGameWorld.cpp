@@ -42,8 +42,8 @@ std::string SketchLevel::Text() const
         for (size_t x = 0; x < width; ++x)
         {
             const char c = x < collision[y].size() ? collision[y][x] : '.';
-            s.push_back(c == '#' ? 1 : c == '~' ? 100 : 0);
-            g.push_back(c == '#' ? 1 : c == '~' ? 25 : 0); // stone, lava surface
+            s.push_back(c == '#' ? 1 : c == '~' ? 100 : c == 'h' ? 99 : 0);
+            g.push_back(c == '#' ? 1 : c == '~' ? 25 : c == 'h' ? 20 : 0); // stone, lava surface, alcove
             const char o = y < objects.size() && x < objects[y].size() ? objects[y][x] : '.';
             const auto it = legend.find(o);
             p.push_back(it == legend.end() ? 0 : it->second);

@@ -28,7 +28,7 @@ namespace ActorTest
 
 // A level drawn in characters, one string per row of cells (16 units each), row 0 on
 // top and the level centred on the world origin. In the collision map '#' is a solid
-// tile (1), '~' a hazard (100) and anything else free; in the object map a character
+// tile (1), '~' a hazard (100), 'h' a hide spot (99) and anything else free; in the object map a character
 // found in the legend places that palette value.
 struct SketchLevel
 {
