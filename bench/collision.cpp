@@ -1,14 +1,8 @@
 // Frames of physics and tile collision on a 200 x 50-tile level, from 50 bodies among 150
-// tile colliders without bodies up to 1,600 among 4,800, and the same scene in Box2D when
-// it is installed. After the run a table gives each figure beside its target.
-#include "engine/core/GameObject.h"
-#include "engine/world/base/Transform.h"
-#include "engine/world/physics/Collider.h"
-#include "engine/world/physics/Physics.h"
-#include "engine/world/physics/RigidBody.h"
-#include "engine/world/physics/TileCollider.h"
-#include "engine/world/physics/TileCollision.h"
-#include "engine/world/tiles/TileLayer.h"
+// tile colliders without bodies up to 1,600 among 4,800 (the crowd the crowd test keeps in
+// its level), and the same scene in Box2D when it is installed. After the run a table gives
+// each figure beside its target.
+#include "tests/engine/world/physics/CrowdScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +15,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <new>
@@ -63,190 +58,43 @@ void operator delete[](void* p, size_t) noexcept { Release(p); }
 namespace
 {
 
-const int kColumns = 200;
-const int kRows = 50;
-const float kTile = 16.0f;
-const float kFrame = 0.016f;
+using Crowd::kColumns;
+using Crowd::kFrame;
+using Crowd::kRows;
+using Crowd::kTile;
 
-unsigned Next(unsigned& state)
+long long LiveBytes()
 {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
+    return gLiveBytes.load();
 }
 
-// Walls, a floor and scattered solid and slope tiles, row-major; the seed goes on to
-// place the actors.
-std::vector<int> MakeTiles(unsigned& seed)
+// Frames of play before the timed ones: the bodies have fallen and piled up as in a level.
+const int kSettleFrames = 120;
+
+// Our scene, built and settled.
+struct Scene : Crowd::Scene
 {
-    std::vector<int> tiles(kColumns * kRows, 0);
-    for (int y = 0; y < kRows; ++y)
+    Scene(unsigned bodies, unsigned colliders) : Crowd::Scene(bodies, colliders, &LiveBytes)
     {
-        for (int x = 0; x < kColumns; ++x)
-        {
-            int value = (y == kRows - 1 || x == 0 || x == kColumns - 1) ? 1 : 0;
-            if (value == 0 && y > 2 && Next(seed) % 9 == 0)
-            {
-                value = 1 + static_cast<int>(Next(seed) % 3); // solid or a slope
-            }
-            tiles[x + y * kColumns] = value;
-        }
+        Settle(kSettleFrames, &LiveBytes);
     }
-    return tiles;
-}
-
-// Where each actor starts: the first ones are 16-unit boxes with a sideways speed, the
-// rest colliders without bodies. Each kind comes in small groups so that some touch.
-struct Placement
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float vx = 0.0f;
-    bool body = false;
 };
 
-std::vector<Placement> MakePlacements(unsigned bodies, unsigned colliders)
+// A run times the crowd it names only while every body is in the level: counted when the
+// timed frames start and when they end, a run that lost any is refused.
+bool RefuseLostBodies(benchmark::State& state, unsigned bodies, unsigned atStart, unsigned atEnd)
 {
-    std::vector<Placement> placements;
-    unsigned seed = 99u;
-    MakeTiles(seed);
-    for (unsigned i = 0; i < bodies + colliders; ++i)
+    state.counters["inside_at_start"] = atStart;
+    state.counters["inside_at_end"] = atEnd;
+    if (atStart == bodies && atEnd == bodies)
     {
-        Placement p;
-        p.body = i < bodies;
-        if (p.body)
-        {
-            p.vx = static_cast<float>(Next(seed) % 60) - 30.0f;
-        }
-        p.x = -1500.0f + static_cast<float>(Next(seed) % 3000);
-        p.y = -380.0f + static_cast<float>(Next(seed) % 700);
-        placements.push_back(p);
+        return false;
     }
-    return placements;
-}
-
-// The sideways step of a collider without a body in a frame.
-float WanderStep(int frame, size_t actor)
-{
-    return ((frame / 30 + static_cast<int>(actor)) % 2) ? 1.5f : -1.5f;
-}
-
-struct Actor
-{
-    std::unique_ptr<Tamrik::GameObject> object{new Tamrik::GameObject()};
-    Tamrik::Transform* transform = new Tamrik::Transform();
-    ~Actor() { object->RemoveAllComponents(); }
-};
-
-// The scene with our engine: every actor has a tile collider; bodies have a rigid body
-// and a box collider as well.
-class Scene
-{
-public:
-    Scene(unsigned bodies, unsigned colliders) : bodies_(bodies)
-    {
-        Tamrik::TileSetMetrics tiles;
-        tiles.tileWidth = 16;
-        tiles.tileHeight = 16;
-        tiles.tileCount = 128;
-        layer_.Init("collision.ts", kColumns, kRows, tiles);
-        unsigned seed = 99u;
-        const std::vector<int> values = MakeTiles(seed);
-        for (size_t i = 0; i < values.size(); ++i)
-        {
-            layer_.tiles[i] = values[i];
-        }
-        // From here on: the level's layer is the tile system's, not collision's.
-        const long long before = gLiveBytes.load();
-        collision_.BuildGrids({&layer_});
-        gridBytes_ = gLiveBytes.load() - before;
-
-        const std::vector<Placement> placements = MakePlacements(bodies, colliders);
-        for (unsigned i = 0; i < placements.size(); ++i)
-        {
-            const Placement& place = placements[i];
-            const long long objectStart = gLiveBytes.load();
-            actors_.emplace_back(new Actor());
-            Actor& actor = *actors_.back();
-            actor.object->AddComponent(actor.transform);
-            Tamrik::TileCollider* tileCollider = new Tamrik::TileCollider();
-            actor.object->AddComponent(tileCollider);
-            Tamrik::RigidBody* body = nullptr;
-            Tamrik::Collider* collider = nullptr;
-            if (place.body)
-            {
-                body = new Tamrik::RigidBody();
-                body->SetInverseMass(1.0f);
-                body->SetGravity(Tamrik::Vector3(0.0f, 600.0f, 0.0f, 0.0f));
-                body->SetVelocity(Tamrik::Vector3(place.vx, 0.0f, 0.0f, 0.0f));
-                actor.object->AddComponent(body);
-                collider = new Tamrik::Collider();
-                collider->MakeBox();
-                actor.object->AddComponent(collider);
-                actor.transform->SetScale(Tamrik::Vector3(kTile, kTile, 1.0f, 0.0f));
-            }
-            actor.transform->SetPosition(Tamrik::Vector3(place.x, place.y, 1.0f, 0.0f));
-            actor.object->Initialize(nullptr);
-            objectBytes_ += gLiveBytes.load() - objectStart;
-            const Tamrik::GSlotMapKey key(i + 1, i);
-            collision_.RegisterCollider(key, tileCollider);
-            physics_.Register(key, body, collider);
-        }
-        // Two seconds of play, so that the bodies have fallen and piled up as in a level.
-        for (int i = 0; i < 120; ++i)
-        {
-            Frame();
-        }
-        bytes_ = gLiveBytes.load() - before;
-    }
-
-    void Wander()
-    {
-        for (size_t i = bodies_; i < actors_.size(); ++i)
-        {
-            actors_[i]->transform->Translate(Tamrik::Vector3(WanderStep(frame_, i), 0.0f, 0.0f, 0.0f));
-        }
-        ++frame_;
-    }
-
-    void Frame()
-    {
-        Wander();
-        physics_.Update(kFrame);
-        collision_.Update(kFrame);
-    }
-
-    Tamrik::Physics& GetPhysics() { return physics_; }
-    Tamrik::TileCollision& GetCollision() { return collision_; }
-    // The heap the scene took to build and to settle: objects, components and systems.
-    long long GetBytes() const { return bytes_; }
-    // Of that, what physics and tile collision hold: grids, lists, contacts.
-    long long GetSystemBytes() const { return bytes_ - objectBytes_; }
-    // Of that, the level's grid: the same whatever the count of bodies.
-    long long GetGridBytes() const { return gridBytes_; }
-
-private:
-    unsigned bodies_;
-    int frame_ = 0;
-    long long bytes_ = 0;
-    long long objectBytes_ = 0;
-    long long gridBytes_ = 0;
-    Tamrik::TileLayer layer_;
-    Tamrik::TileCollision collision_;
-    Tamrik::Physics physics_;
-    std::vector<std::unique_ptr<Actor>> actors_;
-};
-
-void Report(benchmark::State& state, Scene& scene, unsigned bodies, bool contacts = true)
-{
-    state.counters["bodies"] = bodies;
-    state.counters["colliders"] = 3 * bodies;
-    state.counters["bytes_per_body"] = static_cast<double>(scene.GetBytes()) / bodies;
-    state.counters["system_bytes_per_body"] = static_cast<double>(scene.GetSystemBytes()) / bodies;
-    state.counters["grid_bytes_per_body"] = static_cast<double>(scene.GetGridBytes()) / bodies;
-    if (contacts)
-    {
-        state.counters["contacts"] = static_cast<double>(scene.GetCollision().GetManifoldsLastUpdate());
-    }
+    const std::string why = std::to_string(bodies) + " bodies, " + std::to_string(atStart) +
+                            " in the level when the timed frames started and " + std::to_string(atEnd) +
+                            " when they ended";
+    state.SkipWithError(why.c_str());
+    return true;
 }
 
 // N bodies and 3N colliders without bodies, settled: contacts grow with the square of
@@ -256,68 +104,99 @@ void Report(benchmark::State& state, Scene& scene, unsigned bodies, bool contact
 const int kScalingFrames = 240;
 const int kScalingRuns = 5;
 
-void BM_CollisionAndPhysicsScaling(benchmark::State& state)
+// Which part of the frame a run times; the whole frame runs either way, so that each
+// times the same frames of the same scene.
+enum class Part
 {
-    const unsigned bodies = static_cast<unsigned>(state.range(0));
-    Scene scene(bodies, 3 * bodies);
-    for (auto _ : state)
-    {
-        scene.Frame();
-    }
-    Report(state, scene, bodies);
-}
-BENCHMARK(BM_CollisionAndPhysicsScaling)
-    ->Arg(50)
-    ->Arg(200)
-    ->Arg(800)
-    ->Arg(1600)
-    ->Iterations(kScalingFrames)
-    ->Repetitions(kScalingRuns)
-    ->Unit(benchmark::kMicrosecond);
+    Both,
+    Physics,
+    TileCollision
+};
 
-// The two halves alone, on the same settled scenes.
-void BM_PhysicsOnly(benchmark::State& state)
+void RunOurs(benchmark::State& state, Part part)
 {
     const unsigned bodies = static_cast<unsigned>(state.range(0));
     Scene scene(bodies, 3 * bodies);
-    for (auto _ : state)
-    {
-        scene.GetPhysics().Update(kFrame);
-    }
-    Report(state, scene, bodies, false);
-}
-BENCHMARK(BM_PhysicsOnly)->Arg(50)->Arg(200)->Arg(800)->Arg(1600)->Unit(benchmark::kMicrosecond);
-
-void BM_TileCollisionOnly(benchmark::State& state)
-{
-    const unsigned bodies = static_cast<unsigned>(state.range(0));
-    Scene scene(bodies, 3 * bodies);
+    const unsigned atStart = scene.BodiesInside();
     for (auto _ : state)
     {
         scene.Wander();
+        if (part == Part::TileCollision)
+        {
+            state.PauseTiming();
+        }
+        scene.GetPhysics().Update(kFrame);
+        if (part == Part::TileCollision)
+        {
+            state.ResumeTiming();
+        }
+        else if (part == Part::Physics)
+        {
+            state.PauseTiming();
+        }
         scene.GetCollision().Update(kFrame);
+        if (part == Part::Physics)
+        {
+            state.ResumeTiming();
+        }
     }
-    Report(state, scene, bodies);
+    if (RefuseLostBodies(state, bodies, atStart, scene.BodiesInside()))
+    {
+        return;
+    }
+    state.counters["bodies"] = bodies;
+    state.counters["colliders"] = 3 * bodies;
+    state.counters["bytes_per_body"] = static_cast<double>(scene.GetBytes()) / bodies;
+    state.counters["system_bytes_per_body"] = static_cast<double>(scene.GetSystemBytes()) / bodies;
+    state.counters["grid_bytes_per_body"] = static_cast<double>(scene.GetGridBytes()) / bodies;
+    state.counters["contacts"] = static_cast<double>(scene.GetCollision().GetManifoldsLastUpdate());
+    state.counters["fastest"] = scene.FastestSpeed();
 }
-BENCHMARK(BM_TileCollisionOnly)->Arg(50)->Arg(200)->Arg(800)->Arg(1600)->Unit(benchmark::kMicrosecond);
+
+void BM_CollisionAndPhysicsScaling(benchmark::State& state)
+{
+    RunOurs(state, Part::Both);
+}
+
+// The two halves alone, on the same frames.
+void BM_PhysicsOnly(benchmark::State& state)
+{
+    RunOurs(state, Part::Physics);
+}
+
+void BM_TileCollisionOnly(benchmark::State& state)
+{
+    RunOurs(state, Part::TileCollision);
+}
+
+#define CROWD_SIZES(b)                                                                                         \
+    b->Arg(50)->Arg(200)->Arg(800)->Arg(1600)->Iterations(kScalingFrames)->Repetitions(kScalingRuns)->Unit(   \
+        benchmark::kMicrosecond)
+CROWD_SIZES(BENCHMARK(BM_CollisionAndPhysicsScaling));
+CROWD_SIZES(BENCHMARK(BM_PhysicsOnly));
+CROWD_SIZES(BENCHMARK(BM_TileCollisionOnly));
 
 #if BRELLOMAR_HAVE_BOX2D
-// The same scene in Box2D, at 16 units a metre: the same tiles as static boxes and
-// triangles of one static body, the same boxes as dynamic bodies, and the colliders
-// without bodies as sensor boxes that wander at the same speed without gravity, so that
-// they meet each other and the boxes as ours do. Its usual 8 velocity and 3 position
-// iterations a step, one step a frame as ours takes, and no continuous collision: ours
-// has none, and Box2D's sweeps of fast bodies would cost most of its frame.
+// The same crowd in Box2D, at 16 units a metre: the same tiles as static boxes and
+// triangles of one static body and the same boxes as dynamic bodies, dropped where ours
+// are; not the colliders without bodies (as wandering sensors, which never sleep here,
+// they cost Box2D ten times our whole frame: no reference for ours). Its usual 8 velocity
+// and 3 position iterations a step, one step a frame as ours takes, and no continuous
+// collision: ours has none, and Box2D's sweeps of fast bodies would cost most of its
+// frame. So that it does the work ours does: no body sleeps (a resting pile would cost it
+// next to nothing), and none turns (nothing turns ours). It settles for the same frames as
+// ours before the timed ones.
 class Box2DScene
 {
 public:
-    Box2DScene(unsigned bodies, unsigned colliders) : world_(b2Vec2(0.0f, 600.0f / kTile)), bodies_(bodies)
+    explicit Box2DScene(unsigned bodies) : world_(b2Vec2(0.0f, Crowd::kGravity / kTile)), bodies_(bodies)
     {
         world_.SetContinuousPhysics(false);
+        world_.SetAllowSleeping(false);
         b2BodyDef groundDef;
         b2Body* ground = world_.CreateBody(&groundDef);
         unsigned seed = 99u;
-        const std::vector<int> tiles = MakeTiles(seed);
+        const std::vector<int> tiles = Crowd::MakeTiles(seed);
         for (int r = 0; r < kRows; ++r)
         {
             for (int c = 0; c < kColumns; ++c)
@@ -345,11 +224,12 @@ public:
                 ground->CreateFixture(&shape, 0.0f);
             }
         }
-        const std::vector<Placement> placements = MakePlacements(bodies, colliders);
-        for (const Placement& place : placements)
+        const std::vector<Crowd::Placement> placements = Crowd::MakePlacements(bodies, 0);
+        for (const Crowd::Placement& place : placements)
         {
             b2BodyDef def;
             def.type = b2_dynamicBody;
+            def.fixedRotation = true;
             def.position.Set(place.x / kTile, place.y / kTile);
             def.linearVelocity.Set(place.vx / kTile, 0.0f);
             b2PolygonShape box;
@@ -359,30 +239,27 @@ public:
             fixture.density = 1.0f;
             fixture.friction = 0.5f;
             fixture.restitution = 0.4f;
-            if (!place.body)
-            {
-                def.gravityScale = 0.0f;
-                def.fixedRotation = true;
-                fixture.isSensor = true;
-            }
             b2Body* body = world_.CreateBody(&def);
             body->CreateFixture(&fixture);
             actors_.push_back(body);
         }
-        for (int i = 0; i < 120; ++i)
+        for (int i = 0; i < kSettleFrames; ++i)
         {
             Frame();
         }
     }
 
-    void Frame()
+    void Frame() { world_.Step(kFrame, 8, 3); }
+
+    unsigned BodiesInside() const
     {
-        for (size_t i = bodies_; i < actors_.size(); ++i)
+        unsigned inside = 0;
+        for (unsigned i = 0; i < bodies_; ++i)
         {
-            actors_[i]->SetLinearVelocity(b2Vec2(WanderStep(frame_, i) / kTile / kFrame, 0.0f));
+            const b2Vec2& p = actors_[i]->GetPosition();
+            inside += Crowd::InsideMap(p.x * kTile, p.y * kTile) ? 1u : 0u;
         }
-        ++frame_;
-        world_.Step(kFrame, 8, 3);
+        return inside;
     }
 
     int Contacts() const
@@ -398,42 +275,34 @@ public:
 private:
     b2World world_;
     unsigned bodies_;
-    int frame_ = 0;
     std::vector<b2Body*> actors_;
 };
-
-void RunBox2D(benchmark::State& state, unsigned colliders)
-{
-    const unsigned bodies = static_cast<unsigned>(state.range(0));
-    Box2DScene scene(bodies, colliders);
-    for (auto _ : state)
-    {
-        scene.Frame();
-    }
-    state.counters["bodies"] = bodies;
-    state.counters["colliders"] = colliders;
-    state.counters["touching"] = scene.Contacts();
-}
-
-// The whole scene: the boxes and 3N wandering sensors.
-void BM_Box2DScaling(benchmark::State& state)
-{
-    RunBox2D(state, 3 * static_cast<unsigned>(state.range(0)));
-}
-BENCHMARK(BM_Box2DScaling)->Arg(50)->Arg(200)->Arg(800)->Arg(1600)->Unit(benchmark::kMicrosecond);
 
 // The boxes over the tiles and nothing else: less than our scene does, the stricter
 // reference.
 void BM_Box2DBoxesOnly(benchmark::State& state)
 {
-    RunBox2D(state, 0);
+    const unsigned bodies = static_cast<unsigned>(state.range(0));
+    Box2DScene scene(bodies);
+    const unsigned atStart = scene.BodiesInside();
+    for (auto _ : state)
+    {
+        scene.Frame();
+    }
+    if (RefuseLostBodies(state, bodies, atStart, scene.BodiesInside()))
+    {
+        return;
+    }
+    state.counters["bodies"] = bodies;
+    state.counters["touching"] = scene.Contacts();
 }
-BENCHMARK(BM_Box2DBoxesOnly)->Arg(50)->Arg(200)->Arg(800)->Arg(1600)->Unit(benchmark::kMicrosecond);
+CROWD_SIZES(BENCHMARK(BM_Box2DBoxesOnly));
 #endif
 
 // Keeps each run's CPU time (in microseconds) and counters for the table of targets: the
 // median when the runs are repeated (--benchmark_repetitions), else the one run. CPU time,
-// not wall-clock time: on a loaded machine the wait for a core is not the program's.
+// not wall-clock time: on a loaded machine the wait for a core is not the program's. A
+// refused run is kept with its reason.
 class TargetReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -441,14 +310,19 @@ public:
     {
         for (const Run& run : runs)
         {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.error_occurred || !(run.run_type == Run::RT_Iteration || median))
-            {
-                continue;
-            }
             // By function and arguments: fixed iterations and repetitions add to the name.
             const std::string name =
                 run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            if (run.error_occurred)
+            {
+                refused[name] = run.error_message;
+                continue;
+            }
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!(run.run_type == Run::RT_Iteration || median))
+            {
+                continue;
+            }
             if (!median && medians_.count(name) != 0)
             {
                 continue;
@@ -466,11 +340,12 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Zero when the run is missing (filtered out or skipped).
+    // Zero when the run is missing (filtered out, skipped or refused): one refused
+    // repetition refuses the count.
     double Time(const std::string& name) const
     {
         auto it = times.find(name);
-        return it == times.end() ? 0.0 : it->second;
+        return it == times.end() || refused.count(name) != 0 ? 0.0 : it->second;
     }
     double Counter(const std::string& name) const
     {
@@ -480,6 +355,7 @@ public:
 
     std::map<std::string, double> times;
     std::map<std::string, double> counters;
+    std::map<std::string, std::string> refused;
 
 private:
     std::map<std::string, bool> medians_;
@@ -496,15 +372,62 @@ void PrintRatio(const char* what, double top, double bottom, double target)
     std::printf("  %-52s %8.2fx  target <= %5.2fx  %s\n", what, ratio, target, ratio <= target ? "met" : "MISSED");
 }
 
+// A figure of the table, or a dash for a run that is not there.
+std::string Cell(double value, const char* format)
+{
+    if (!(value > 0.0))
+    {
+        return "-";
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
 void PrintTargets(const TargetReporter& r)
 {
     const std::string ours = "BM_CollisionAndPhysicsScaling/";
+    const char* const kCounts[] = {"200", "800", "1600"};
+    if (!r.refused.empty())
+    {
+        std::printf("\nRefused runs (bodies left the level; their figures are not in the table):\n");
+        for (const auto& run : r.refused)
+        {
+            std::printf("  %-40s INVALID: %s\n", run.first.c_str(), run.second.c_str());
+        }
+    }
+#if BRELLOMAR_HAVE_BOX2D
+    const std::string boxes = "BM_Box2DBoxesOnly/";
+    // The same frames from the same settled start, every body in the level at both ends.
+    std::printf("\nA frame, CPU time (median of the runs): ours, and Box2D's boxes (no sleeping, no turning)\n");
+    std::printf("  %6s  %10s %7s  %10s %7s  %11s\n", "bodies", "ours us", "x 200", "Box2D us", "x 200",
+                "ours/Box2D");
+    for (const char* n : kCounts)
+    {
+        const double a = r.Time(ours + n);
+        const double b = r.Time(boxes + n);
+        const double a200 = r.Time(ours + "200");
+        const double b200 = r.Time(boxes + "200");
+        std::printf("  %6s  %10s %7s  %10s %7s  %11s\n", n, Cell(a, "%.0f").c_str(),
+                    Cell(a200 > 0.0 ? a / a200 : 0.0, "%.2fx").c_str(), Cell(b, "%.0f").c_str(),
+                    Cell(b200 > 0.0 ? b / b200 : 0.0, "%.2fx").c_str(), Cell(b > 0.0 ? a / b : 0.0, "%.2fx").c_str());
+    }
+#endif
     std::printf("\nTargets (CPU time of each frame, the median when runs are repeated):\n");
     PrintRatio("800 bodies' frame / 200 bodies' frame", r.Time(ours + "800"), r.Time(ours + "200"), 5.0);
-    PrintRatio("1,600 bodies' frame / 200 bodies' frame", r.Time(ours + "1600"), r.Time(ours + "200"), 11.0);
+    PrintRatio("1,600 bodies' frame / 200 bodies' frame", r.Time(ours + "1600"), r.Time(ours + "200"), 9.0);
+#if BRELLOMAR_HAVE_BOX2D
+    for (const char* n : kCounts)
+    {
+        PrintRatio((std::string("ours / Box2D's boxes, ") + n + " bodies' frame").c_str(), r.Time(ours + n),
+                   r.Time(boxes + n), 1.0);
+    }
+#else
+    std::printf("  Box2D comparison skipped: this build found no Box2D (Debian's libbox2d-dev).\n");
+#endif
     // The systems' own memory: the objects and components are the game's, the same
     // whatever collision does with them.
-    for (const char* n : {"200", "800", "1600"})
+    for (const char* n : kCounts)
     {
         const double bytes = r.Counter(ours + n + ":system_bytes_per_body");
         if (bytes > 0.0)
@@ -516,34 +439,6 @@ void PrintTargets(const TargetReporter& r)
                         r.Counter(ours + n + ":grid_bytes_per_body"));
         }
     }
-#if BRELLOMAR_HAVE_BOX2D
-    const std::string whole = "BM_Box2DScaling/";
-    const std::string boxes = "BM_Box2DBoxesOnly/";
-    for (const char* n : {"50", "200", "800", "1600"})
-    {
-        const double a = r.Time(ours + n);
-        const double b = r.Time(whole + n);
-        const double c = r.Time(boxes + n);
-        if (a > 0.0 && (b > 0.0 || c > 0.0))
-        {
-            std::printf("  %-52s %8.2fx / %.2fx  (ours %.0f us, Box2D %.0f / %.0f us)\n",
-                        (std::string("ours / Box2D (whole scene / boxes only) at ") + n).c_str(),
-                        b > 0.0 ? a / b : 0.0, c > 0.0 ? a / c : 0.0, a, b, c);
-        }
-    }
-    PrintRatio("ours / Box2D's boxes only, 800 bodies' frame", r.Time(ours + "800"), r.Time(boxes + "800"), 2.0);
-    for (const std::string& kind : {whole, boxes})
-    {
-        const double at200 = r.Time(kind + "200");
-        if (at200 > 0.0)
-        {
-            std::printf("  %-52s %8.2fx / %.2fx\n", (kind.substr(3, kind.size() - 4) + " 800 / 200 and 1,600 / 200").c_str(),
-                        r.Time(kind + "800") / at200, r.Time(kind + "1600") / at200);
-        }
-    }
-#else
-    std::printf("  Box2D comparison skipped: this build found no Box2D (Debian's libbox2d-dev).\n");
-#endif
 }
 
 } // namespace

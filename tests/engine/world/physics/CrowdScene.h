@@ -2,8 +2,8 @@
 
 // A crowd of boxes dropped into a walled level of 200 x 50 tiles (one-tile walls, a floor,
 // no ceiling, scattered solid and slope tiles), with colliders without bodies that wander
-// sideways among them, as the collision benchmark has it. The crowd test checks that it
-// stays a pile in the level.
+// sideways among them. The crowd test checks that it stays a pile in the level; the
+// collision benchmark times this very scene, and Box2D on the same tiles and drops.
 
 #include "engine/core/GameObject.h"
 #include "engine/world/base/Transform.h"
