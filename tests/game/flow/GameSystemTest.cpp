@@ -418,6 +418,35 @@ TEST_F(GameSystemTest, WinsAreRecordedInTheSaveFile)
     EXPECT_FALSE(two->IsPerfect());
 }
 
+// Every coin taken but the arti-fact left behind: the level is won, not perfectly, and a
+// fresh start reads it back so from the save file.
+TEST_F(GameSystemTest, AWinWithAnArtifactLeftBehindIsNotPerfect)
+{
+    Write("res/scripts/levels/level-list.lvls", kLevelList);
+    Start();
+    Load("one.lvl");
+    Send("OnPlayerGetCoin");
+    Send("OnPlayerGetCoin");
+    ASSERT_EQ(State().coinTotal, State().coins);
+    ASSERT_EQ(1, State().artifactTotal);
+    Send("OnLevelWin");
+    EXPECT_FALSE(State().perfect);
+    const ILevelInfo* info = game_->GetLevelInfoProvider().GetLevelInfo("one.lvl");
+    ASSERT_NE(nullptr, info);
+    EXPECT_TRUE(info->IsComplete());
+    EXPECT_FALSE(info->IsPerfect());
+
+    core_->Shutdown();
+    core_.reset();
+    Start();
+    info = game_->GetLevelInfoProvider().GetLevelInfo("one.lvl");
+    ASSERT_NE(nullptr, info);
+    EXPECT_TRUE(info->IsComplete());
+    EXPECT_EQ(2, info->GetCoins());
+    EXPECT_EQ(0, info->GetArtifacts());
+    EXPECT_FALSE(info->IsPerfect());
+}
+
 TEST_F(GameSystemTest, ACaptureMakesAFullWinImperfect)
 {
     Write("res/scripts/levels/level-list.lvls", kLevelList);

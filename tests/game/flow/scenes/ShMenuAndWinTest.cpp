@@ -193,6 +193,29 @@ TEST_F(LevelSelectTest, StepsRightAndBackWithASlideAndTheCurrentLevelFollows)
     EXPECT_EQ(select->GetCurrentLevelId(), "one.lvl");
 }
 
+// The first level won with all its coins and without its arti-fact: its card shows the
+// win and the arti-fact missing, and no hat.
+TEST_F(LevelSelectTest, AWinWithAnArtifactLeftBehindShowsNoHat)
+{
+    Morv::LevelState& state = game->GetLevelState();
+    state.currentLevel = 0;
+    state.coinTotal = 5;
+    state.coins = 5;
+    state.artifactTotal = 1;
+    state.artifacts = 0;
+    state.perfect = true; // never caught or seen
+    ASSERT_TRUE(game->Invoke("OnLevelWin"));
+    ShLevelSelect* select = PushSelect();
+    ASSERT_NE(select, nullptr);
+    UiElement* shown = select->GetShownWindow();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->FindByName("lbl_coin")->GetText(), "x 5/5");
+    EXPECT_EQ(shown->FindByName("lbl_fact")->GetText(), "x 0/1");
+    EXPECT_TRUE(Find("img_right")->IsVisible()) << "the level is won";
+    EXPECT_FALSE(shown->FindByName("img_hat")->IsVisible());
+    EXPECT_EQ(shown->FindByName("lbl_name")->GetLeft(), 10);
+}
+
 TEST_F(LevelSelectTest, TheLastLevelHasNoRightArrowEvenWhenComplete)
 {
     for (const char* id : {"one.lvl", "two.lvl", "three.lvl"})
