@@ -3,6 +3,7 @@
 #include "engine/core/Brain.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/world/base/Transform.h"
+#include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"
@@ -11,6 +12,7 @@
 #include "game/actors/player/ProximityTriggerAction.h"
 #include "game/actors/player/WhipComponent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -29,7 +31,7 @@ protected:
         PlayerWorld::SetUp();
         std::ofstream("res/whip-swing.gobj")
             << "<GameObject><Name>whip-swing</Name><Transform/><Sprite/><ZDepth/></GameObject>";
-        Start(10, 8, std::vector<int>(80, 0));
+        Start(10, 8, Level());
         for (const char* name : {"target.anim", "target-lit.anim"})
         {
             Animation* animation = new Animation();
@@ -74,6 +76,38 @@ protected:
     }
 
     Brain* PlayerBrain() const { return player_->GetComponent<Brain>(Brain::kTypeId); }
+
+    // 10 by 8 cells; open space unless a test says otherwise.
+    virtual std::vector<int> Level() const { return std::vector<int>(80, 0); }
+};
+
+// The same world with a floor on its last row: standing on it, the player's centre is in
+// row 6.
+class WhipOverAFloorTest : public WhipTest
+{
+protected:
+    std::vector<int> Level() const override
+    {
+        std::vector<int> cells(80, 0);
+        std::fill(cells.begin() + 70, cells.end(), 1);
+        return cells;
+    }
+
+    // In the air in his jump from the floor, which took the jump's arming, as when he
+    // presses JUMP again to swing.
+    void InHisJump(int column, int row)
+    {
+        MovePlayerTo(CellCentre(column, row).x, CellCentre(column, row).y);
+        c_->jumping = true;
+        c_->jumpArmed = false;
+    }
+
+    // Brought down onto the floor in column 5 by a frame of his fall.
+    void LandOnTheFloor()
+    {
+        MovePlayerTo(CellCentre(5, 6).x, CellCentre(5, 6).y);
+        player_->GetComponent<RigidBody>(RigidBody::kTypeId)->SetVelocity(Vector3(0.0f, 150.0f));
+    }
 };
 
 TEST_F(WhipTest, TargetHighlightsWhileThePlayerIsInReach)
@@ -219,6 +253,59 @@ TEST_F(WhipTest, AHugeSnapSitsOnTheRopeEnd)
     const Vector3 t = CellCentre(5, 3);
     const Vector3 p = Position();
     EXPECT_NEAR(std::sqrt((p.x - t.x) * (p.x - t.x) + (p.y - t.y) * (p.y - t.y)), 20.0f, 1e-3f);
+}
+
+// JUMP pressed in the air and still held when he lands: the press asked for a swing in
+// the air, so from the ground it grabs nothing, even a ring right above him. In the air
+// the ring was below him; one long frame of his fall takes him past it to the floor.
+TEST_F(WhipOverAFloorTest, AJumpPressedInTheAirAndHeldOnLandingGrabsNothingFromTheGround)
+{
+    MakeTarget(5, 4);
+    InHisJump(5, 2);
+    Action(CharacterController::kActionJump, 1);
+    ASSERT_TRUE(c_->jumpPressedAirborne);
+    Step(0.05f);
+    ASSERT_FALSE(c_->swinging) << "a ring below him was grabbed";
+
+    LandOnTheFloor();
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        Step(0.05f);
+        ASSERT_TRUE(c_->grounded);
+        EXPECT_FALSE(c_->swinging) << "grabbed a ring from the ground";
+        EXPECT_EQ(PlayerBrain()->GetActions().GetCount(), 1u) << "a jump started";
+    }
+    auto* action = static_cast<Morv::PlayerAIAction*>(PlayerBrain()->GetActions().GetFront());
+    EXPECT_TRUE(action->GetRope().IsNone());
+    EXPECT_FLOAT_EQ(Position().y, CellCentre(5, 6).y);
+}
+
+// A swing that brings him onto the floor with JUMP still held ends there, as a release
+// does: the rope goes and he stands upright.
+TEST_F(WhipOverAFloorTest, ASwingEndsWhenThePlayerTouchesTheGround)
+{
+    MakeTarget(5, 3);
+    InHisJump(5, 5);
+    Action(CharacterController::kActionJump, 1);
+    Step(0.05f);
+    Step(0.05f);
+    ASSERT_TRUE(c_->swinging);
+    auto* action = static_cast<Morv::PlayerAIAction*>(PlayerBrain()->GetActions().GetFront());
+    const GSlotMapKey rope = action->GetRope();
+    ASSERT_NE(GameObjectManager::Find(rope), nullptr);
+
+    // On the floor, grounded as his landing makes him.
+    MovePlayerTo(CellCentre(5, 6).x, CellCentre(5, 6).y);
+    c_->grounded = true;
+    Step(0.05f);
+    EXPECT_FALSE(c_->swinging) << "still swinging on the ground";
+    EXPECT_TRUE(action->GetRope().IsNone());
+    objects_->Update(0.0f);
+    EXPECT_EQ(GameObjectManager::Find(rope), nullptr) << "the rope stays";
+    EXPECT_EQ(player_->GetComponent<Transform>(Transform::kTypeId)->GetRotation(), 0.0f);
+    EXPECT_FLOAT_EQ(Position().x, CellCentre(5, 6).x) << "the swing moved him on";
+    EXPECT_FLOAT_EQ(Position().y, CellCentre(5, 6).y) << "the swing moved him on";
 }
 
 } // namespace PlayerTest
