@@ -170,6 +170,24 @@ TEST_F(PlayerActionTest, UpAwayFromALadderDoesNotClimb)
     EXPECT_FLOAT_EQ(Position().y, start.y);
 }
 
+// At the ladder's foot the ladder fills his cell, but under his feet is the floor: DOWN
+// there leaves him standing, never climbing down into the floor.
+TEST_F(PlayerActionTest, DownAtALaddersFootOnTheFloorDoesNotClimbIntoIt)
+{
+    StartWith(5, 6, Ladder(), 2, 4);
+    c_->grounded = true;
+    const Vector3 start = Position();
+    Action(CharacterController::kActionDown, 1);
+    for (int i = 0; i < 5; ++i)
+    {
+        SCOPED_TRACE(i);
+        Step(0.05f);
+        EXPECT_FALSE(c_->climbing);
+        EXPECT_FLOAT_EQ(Position().y, start.y);
+    }
+    EXPECT_TRUE(c_->grounded);
+}
+
 TEST_F(PlayerActionTest, SideAndDownOnALadderLetsGo)
 {
     StartWith(5, 6, Ladder(), 2, 3);
