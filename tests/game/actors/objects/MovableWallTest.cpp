@@ -74,6 +74,34 @@ protected:
                std::to_string(Collision()->GetTile(column, row)) + "/" + std::to_string(GridValue(column, row));
     }
     std::string Column5() const { return Cell(5, 10) + " " + Cell(5, 11) + " " + Cell(5, 12); }
+    // Every cell of the map, "g/c/grid", row by row.
+    std::vector<std::string> Map() const
+    {
+        std::vector<std::string> cells;
+        for (int row = 0; row < kRows; ++row)
+        {
+            for (int column = 0; column < kColumns; ++column)
+            {
+                cells.push_back(Cell(column, row));
+            }
+        }
+        return cells;
+    }
+    // The cells that differ from the map given, "column,row g/c/grid" each.
+    std::vector<std::string> ChangedSince(const std::vector<std::string>& before) const
+    {
+        const std::vector<std::string> now = Map();
+        std::vector<std::string> changed;
+        for (size_t i = 0; i < now.size() && i < before.size(); ++i)
+        {
+            if (now[i] != before[i])
+            {
+                changed.push_back(std::to_string(i % kColumns) + "," + std::to_string(i / kColumns) + " " +
+                                  now[i]);
+            }
+        }
+        return changed;
+    }
     bool Suspended() const
     {
         int depth = 0;
@@ -518,6 +546,34 @@ TEST_F(MovableWallTest, RectanglePastTheEdgeOpensItsEdgeCells)
     EXPECT_EQ(Cell(kColumns - 2, 1), "9/0/0");
     Flip(wall, false);
     EXPECT_EQ(Cell(kColumns - 1, 1), "7/1/1");
+}
+
+// Three wide over the last column, the wall's columns past the edge are the edge cell in
+// each of its states: the whole map is looked at in every state the wall takes, and only
+// the edge cell may differ from the level as loaded (the cells of the next row's start
+// above all). Looking only once the wall is back in its first state would not see cells
+// that were written and then written back.
+TEST_F(MovableWallTest, ARectanglePastTheRightEdgeChangesOnlyItsEdgeCellInEveryState)
+{
+    const std::vector<std::string> none;
+    const std::vector<std::string> edgeOpen = {std::to_string(kColumns - 1) + ",1 3/0/0"};
+    for (bool startsClosed : {true, false})
+    {
+        SCOPED_TRACE(startsClosed ? "starting closed" : "starting open");
+        const std::vector<std::string> loaded = Map();
+        const char* closed = startsClosed ? "True" : "False";
+        GameObject* wall =
+            MakeWall(kColumns - 1, 1, {{"movable-wall-width", "3"}, {"movable-wall-closed", closed}});
+        BroadcastLevelLoaded();
+        ASSERT_EQ(WallOf(wall)->GetSavedCount(), 3u);
+        EXPECT_EQ(startsClosed ? none : edgeOpen, ChangedSince(loaded)) << "at level start";
+        Flip(wall, true);
+        EXPECT_EQ(startsClosed ? edgeOpen : none, ChangedSince(loaded)) << "after the first flip";
+        Flip(wall, false);
+        EXPECT_EQ(startsClosed ? none : edgeOpen, ChangedSince(loaded)) << "after the second flip";
+        objects_->DestroyObject(wall);
+        objects_->Update(0.0f);
+    }
 }
 
 TEST_F(MovableWallTest, WallAtANonNumberPositionUsesTheFirstCell)
