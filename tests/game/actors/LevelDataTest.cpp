@@ -8,7 +8,9 @@
 #include "game/actors/enemies/GuardController.h"
 #include "game/flow/LevelInfo.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace Morv
@@ -16,6 +18,26 @@ namespace Morv
 
 namespace LevelDataTest
 {
+
+namespace
+{
+
+// Whether a goal cell's centre lies inside the boss zone, left of x 750.
+bool HasGoalInsideTheBossZone(const TileLayer& collision)
+{
+    bool goalInZone = false;
+    for (int row = 0; row < collision.height; ++row)
+    {
+        for (int column = 0; column < collision.width; ++column)
+        {
+            const float x = collision.TileToWorld(column, row).x + 0.5f * float(collision.tileWidth);
+            goalInZone = goalInZone || (collision.GetTile(column, row) == 101 && x < 750.0f);
+        }
+    }
+    return goalInZone;
+}
+
+} // namespace
 
 TEST_F(LevelData, EveryGamePrototypeLoadsWithItsGameComponent)
 {
@@ -115,16 +137,7 @@ TEST_P(EachLevel, IsPlayable)
     {
         // The player starts outside the boss zone (x below 750) and wins inside it.
         EXPECT_GE(PositionOf(Named("player")[0]).x, 750.0f) << "the boss level starts inside its zone";
-        bool goalInZone = false;
-        for (int row = 0; row < collision->height; ++row)
-        {
-            for (int column = 0; column < collision->width; ++column)
-            {
-                const float x = collision->TileToWorld(column, row).x + 0.5f * float(collision->tileWidth);
-                goalInZone = goalInZone || (collision->GetTile(column, row) == 101 && x < 750.0f);
-            }
-        }
-        EXPECT_TRUE(goalInZone) << "no goal tile inside the boss zone";
+        EXPECT_TRUE(HasGoalInsideTheBossZone(*collision)) << "no goal tile inside the boss zone";
     }
 
     // A second of play: the guard walks his beat, the player stays inside the hall.
@@ -148,6 +161,25 @@ TEST_P(EachLevel, IsPlayable)
     EXPECT_GT(t->GetPosition().y, collision->origin.y - halfHeight);
     EXPECT_LT(t->GetPosition().y, collision->origin.y + halfHeight);
     EXPECT_FALSE(game_->GetLevelState().caught);
+}
+
+// The boss-zone check on a layer made for it: 120 cells of 16 units centred on the
+// origin, whose column 106 is centred at x 744 and column 107 at x 760.
+TEST(LevelDataCheck, AGoalOnlyRightOfTheBossZonesEdgeIsNotInside)
+{
+    TileSetMetrics metrics;
+    metrics.tileWidth = 16;
+    metrics.tileHeight = 16;
+    metrics.tileCount = 128;
+    for (int column : {106, 107})
+    {
+        SCOPED_TRACE("the goal in column " + std::to_string(column));
+        TileLayer layer;
+        layer.Init("tiles.ts", 120, 2, metrics);
+        std::fill(layer.tiles.begin(), layer.tiles.end(), 0);
+        layer.tiles[size_t(120 + column)] = 101;
+        EXPECT_EQ(column == 106, HasGoalInsideTheBossZone(layer));
+    }
 }
 
 } // namespace LevelDataTest

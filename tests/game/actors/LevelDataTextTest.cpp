@@ -76,6 +76,49 @@ TEST_F(LevelData, EverySummaryWrapsOnTheLevelCardWithoutALoneWord)
     factory.DestroyScene(select);
 }
 
+// The lone-word check on texts made for it, in the level card's font and at its summary's
+// width: a word alone below or above other lines of its paragraph is found, wherever the
+// paragraph stands, and nothing else is.
+TEST_F(LevelData, TheLoneWordCheckFindsAWordAloneOnItsLine)
+{
+    UiFactory& factory = UiFactory::GetInstance();
+    UiScene* select = factory.CreateScene("level-select.scn");
+    ASSERT_NE(nullptr, select);
+    const UiElement* summary = select->FindByName("txa_summary");
+    ASSERT_NE(nullptr, summary);
+    ASSERT_NE(nullptr, select->GetFont());
+    const Font& font = *select->GetFont();
+    const int width = summary->GetWidth();
+    // Words added until the last one wraps onto a line of its own.
+    std::string alone = "Stone";
+    while (WrapText(font, alone, width).size() < 2)
+    {
+        alone += " stone";
+    }
+    ASSERT_EQ(2u, WrapText(font, alone, width).size());
+    ASSERT_EQ("stone]", AsDrawn(font, alone, width).substr(AsDrawn(font, alone, width).rfind('[') + 1));
+    struct Case
+    {
+        std::string text;
+        std::vector<std::string> lone;
+    };
+    const Case cases[] = {
+        {alone, {"stone"}},
+        {alone + " and then some", {}},
+        {alone + "\nA second paragraph follows.", {"stone"}},
+        {"A first paragraph.\n" + alone, {"stone"}},
+        {"Careful!", {}},
+        {"Left.\nRight.", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(AsDrawn(font, c.text, width));
+        EXPECT_EQ(c.lone, LoneWordLines(font, c.text, width));
+    }
+    factory.DestroyScene(select);
+}
+
 // Every notice as its trigger shows it, and every line of every dialogue as the dialogue
 // lays it out beside its portrait, read in the font and at the width they are drawn in.
 TEST_P(EachLevel, EveryNoticeAndDialogueLineWrapsWithoutALoneWord)
