@@ -104,7 +104,7 @@ bool DecodeBmp(const unsigned char* data, std::size_t size, PngImage* image, std
     }
     if (size < FileHeaderBytes + 4)
     {
-        return Refuse(reason, "BMP header cut short");
+        return Refuse(reason, "BMP cut short before its header's size");
     }
     const std::uint32_t pixelOffset = U32(data + 10);
     const std::uint32_t headerBytes = U32(data + 14);
@@ -190,7 +190,7 @@ bool DecodeBmp(const unsigned char* data, std::size_t size, PngImage* image, std
         }
         else if (headerBytes < InfoHeaderBytes + maskCount * 4)
         {
-            return Refuse(reason, "BMP colour masks cut short");
+            return Refuse(reason, "BMP header too short for its colour masks");
         }
         red = Field(U32(data + masksAt));
         green = Field(U32(data + masksAt + 4));

@@ -202,44 +202,65 @@ TEST(BmpImage, ReadsEveryUncompressedLayoutRowsTopFirst)
     EXPECT_EQ(Pixel(image, 0, 0), (std::vector<int>{3, 2, 1, 255}));
 }
 
-// Every field a decoder trusts, damaged one at a time: each is refused with a reason, before
-// any pixel memory is taken for the size it claims.
+// Every field a decoder trusts, damaged one at a time: each is refused by the check made
+// for it, named by its reason (a later check that happens to refuse the file too is no
+// guard of the field: a palette past the end would be read before the pixels' check), and
+// before any pixel memory is taken for the size it claims.
 TEST(BmpImage, RefusesHeadersThatDoNotFitTheFile)
 {
+    const std::string size = "BMP size outside 1 to 8192 pixels a side";
+    const std::string compressed = "compressed BMP (only uncompressed ones are read)";
+    const std::string unknownHeader = "BMP header of an unknown size";
+    const std::string pixelsPastTheEnd = "BMP pixel data runs past the end of the file";
+    const std::string badMask = "BMP colour mask out of the pixel or with gaps";
     struct Case
     {
         const char* name;
         Bmp bmp;
+        std::string reason;
     };
     std::vector<Case> cases;
-    auto add = [&cases](const char* name, auto change) {
+    auto add = [&cases](const char* name, const std::string& reason, auto change) {
         Bmp bmp;
         change(bmp);
-        cases.push_back({name, bmp});
+        cases.push_back({name, bmp, reason});
     };
-    add("zero width", [](Bmp& b) { b.width = 0; });
-    add("negative width", [](Bmp& b) { b.width = -2; });
-    add("8193 wide", [](Bmp& b) { b.width = 8193; b.height = 1; });
-    add("8193 tall, top-down", [](Bmp& b) { b.height = -8193; b.width = 1; });
-    add("height INT_MIN", [](Bmp& b) { b.height = INT_MIN; });
-    // A 123-byte file that claims a picture of 4 GB.
-    add("huge claim, short file", [](Bmp& b) { b.width = 8192; b.height = 8192; b.bits = 32; });
-    add("two planes", [](Bmp& b) { b.planes = 2; });
-    add("bit count 7", [](Bmp& b) { b.bits = 7; });
-    add("bit count 0", [](Bmp& b) { b.bits = 0; });
-    add("run-length packed", [](Bmp& b) { b.bits = 8; b.compression = 1; b.palette = {0, 0}; b.coloursUsed = 2; });
-    add("bit fields on 24 bits", [](Bmp& b) { b.compression = 3; b.masks = {0xFF0000, 0xFF00, 0xFF}; });
-    add("JPEG inside", [](Bmp& b) { b.compression = 4; });
-    add("header size 0", [](Bmp& b) { b.headerBytes = 0; });
-    add("header size 200", [](Bmp& b) { b.headerBytes = 200; });
-    add("palette larger than 8 bits allow", [](Bmp& b) { b.bits = 8; b.coloursUsed = 257; });
-    add("palette cut short", [](Bmp& b) { b.bits = 8; b.coloursUsed = 200; b.palette = {0, 0}; b.pixels = {0}; });
-    add("pixels one byte short", [](Bmp& b) { b.cut = 1; });
-    add("pixel offset past the end", [](Bmp& b) { b.pixelOffsetShift = 1000; });
-    add("pixel offset inside the header", [](Bmp& b) { b.pixelOffsetShift = -30; });
-    add("masks cut off", [](Bmp& b) { b.bits = 16; b.compression = 3; b.cut = 1000; });
-    add("mask with a gap", [](Bmp& b) { b.bits = 16; b.compression = 3; b.masks = {0xF00F, 0x07E0, 0x001F}; });
-    add("mask beyond 16 bits", [](Bmp& b) { b.bits = 16; b.compression = 3; b.masks = {0xF0000, 0x07E0, 0x001F}; });
+    add("cut before the header's size", "BMP cut short before its header's size", [](Bmp& b) { b.cut = 54; });
+    add("header size 0", unknownHeader, [](Bmp& b) { b.headerBytes = 0; });
+    add("header size 200", unknownHeader, [](Bmp& b) { b.headerBytes = 200; });
+    add("header longer than the file", "BMP header cut short",
+        [](Bmp& b) { b.headerBytes = 124; b.cut = 100; });
+    add("zero width", size, [](Bmp& b) { b.width = 0; });
+    add("negative width", size, [](Bmp& b) { b.width = -2; });
+    add("8193 wide", size, [](Bmp& b) { b.width = 8193; b.height = 1; });
+    add("8193 tall, top-down", size, [](Bmp& b) { b.height = -8193; b.width = 1; });
+    add("height INT_MIN", size, [](Bmp& b) { b.height = INT_MIN; });
+    add("two planes", "BMP with a plane count other than 1", [](Bmp& b) { b.planes = 2; });
+    add("bit count 7", "BMP bit count not 1, 4, 8, 16, 24 or 32", [](Bmp& b) { b.bits = 7; });
+    add("bit count 0", "BMP bit count not 1, 4, 8, 16, 24 or 32", [](Bmp& b) { b.bits = 0; });
+    add("run-length packed", compressed,
+        [](Bmp& b) { b.bits = 8; b.compression = 1; b.palette = {0, 0}; b.coloursUsed = 2; });
+    add("bit fields on 24 bits", compressed,
+        [](Bmp& b) { b.compression = 3; b.masks = {0xFF0000, 0xFF00, 0xFF}; });
+    add("JPEG inside", compressed, [](Bmp& b) { b.compression = 4; });
+    add("masks cut off", "BMP colour masks cut short", [](Bmp& b) { b.bits = 16; b.compression = 3; });
+    add("alpha mask beyond a 52-byte header", "BMP header too short for its colour masks",
+        [](Bmp& b) { b.headerBytes = 52; b.bits = 32; b.compression = 6; });
+    add("mask with a gap", badMask,
+        [](Bmp& b) { b.bits = 16; b.compression = 3; b.masks = {0xF00F, 0x07E0, 0x001F}; });
+    add("mask beyond 16 bits", badMask,
+        [](Bmp& b) { b.bits = 16; b.compression = 3; b.masks = {0xF0000, 0x07E0, 0x001F}; });
+    add("palette larger than 8 bits allow", "BMP palette larger than its bit count allows",
+        [](Bmp& b) { b.bits = 8; b.coloursUsed = 257; });
+    // Two colours there of the 200 it claims, and the file ends after a byte of pixels.
+    add("palette past the end of the file", "BMP palette cut short",
+        [](Bmp& b) { b.bits = 8; b.coloursUsed = 200; b.palette = {0, 0}; b.pixels = {0}; });
+    // A 123-byte file that claims a picture of 256 MB.
+    add("huge claim, short file", pixelsPastTheEnd,
+        [](Bmp& b) { b.width = 8192; b.height = 8192; b.bits = 32; });
+    add("pixels one byte short", pixelsPastTheEnd, [](Bmp& b) { b.cut = 1; });
+    add("pixel offset past the end", pixelsPastTheEnd, [](Bmp& b) { b.pixelOffsetShift = 1000; });
+    add("pixel offset inside the header", pixelsPastTheEnd, [](Bmp& b) { b.pixelOffsetShift = -30; });
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -248,12 +269,15 @@ TEST(BmpImage, RefusesHeadersThatDoNotFitTheFile)
         image.width = 99;
         std::string reason;
         EXPECT_FALSE(DecodeImageFile(file.data(), file.size(), &image, &reason));
-        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(c.reason, reason);
         EXPECT_EQ(image.width, 0);
         EXPECT_TRUE(image.pixels.empty());
     }
-    // Cut anywhere, the good file is refused too.
     const std::vector<unsigned char> good = Bmp().Build();
+    std::string why;
+    EXPECT_FALSE(DecodeBmp(good.data(), good.size(), nullptr, &why));
+    EXPECT_EQ("no image to decode into", why);
+    // Cut anywhere, the good file is refused too.
     for (std::size_t size = 0; size < good.size(); ++size)
     {
         PngImage image;
@@ -290,34 +314,49 @@ TEST(ImageFile, PlainTgaGoesToSoilAndTheRestIsRefused)
     EXPECT_EQ(Pixel(image, 0, 0), (std::vector<int>{12, 11, 10}));
     EXPECT_EQ(Decoded(Tga(0, 0, 3, 1, 2, 8, 2)).channels, 1);
 
+    // Each refused by the check made for it, named by its reason.
+    const std::string notTga = "not a PNG, BMP or uncompressed TGA image";
+    const std::string pastTheEnd = "TGA pixel data runs past the end of the file";
+    const std::string size = "TGA size outside 1 to 8192 pixels a side";
     struct Case
     {
         const char* name;
         std::vector<unsigned char> file;
+        std::string reason;
     };
     std::vector<unsigned char> idPastEnd = Tga(0, 0, 2, 1, 1, 24, 3);
     idPastEnd[0] = 200;
+    std::vector<unsigned char> interleaved = Tga(0, 0, 2, 2, 1, 24, 6);
+    interleaved[17] |= 0x40;
     const std::vector<Case> refused = {
-        {"run-length packed", Tga(0, 0, 10, 2, 1, 24, 6)},
-        {"colour mapped", Tga(0, 1, 1, 2, 1, 8, 2)},
-        {"16 bits", Tga(0, 0, 2, 2, 1, 16, 4)},
-        {"pixels cut short", Tga(0, 0, 2, 2, 2, 32, 15)},
-        {"id runs past the end", idPastEnd},
-        {"zero width", Tga(0, 0, 2, 0, 1, 24, 3)},
-        {"9000 tall", Tga(0, 0, 3, 1, 9000, 8, 9000)},
-        {"JPEG", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0}},
-        {"Photoshop", {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 3}},
-        {"Radiance", {'#', '?', 'R', 'A', 'D', 'I', 'A', 'N', 'C', 'E', '\n', '\n', '-', 'Y', ' ', '1', ' ', '+',
-                      'X', ' ', '1', '\n', 1, 1, 1, 1}},
-        {"DirectDraw surface", {'D', 'D', 'S', ' ', 124, 0, 0, 0, 7, 0x10, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
-        {"one byte", {0}},
+        {"run-length packed", Tga(0, 0, 10, 2, 1, 24, 6), notTga},
+        {"colour mapped", Tga(0, 1, 1, 2, 1, 8, 2), notTga},
+        {"16 bits", Tga(0, 0, 2, 2, 1, 16, 4), notTga},
+        {"pixels cut short", Tga(0, 0, 2, 2, 2, 32, 15), pastTheEnd},
+        {"id runs past the end", idPastEnd, pastTheEnd},
+        {"zero width", Tga(0, 0, 2, 0, 1, 24, 3), size},
+        {"9000 tall", Tga(0, 0, 3, 1, 9000, 8, 9000), size},
+        {"interleaved rows", interleaved, "interleaved TGA"},
+        {"JPEG", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0}, notTga},
+        {"Photoshop",
+         {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0, 3},
+         notTga},
+        {"Radiance",
+         {'#', '?', 'R', 'A', 'D', 'I', 'A', 'N', 'C',  'E', '\n', '\n', '-',
+          'Y', ' ', '1', ' ', '+', 'X', ' ', '1', '\n', 1,   1,    1,    1},
+         notTga},
+        {"DirectDraw surface",
+         {'D', 'D', 'S', ' ', 124, 0, 0, 0, 7, 0x10, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},
+         notTga},
+        {"one byte", {0}, "not a PNG, BMP or TGA image"},
+        {"empty", {}, "empty file"},
     };
     for (const Case& c : refused)
     {
         SCOPED_TRACE(c.name);
         std::string reason;
         EXPECT_FALSE(DecodeImageFile(c.file.data(), c.file.size(), &image, &reason));
-        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(c.reason, reason);
         EXPECT_TRUE(image.pixels.empty());
     }
 }
