@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,13 +22,34 @@ namespace
 
 typedef std::vector<std::string> Log;
 
-// Answers "OnHit" through its table; may change its object when hit.
+// Answers "OnHit" through its table; may change its object when hit. Every one alive is
+// known, so a call that reaches one already deleted says so instead of reading it; and the
+// memory of a deleted one is never handed out again, so no component made after it (in the
+// same case or the next) takes its address and hides such a call.
 class Hearing : public IComponent
 {
     TAMRIK_DECLARE_BINDINGS(Hearing)
 
 public:
-    Hearing(TypeId type, Log* log) : type_(type), log_(log) {}
+    Hearing(TypeId type, Log* log) : type_(type), log_(log) { Alive().insert(this); }
+    ~Hearing() override { Alive().erase(this); }
+
+    // From an arena that is never handed back: each Hearing has an address of its own.
+    static void* operator new(std::size_t size)
+    {
+        alignas(std::max_align_t) static unsigned char arena[1 << 16];
+        static std::size_t used = 0;
+        const std::size_t step = (size + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+                                 alignof(std::max_align_t);
+        if (step > sizeof(arena) - used)
+        {
+            throw std::bad_alloc();
+        }
+        void* memory = arena + used;
+        used += step;
+        return memory;
+    }
+    static void operator delete(void*) {}
 
     void Initialize(EngineCore*) override {}
     void Uninitialize() override {}
@@ -35,6 +59,11 @@ public:
 
     void OnHit(int value)
     {
+        if (Alive().count(this) == 0)
+        {
+            ADD_FAILURE() << "a deleted component was called";
+            return;
+        }
         log_->push_back(TypeIdToString(type_) + " " + std::to_string(value));
         if (onHit)
         {
@@ -47,6 +76,11 @@ public:
     std::function<void(GameObject&)> onHit;
 
 private:
+    static std::set<const Hearing*>& Alive()
+    {
+        static std::set<const Hearing*> alive;
+        return alive;
+    }
     TypeId type_;
     Log* log_;
 };
@@ -185,6 +219,8 @@ const Case kCases[] = {
     {"a component added after binding",
      [](GameObject& o, Log& log) { AddHearing(o, "BBBB", log); },
      [](GameObject& o, Log& log) { AddHearing(o, "AAAA", log); }, -1, false},
+    // The new component cannot take the old one's address (see Hearing): a call still bound
+    // to the old one would reach a deleted component, not the new one.
     {"all components taken away and others added after binding",
      [](GameObject& o, Log& log) { AddHearing(o, "BBBB", log); },
      [](GameObject& o, Log& log) {
