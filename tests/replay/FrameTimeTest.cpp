@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace Replay
 {
 namespace
@@ -37,17 +39,31 @@ TEST(FrameTime, ReadsFractionsDecimalsAndSeedsAndNothingElse)
     EXPECT_TRUE(FrameTime().IsStandard());
     EXPECT_EQ("1/60", FrameTime().Text());
 
-    for (const char* bad :
-         {"",         "0",    "1/0",     "0/30",     "2",         "1/1001",
-          "0.0001",   "1.5",  "-1/30",   "1/30x",    "1/",        "/30",
-          ".",        "1..2", "random:", "random:x", "random:-1", "random:99999999999999999999",
-          "Random:1", "30fps"})
+    // Each refused by the check made for it, named by its message.
+    const std::string range = "a frame time lies between 1 ms and 1 s";
+    const std::string fraction = "is no fraction of a second";
+    const std::string neither = "is neither a frame time";
+    const std::string seed = "a random frame time takes a seed";
+    struct Bad
     {
-        SCOPED_TRACE(bad);
+        const char* text;
+        const std::string& fault;
+    };
+    const Bad bad[] = {
+        {"", neither},        {"0", range},         {"1/0", fraction},    {"0/30", range},
+        {"2", range},         {"1/1001", range},    {"0.0001", range},    {"1.5", range},
+        {"-1/30", fraction},  {"1/30x", fraction},  {"1/", fraction},     {"/30", fraction},
+        {".", neither},       {"1..2", neither},    {"random:", seed},    {"random:x", seed},
+        {"random:-1", seed},  {"random:99999999999999999999", seed},      {"Random:1", neither},
+        {"30fps", neither},
+    };
+    for (const Bad& c : bad)
+    {
+        SCOPED_TRACE(c.text);
         FrameTime time;
         std::string error;
-        EXPECT_FALSE(FrameTime::Parse(bad, time, error));
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(FrameTime::Parse(c.text, time, error));
+        EXPECT_NE(std::string::npos, error.find(c.fault)) << error;
         EXPECT_TRUE(time.IsStandard()) << "a failed read leaves the frame time as it was";
     }
 }

@@ -550,64 +550,107 @@ TEST(ModuleDecoder, OnlyWellFormedXmModulesArePlayed)
     const std::size_t ins = xmInstrumentAt(good);
     const std::size_t sample = ins + 263;
 
+    // Each refused by the check made for it, named by its reason.
+    const std::string notXm = "not a WAV file or an XM module";
+    const std::string version = "XM version other than 1.02 to 1.04";
+    const std::string headerSize = "song header size outside the file";
+    const std::string value = "song header value out of range";
+    const std::string patternKind = "pattern of an unknown packing or row count";
+    const std::string noteOrEffect = "note or effect out of range";
+    const std::string tooShortForSamples = "instrument header too short for its samples";
+    const std::string sampleHeadersCut = "sample headers cut short";
+    const std::string unknownKind = "sample of an unknown kind";
+    // The list ends where the file does (trackers leave empty instruments out), so one that
+    // does not fit leaves none.
+    const std::string noInstruments = "module without instruments";
     struct Case
     {
         const char* name;
         std::function<void(std::vector<std::uint8_t>&)> change;
+        std::string reason;
     };
     const std::vector<Case> cases{
-        {"another signature", [](auto& b) { b[9] = 'x'; }},
-        {"version 1.01", [](auto& b) { put16(b, 58, 0x0101); }},
-        {"version 1.05", [](auto& b) { put16(b, 58, 0x0105); }},
-        {"song header shorter than its fields", [](auto& b) { put32(b, 60, 19); }},
-        {"song header beyond the file", [](auto& b) { put32(b, 60, 0x7FFFFFFF); }},
-        {"no orders", [](auto& b) { put16(b, 64, 0); }},
-        {"257 orders", [](auto& b) { put16(b, 64, 257); }},
-        {"restart past the song", [](auto& b) { put16(b, 66, 1); }},
-        {"no channels", [](auto& b) { put16(b, 68, 0); }},
-        {"33 channels", [](auto& b) { put16(b, 68, 33); }},
-        {"no patterns", [](auto& b) { put16(b, 70, 0); }},
-        {"order of a missing pattern", [](auto& b) { b[80] = 1; }},
-        {"129 instruments", [](auto& b) { put16(b, 72, 129); }},
-        {"tempo 0", [](auto& b) { put16(b, 76, 0); }},
-        {"tempo 32", [](auto& b) { put16(b, 76, 32); }},
-        {"31 BPM", [](auto& b) { put16(b, 78, 31); }},
-        {"pattern header too short", [](auto& b) { put32(b, XmPatternAt, 8); }},
-        {"packed pattern kind", [](auto& b) { b[XmPatternAt + 4] = 1; }},
-        {"pattern without rows", [](auto& b) { put16(b, XmPatternAt + 5, 0); }},
-        {"pattern of 257 rows", [](auto& b) { put16(b, XmPatternAt + 5, 257); }},
-        {"more rows than the cells hold", [](auto& b) { put16(b, XmPatternAt + 5, 5); }},
-        {"note 98", [](auto& b) { b[XmCellsAt] = 98; }},
-        {"effect 36", [](auto& b) { b[XmCellsAt + 3] = 36; }},
-        {"instrument header too short to say its sample header size", [=](auto& b) { put32(b, ins, 32); }},
-        {"instrument header beyond the file", [=](auto& b) { put32(b, ins, 0x7FFFFFF0); }},
-        {"129 samples", [=](auto& b) { put16(b, ins + 27, 129); }},
-        {"17 samples, one there", [=](auto& b) { put16(b, ins + 27, 17); }},
-        {"sample header 39 bytes", [=](auto& b) { put32(b, ins + 29, 39); }},
-        {"key mapped to a missing sample", [=](auto& b) { b[ins + 33 + 40] = 1; }},
-        {"loop kind 3", [=](auto& b) { b[sample + 14] = 3; }},
-        {"odd 16-bit sample", [=](auto& b) { b[sample + 14] = 0x11; put32(b, sample, 255); put32(b, sample + 8, 255); }},
-        {"packed 16-bit samples", [=](auto& b) { b[sample + 17] = 0xAD; b[sample + 14] = 0x11; }},
-        {"sample kind bit 6", [=](auto& b) { b[sample + 14] = 0x41; }},
-        {"volume 65", [=](auto& b) { b[sample + 12] = 65; }},
-        {"sample data beyond the file", [=](auto& b) { put32(b, sample, 257); put32(b, sample + 8, 257); }},
-        {"sample headers cut off", [=](auto& b) { b.resize(sample + 20); }},
+        {"another signature", [](auto& b) { b[9] = 'x'; }, notXm},
+        {"version 1.01", [](auto& b) { put16(b, 58, 0x0101); }, version},
+        {"version 1.05", [](auto& b) { put16(b, 58, 0x0105); }, version},
+        {"song header shorter than its fields", [](auto& b) { put32(b, 60, 19); }, headerSize},
+        {"song header beyond the file", [](auto& b) { put32(b, 60, 0x7FFFFFFF); }, headerSize},
+        {"no orders", [](auto& b) { put16(b, 64, 0); }, value},
+        {"257 orders", [](auto& b) { put16(b, 64, 257); }, value},
+        {"restart past the song", [](auto& b) { put16(b, 66, 1); }, value},
+        {"no channels", [](auto& b) { put16(b, 68, 0); }, value},
+        {"33 channels", [](auto& b) { put16(b, 68, 33); }, value},
+        {"no patterns", [](auto& b) { put16(b, 70, 0); }, value},
+        {"order of a missing pattern", [](auto& b) { b[80] = 1; }, "order table names a missing pattern"},
+        {"129 instruments", [](auto& b) { put16(b, 72, 129); }, value},
+        {"tempo 0", [](auto& b) { put16(b, 76, 0); }, value},
+        {"tempo 32", [](auto& b) { put16(b, 76, 32); }, value},
+        {"31 BPM", [](auto& b) { put16(b, 78, 31); }, value},
+        {"pattern header too short", [](auto& b) { put32(b, XmPatternAt, 8); },
+         "pattern header size outside the file"},
+        {"packed pattern kind", [](auto& b) { b[XmPatternAt + 4] = 1; }, patternKind},
+        {"pattern without rows", [](auto& b) { put16(b, XmPatternAt + 5, 0); }, patternKind},
+        {"pattern of 257 rows", [](auto& b) { put16(b, XmPatternAt + 5, 257); }, patternKind},
+        {"more rows than the cells hold", [](auto& b) { put16(b, XmPatternAt + 5, 5); },
+         "pattern data shorter than its rows"},
+        {"note 98", [](auto& b) { b[XmCellsAt] = 98; }, noteOrEffect},
+        {"effect 36", [](auto& b) { b[XmCellsAt + 3] = 36; }, noteOrEffect},
+        {"instrument header too short to say its sample header size", [=](auto& b) { put32(b, ins, 32); },
+         tooShortForSamples},
+        {"instrument header beyond the file", [=](auto& b) { put32(b, ins, 0x7FFFFFF0); }, noInstruments},
+        {"129 samples", [=](auto& b) { put16(b, ins + 27, 129); }, tooShortForSamples},
+        {"17 samples, one there", [=](auto& b) { put16(b, ins + 27, 17); }, sampleHeadersCut},
+        {"sample header 39 bytes", [=](auto& b) { put32(b, ins + 29, 39); },
+         "sample header of an unknown size"},
+        {"key mapped to a missing sample", [=](auto& b) { b[ins + 33 + 40] = 1; },
+         "key map names a missing sample"},
+        {"loop kind 3", [=](auto& b) { b[sample + 14] = 3; }, unknownKind},
+        {"odd 16-bit sample",
+         [=](auto& b)
+         {
+             b[sample + 14] = 0x11;
+             put32(b, sample, 255);
+             put32(b, sample + 8, 255);
+         },
+         "16-bit or stereo sample of an odd length"},
+        {"packed 16-bit samples",
+         [=](auto& b)
+         {
+             b[sample + 17] = 0xAD;
+             b[sample + 14] = 0x11;
+         },
+         unknownKind},
+        {"sample kind bit 6", [=](auto& b) { b[sample + 14] = 0x41; }, unknownKind},
+        {"volume 65", [=](auto& b) { b[sample + 12] = 65; }, unknownKind},
+        {"sample data beyond the file",
+         [=](auto& b)
+         {
+             put32(b, sample, 257);
+             put32(b, sample + 8, 257);
+         },
+         "sample data runs past the end of the file"},
+        {"sample headers cut off", [=](auto& b) { b.resize(sample + 20); }, sampleHeadersCut},
         // The player would look a note's instrument up in a list that is not there.
-        {"no instruments", [](auto& b) { put16(b, 72, 0); }},
-        {"instrument list cut before its first whole header", [=](auto& b) { b.resize(ins + 100); }},
+        {"no instruments", [](auto& b) { put16(b, 72, 0); }, noInstruments},
+        {"instrument list cut before its first whole header", [=](auto& b) { b.resize(ins + 100); },
+         noInstruments},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> bytes = good;
         c.change(bytes);
-        EXPECT_EQ(decode(bytes, &pcm), Result::BadFile);
+        std::string reason;
+        EXPECT_EQ(decodeModule(bytes.data(), bytes.size(), MaxDecodedFrames, &pcm, &reason), Result::BadFile);
+        EXPECT_EQ(c.reason, reason);
         EXPECT_EQ(pcm.frames, 0u);
     }
 
     // Other formats libxmp knows are refused, even when it would play them.
     const std::vector<std::uint8_t> mod = protrackerModule();
-    EXPECT_EQ(decode(mod, &pcm), Result::BadFile);
+    std::string reason;
+    EXPECT_EQ(decodeModule(mod.data(), mod.size(), MaxDecodedFrames, &pcm, &reason), Result::BadFile);
+    EXPECT_EQ(notXm, reason);
 }
 
 // What the format lets trackers vary, and what FastTracker and OpenMPT save, plays: other
