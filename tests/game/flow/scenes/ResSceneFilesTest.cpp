@@ -64,6 +64,69 @@ std::vector<fs::path> SceneFiles()
     return files;
 }
 
+// The scenes a scene or configuration text names to go to.
+std::vector<std::string> NamedScenes(const std::string& text)
+{
+    static const std::regex reference("<(scene|pause-scene|initial-scene)>([^<]*)</");
+    std::vector<std::string> names;
+    for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it)
+    {
+        names.push_back((*it)[2].str());
+    }
+    return names;
+}
+
+// The element texts of a scene file that hold a run of blanks.
+std::vector<std::string> TextsWithARunOfBlanks(const std::string& content)
+{
+    static const std::regex text("<text>([^<]*)</text>");
+    std::vector<std::string> texts;
+    for (std::sregex_iterator it(content.begin(), content.end(), text), end; it != end; ++it)
+    {
+        if ((*it)[1].str().find("  ") != std::string::npos)
+        {
+            texts.push_back((*it)[1].str());
+        }
+    }
+    return texts;
+}
+
+// The default focus and connection ends of every navigation in the scene that name no
+// element of their own owner, "owner: name" each.
+std::vector<std::string> LooseNavigation(UiElement* scene)
+{
+    std::vector<std::string> loose;
+    std::vector<UiElement*> walk = {scene};
+    while (!walk.empty())
+    {
+        UiElement* element = walk.back();
+        walk.pop_back();
+        for (UiElement* child : element->GetChildren())
+        {
+            walk.push_back(child);
+        }
+        UiNavigation* navigation = element->GetNavigation();
+        if (navigation == nullptr)
+        {
+            continue;
+        }
+        std::vector<std::string> ends = {navigation->GetDefaultFocus()};
+        for (const UiNavConnection& connection : navigation->GetConnections())
+        {
+            ends.push_back(connection.from);
+            ends.push_back(connection.to);
+        }
+        for (const std::string& end : ends)
+        {
+            if (element->FindByName(end) == nullptr)
+            {
+                loose.push_back(element->GetName() + ": " + end);
+            }
+        }
+    }
+    return loose;
+}
+
 // A copy of the repository's UI data in the fixture's temporary res tree, so the
 // factory finds it by leaf name without touching the repository.
 class ResSceneFilesTest : public SceneTest::SceneFixture
@@ -189,7 +252,6 @@ TEST_F(ResSceneFilesTest, EveryNamedSceneAndNavigationTargetExists)
     {
         EXPECT_TRUE(present.count(file)) << file;
     }
-    const std::regex reference("<(scene|pause-scene|initial-scene)>([^<]*)</");
     std::vector<std::string> sources;
     for (const fs::path& path : SceneFiles())
     {
@@ -200,35 +262,16 @@ TEST_F(ResSceneFilesTest, EveryNamedSceneAndNavigationTargetExists)
     {
         const std::string text = ReadAll(source);
         ASSERT_FALSE(text.empty()) << source;
-        for (std::sregex_iterator it(text.begin(), text.end(), reference), end; it != end; ++it)
+        for (const std::string& name : NamedScenes(text))
         {
-            EXPECT_TRUE(present.count((*it)[2].str())) << source << " names " << (*it)[2].str();
+            EXPECT_TRUE(present.count(name)) << source << " names " << name;
         }
     }
     // Navigation connections join elements of their own owner.
     for (const fs::path& path : SceneFiles())
     {
-        UiScene* scene = Template(path.filename().string());
-        std::vector<UiElement*> walk = {scene};
-        while (!walk.empty())
-        {
-            UiElement* element = walk.back();
-            walk.pop_back();
-            for (UiElement* child : element->GetChildren())
-            {
-                walk.push_back(child);
-            }
-            if (UiNavigation* navigation = element->GetNavigation())
-            {
-                SCOPED_TRACE(path.filename().string());
-                EXPECT_NE(element->FindByName(navigation->GetDefaultFocus()), nullptr);
-                for (const UiNavConnection& connection : navigation->GetConnections())
-                {
-                    EXPECT_NE(element->FindByName(connection.from), nullptr) << connection.from;
-                    EXPECT_NE(element->FindByName(connection.to), nullptr) << connection.to;
-                }
-            }
-        }
+        SCOPED_TRACE(path.filename().string());
+        EXPECT_EQ(std::vector<std::string>(), LooseNavigation(Template(path.filename().string())));
     }
 }
 
@@ -319,16 +362,33 @@ TEST_F(ResSceneFilesTest, NoSceneTextHangsOnARunOfSpaces)
 {
     // The XML reader folds every run of blanks in a text into one, so spacing written
     // that way is lost on screen; lay such text out with elements instead.
-    const std::regex text("<text>([^<]*)</text>");
     for (const fs::path& path : SceneFiles())
     {
-        const std::string content = ReadAll(path.string());
-        for (std::sregex_iterator it(content.begin(), content.end(), text), end; it != end; ++it)
-        {
-            const std::string value = (*it)[1].str();
-            EXPECT_EQ(value.find("  "), std::string::npos) << path.filename().string() << ": \"" << value << "\"";
-        }
+        SCOPED_TRACE(path.filename().string());
+        EXPECT_EQ(std::vector<std::string>(), TextsWithARunOfBlanks(ReadAll(path.string())));
     }
+}
+
+// The checks above on small texts and a scene made for them: each finds what it looks for.
+TEST_F(ResSceneFilesTest, TheSceneChecksFindWhatTheyLookFor)
+{
+    EXPECT_EQ((std::vector<std::string>{"a.scn", "b.scn", "c.scn"}),
+              NamedScenes("<x><scene>a.scn</scene><other>d.scn</other><pause-scene>b.scn</pause-scene>"
+                          "<initial-scene>c.scn</initial-scene></x>"));
+    EXPECT_EQ((std::vector<std::string>{"two  blanks"}),
+              TextsWithARunOfBlanks("<text>one blank</text><text>two  blanks</text><name>a  b</name>"));
+    WriteScene("loose.scn",
+               "<navigator><default-focus>tbt_gone</default-focus><connections>"
+               "<connection><from>tbt_one</from><to>tbt_two</to><direction>down</direction></connection>"
+               "<connection><from>tbt_one</from><to>tbt_none</to><direction>up</direction></connection>"
+               "</connections></navigator><elements>" +
+                   Element("UiTextButton", "tbt_one") + Element("UiTextButton", "tbt_two") + "</elements>");
+    UiScene* scene = Template("loose.scn");
+    ASSERT_NE(scene, nullptr);
+    const std::vector<std::string> loose = LooseNavigation(scene);
+    ASSERT_EQ(2u, loose.size());
+    EXPECT_NE(std::string::npos, loose[0].find(": tbt_gone"));
+    EXPECT_NE(std::string::npos, loose[1].find(": tbt_none"));
 }
 
 TEST_F(ResSceneFilesTest, TheUiConfigurationStartsVisibleAtTheMainMenu)
