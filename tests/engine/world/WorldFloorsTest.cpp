@@ -32,8 +32,7 @@ const std::vector<Floor>& Floors()
         {"render/", {"render/", "base/", "WorldEvents.h", "tiles/TileLayer.h", "tiles/TileMapLayers.h"}},
         {"physics/", {"physics/", "base/", "WorldEvents.h", "tiles/", "render/DebugDraw.h"}},
         {"actions/", {"actions/", "base/", "WorldEvents.h", "tiles/", "audio/", "render/", "physics/"}},
-        {"demo/",
-         {"demo/", "base/", "WorldEvents.h", "tiles/", "audio/", "render/", "physics/", "actions/"}},
+        {"demo/", {"demo/", "base/", "WorldEvents.h", "tiles/", "audio/", "render/", "physics/", "actions/"}},
     };
     return floors;
 }
@@ -137,7 +136,8 @@ TEST(WorldFloors, RefusesAnIncludeThatRunsBackUp)
         {"engine/world/tiles/TileSystem.cpp", "#include \"engine/world/render/Graphics.h\"\n", true},
         {"engine/world/tiles/TileSystem.cpp", "  #  include \"engine/world/render/TileSet.h\"\n", true},
         {"engine/world/render/GraphicsTileMap.cpp", "#include \"engine/world/tiles/TileSystem.h\"\n", true},
-        {"engine/world/render/GraphicsTileMap.cpp", "#include \"engine/world/tiles/TileMapLayers.h\"\n", false},
+        {"engine/world/render/GraphicsTileMap.cpp", "#include \"engine/world/tiles/TileMapLayers.h\"\n",
+         false},
         {"engine/world/render/RenderableTileMap.cpp", "#include \"engine/world/tiles/TileLayer.h\"\n", false},
         // The ground includes nothing above it, and the rooms of one floor not each other.
         {"engine/world/base/Transform.h", "#include \"engine/world/render/Sprite.h\"\n", true},
@@ -155,8 +155,8 @@ TEST(WorldFloors, RefusesAnIncludeThatRunsBackUp)
         {"engine/world/tiles/TileLayer.cpp", "#include \"engine/ui/UiSystem.h\"\n", true},
         {"engine/world/newroom/Thing.cpp", "#include \"engine/core/Vector3.h\"\n", true},
         // Only quoted includes are ours; comments and the system's headers are not read.
-        {"engine/world/tiles/TileLayer.cpp", "// #include \"engine/world/render/TileSet.h\"\n#include <vector>\n",
-         false},
+        {"engine/world/tiles/TileLayer.cpp",
+         "// #include \"engine/world/render/TileSet.h\"\n#include <vector>\n", false},
     };
     for (const Case& c : cases)
     {

@@ -12,6 +12,8 @@
 #include "game/flow/GameBindings.h"
 #include "game/flow/PlayerCharacter.h"
 #include "tests/game/flow/FlowTestDir.h"
+#include "tests/game/flow/StandInPlayer.h"
+#include "tests/support/SmallWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +25,10 @@
 
 using namespace Tamrik;
 using namespace Morv;
+using FlowTest::StandInPlayer;
 
 namespace
 {
-
-class HidingPlayer : public IComponent, public IPlayerCharacter
-{
-public:
-    static constexpr TypeId kTypeId = MakeTypeId("CCON");
-
-    void Initialize(EngineCore*) override {}
-    void Uninitialize() override {}
-    TypeId GetId() const override { return kTypeId; }
-    void Serialize(SerializerBase*) override {}
-    IComponent* Clone() const override { return new HidingPlayer(*this); }
-    bool IsHiding() const override { return hiding; }
-
-    bool hiding = false;
-};
 
 class EventCounter : public IInvocable
 {
@@ -62,25 +50,17 @@ private:
     }
 };
 
-bool TestTileSets(const std::string& name, TileSetMetrics& metrics)
-{
-    metrics.tileWidth = 16;
-    metrics.tileHeight = 16;
-    metrics.tileCount = 64;
-    return name == "tiles16.ts";
-}
-
 // An armed level with the player (value 7) in it, m 0.25, d 0.02, c 50, N 3, D 10.
-class AlarmRulesTest : public FlowTest::InTempDir
+class AlarmRulesTest : public TestSupport::SmallWorldIn<FlowTest::InTempDir>
 {
 protected:
     void SetUp() override
     {
-        InTempDir::SetUp();
+        SmallWorldIn::SetUp();
         BuildGameFlowBindingTables();
         Write("res/scripts/palettes/PrototypePalette.pal",
               "<Palette><PTypes><pair><key>7</key><value>player.gobj</value></pair></PTypes></Palette>");
-        Write("res/objects/player.gobj", "<Object><Name>player</Name><Transform/><HidingPlayer/></Object>");
+        Write("res/objects/player.gobj", "<Object><Name>player</Name><Transform/><StandInPlayer/></Object>");
         Write("res/scripts/levels/level-list.lvls",
               "<L><Levels><Level>plain.lvl</Level><Level>boss.lvl</Level><Level>quiet.lvl</Level></Levels></L>");
         Write("res/levels/plain.lvl", "BEGIN level-name Plain END\nGameObject objects tiles16.ts 0 0 0 0 2 1\n 7 0\n");
@@ -94,16 +74,9 @@ protected:
                                     "<alarm-bot-spawn-delay>10</alarm-bot-spawn-delay></GameSystem>");
     }
 
-    void TearDown() override
+    void RegisterComponents(GameObjectManager& objects) override
     {
-        if (core_)
-        {
-            core_->GetEvents().Unsubscribe("OnFullAlert", &counter_);
-            core_->GetEvents().Unsubscribe("OnFullAlertEnd", &counter_);
-            core_->Shutdown();
-            core_.reset();
-        }
-        InTempDir::TearDown();
+        objects.RegisterComponentCreator("StandInPlayer", new IComponentCreator<StandInPlayer>());
     }
 
     void Start(const std::string& level = "plain.lvl", bool withBots = true)
@@ -112,20 +85,11 @@ protected:
         {
             Write("res/objects/alarm-bot.gobj", "<Object><Name>alarm-bot</Name><Transform/><TileCollider/></Object>");
         }
-        core_.reset(new EngineCore());
-        manager_ = new GameObjectManager();
-        RegisterWorldComponents(*manager_);
-        manager_->RegisterComponentCreator("HidingPlayer", new IComponentCreator<HidingPlayer>());
-        core_->AddSystem(manager_);
-        core_->AddSystem(new ResourceManager());
-        TileSystem* tiles = new TileSystem();
-        tiles->SetTileSetLookup(&TestTileSets);
-        core_->AddSystem(tiles);
-        game_ = new GameSystem();
-        core_->AddSystem(game_);
-        core_->Initialize();
-        core_->GetEvents().Subscribe("OnFullAlert", &counter_);
-        core_->GetEvents().Subscribe("OnFullAlertEnd", &counter_);
+        tileSets_ = {{"tiles16.ts", 16, 16, 64}};
+        TestSupport::WorldSystems systems;
+        systems.afterTiles = {game_ = new GameSystem()};
+        StartWorld(std::move(systems));
+        Listen(&counter_, {"OnFullAlert", "OnFullAlertEnd"});
         game_->SetCurrentLevel(level);
         game_->RequestLevelLoad();
         Frame(0.0f);
@@ -134,7 +98,7 @@ protected:
 
     void Frame(float dt)
     {
-        manager_->Update(dt);
+        objects_->Update(dt);
         game_->Update(dt);
     }
     void Run(float seconds, float dt = 0.05f)
@@ -149,25 +113,23 @@ protected:
     void SendBool(const char* name, bool value) { core_->GetEvents().SendWithArgs(name, {Variant(value)}); }
     void Lit(bool lit) { SendBool("OnPlayerLightChange", lit); }
 
-    HidingPlayer* Player() const
+    StandInPlayer* Player() const
     {
         std::vector<GSlotMapKey> keys;
-        manager_->FindObjectsByName("player", keys);
-        GameObject* player = keys.empty() ? nullptr : manager_->GetObject(keys.front());
-        return player ? player->GetComponent<HidingPlayer>(HidingPlayer::kTypeId) : nullptr;
+        objects_->FindObjectsByName("player", keys);
+        GameObject* player = keys.empty() ? nullptr : objects_->GetObject(keys.front());
+        return player ? player->GetComponent<StandInPlayer>(StandInPlayer::kTypeId) : nullptr;
     }
 
     std::vector<GSlotMapKey> Bots() const
     {
         std::vector<GSlotMapKey> keys;
-        manager_->FindObjectsByName("alarm-bot", keys);
+        objects_->FindObjectsByName("alarm-bot", keys);
         return keys;
     }
 
     LevelState& State() { return game_->GetLevelState(); }
 
-    std::unique_ptr<EngineCore> core_;
-    GameObjectManager* manager_ = nullptr;
     GameSystem* game_ = nullptr;
     EventCounter counter_;
 };
@@ -396,7 +358,7 @@ TEST_F(AlarmRulesTest, RobotsComeByDelayUpToTheCount)
     Frame(0.01f);
     ASSERT_EQ(1u, Bots().size()); // the first in the alert's first frame
     EXPECT_EQ(1, game_->GetLiveAlarmBots());
-    GameObject* bot = manager_->GetObject(Bots().front());
+    GameObject* bot = objects_->GetObject(Bots().front());
     const TileCollider* collider = bot->GetComponent<TileCollider>(TileCollider::kTypeId);
     ASSERT_NE(nullptr, collider);
     EXPECT_TRUE(collider->StaticGhost);
@@ -411,7 +373,7 @@ TEST_F(AlarmRulesTest, RobotsComeByDelayUpToTheCount)
     EXPECT_EQ(3, game_->GetLiveAlarmBots());
 
     // One goes: the next comes in the first frame after, the timer having kept growing.
-    manager_->DestroyObject(Bots().front());
+    objects_->DestroyObject(Bots().front());
     Frame(0.01f);
     EXPECT_EQ(3u, Bots().size());
     EXPECT_EQ(3, game_->GetLiveAlarmBots());
@@ -422,7 +384,7 @@ TEST_F(AlarmRulesTest, RobotsComeByDelayUpToTheCount)
     EXPECT_EQ(0, game_->GetLiveAlarmBots());
     for (const GSlotMapKey& key : Bots())
     {
-        manager_->DestroyObject(key);
+        objects_->DestroyObject(key);
     }
     Frame(0.01f);
     EXPECT_EQ(0, game_->GetLiveAlarmBots());

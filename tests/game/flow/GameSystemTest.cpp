@@ -15,6 +15,8 @@
 #include "game/flow/GameBindings.h"
 #include "game/flow/PlayerCharacter.h"
 #include "tests/game/flow/FlowTestDir.h"
+#include "tests/game/flow/StandInPlayer.h"
+#include "tests/support/SmallWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +29,6 @@ using namespace Morv;
 
 namespace
 {
-
-// The player's controller as the alarm rules see it.
-class FakePlayer : public IComponent, public IPlayerCharacter
-{
-public:
-    static constexpr TypeId kTypeId = MakeTypeId("CCON");
-
-    void Initialize(EngineCore*) override {}
-    void Uninitialize() override {}
-    TypeId GetId() const override { return kTypeId; }
-    void Serialize(SerializerBase*) override {}
-    IComponent* Clone() const override { return new FakePlayer(*this); }
-    bool IsHiding() const override { return hiding; }
-
-    bool hiding = false;
-};
-
 // Writes down every event it hears, on the main table or as a system.
 class Recorder : public ISystem
 {
@@ -87,24 +72,12 @@ std::string Level(const std::string& header, const std::string& cells, int width
            cells + "\n";
 }
 
-bool TestTileSets(const std::string& name, TileSetMetrics& metrics)
-{
-    if (name != "tiles16.ts")
-    {
-        return false;
-    }
-    metrics.tileWidth = 16;
-    metrics.tileHeight = 16;
-    metrics.tileCount = 64;
-    return true;
-}
-
-class GameSystemTest : public FlowTest::InTempDir
+class GameSystemTest : public TestSupport::SmallWorldIn<FlowTest::InTempDir>
 {
 protected:
     void SetUp() override
     {
-        InTempDir::SetUp();
+        SmallWorldIn::SetUp();
         BuildGameFlowBindingTables();
         Write("res/scripts/levels/level-list.lvls", kLevelList);
         Write("res/scripts/palettes/PrototypePalette.pal",
@@ -115,22 +88,12 @@ protected:
               "</PTypes></Palette>");
         Write("res/objects/coin.gobj", "<Object><Name>coin</Name><Transform/></Object>");
         Write("res/objects/arti-fact.gobj", "<Object><Name>arti-fact</Name><Transform/></Object>");
-        Write("res/objects/player.gobj", "<Object><Name>player</Name><Transform/><FakePlayer/></Object>");
+        Write("res/objects/player.gobj", "<Object><Name>player</Name><Transform/><StandInPlayer/></Object>");
         // The headers give what the levels hold: results read back are cut to it.
         Write("res/levels/one.lvl",
               Level("level-name One background-music one.xm coin-count 2 arti-fact-count 1", "5 5 6 7", 4));
         Write("res/levels/two.lvl", Level("level-name Two coin-count 1", "5 7", 2));
         Write("res/levels/three.lvl", Level("level-name Three is-boss true arti-fact-count 2", "7 6 6", 3));
-    }
-
-    void TearDown() override
-    {
-        if (core_)
-        {
-            core_->Shutdown();
-            core_.reset();
-        }
-        InTempDir::TearDown();
     }
 
     void WriteAlarmConfig(const std::string& extra = "")
@@ -141,34 +104,25 @@ protected:
                                         extra + "</GameSystem>");
     }
 
+    void RegisterComponents(GameObjectManager& objects) override
+    {
+        objects.RegisterComponentCreator("StandInPlayer", new IComponentCreator<FlowTest::StandInPlayer>());
+    }
+
     void Start()
     {
-        core_.reset(new EngineCore());
-        manager_ = new GameObjectManager();
-        RegisterWorldComponents(*manager_);
-        manager_->RegisterComponentCreator("FakePlayer", new IComponentCreator<FakePlayer>());
-        core_->AddSystem(manager_);
-        core_->AddSystem(new ResourceManager());
-        ui_ = new UiSystem();
-        core_->AddSystem(ui_);
-        tiles_ = new TileSystem();
-        tiles_->SetTileSetLookup(&TestTileSets);
-        core_->AddSystem(tiles_);
-        recorder_ = new Recorder();
-        core_->AddSystem(recorder_);
-        game_ = new GameSystem();
-        core_->AddSystem(game_);
-        core_->Initialize();
-        for (const char* name : {"OnFullAlert", "OnFullAlertEnd", "OnLevelWin", "OnBossWin", "OnNoAlarmWin"})
-        {
-            core_->GetEvents().Subscribe(name, recorder_);
-        }
+        tileSets_ = {{"tiles16.ts", 16, 16, 64}};
+        TestSupport::WorldSystems systems;
+        systems.beforeTiles = {ui_ = new UiSystem()};
+        systems.afterTiles = {recorder_ = new Recorder(), game_ = new GameSystem()};
+        StartWorld(std::move(systems));
+        Listen(recorder_, {"OnFullAlert", "OnFullAlertEnd", "OnLevelWin", "OnBossWin", "OnNoAlarmWin"});
     }
 
     // One frame of the parts that matter here: deletions, then the game system.
     void Frame(float dt)
     {
-        manager_->Update(dt);
+        objects_->Update(dt);
         game_->Update(dt);
     }
 
@@ -186,23 +140,20 @@ protected:
     GameObject* First(const std::string& name) const
     {
         std::vector<GSlotMapKey> keys;
-        manager_->FindObjectsByName(name, keys);
-        return keys.empty() ? nullptr : manager_->GetObject(keys.front());
+        objects_->FindObjectsByName(name, keys);
+        return keys.empty() ? nullptr : objects_->GetObject(keys.front());
     }
 
     int CountNamed(const std::string& name) const
     {
         std::vector<GSlotMapKey> keys;
-        manager_->FindObjectsByName(name, keys);
+        objects_->FindObjectsByName(name, keys);
         return static_cast<int>(keys.size());
     }
 
     LevelState& State() { return game_->GetLevelState(); }
 
-    std::unique_ptr<EngineCore> core_;
-    GameObjectManager* manager_ = nullptr;
     UiSystem* ui_ = nullptr;
-    TileSystem* tiles_ = nullptr;
     Recorder* recorder_ = nullptr;
     GameSystem* game_ = nullptr;
 };

@@ -1,16 +1,9 @@
 #include "tests/engine/world/actions/ActionTestSupport.h"
 
 #include "engine/core/IComponentCreator.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/world/WorldComponents.h"
 #include "engine/world/base/ZDepth.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <ftw.h>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Tamrik;
 
@@ -47,18 +40,6 @@ std::string DepthText(const GameObject* owner)
     return text.str();
 }
 
-bool TestTileSets(const std::string& name, TileSetMetrics& metrics)
-{
-    if (name != "tiles16.ts")
-    {
-        return false;
-    }
-    metrics.tileWidth = 16;
-    metrics.tileHeight = 16;
-    metrics.tileCount = 128;
-    return true;
-}
-
 } // namespace
 
 void Recorder::OnZDepthChanging()
@@ -78,42 +59,9 @@ void ArrivalListener::RegisterBindings(ClassBindings& table)
     table.Bind<ArrivalListener>("OnSeekActionTileReached", &ArrivalListener::OnSeekActionTileReached);
 }
 
-void WorldTest::SetUp()
+void WorldTest::RegisterComponents(GameObjectManager& objects)
 {
-    ResTreeTest::InTempDir::SetUp();
-    MakeFolders("res");
-}
-
-void WorldTest::Start()
-{
-    core_.reset(new EngineCore());
-    objects_ = new GameObjectManager();
-    RegisterWorldComponents(*objects_);
-    objects_->RegisterComponentCreator("Recorder", new IComponentCreator<Recorder>());
-    core_->AddSystem(objects_);
-    core_->AddSystem(new ResourceManager());
-    tiles_ = new TileSystem();
-    tiles_->SetTileSetLookup(&TestTileSets);
-    core_->AddSystem(tiles_);
-    core_->Initialize();
-}
-
-void WorldTest::TearDown()
-{
-    if (core_)
-    {
-        core_->Shutdown();
-        core_.reset();
-    }
-    ResTreeTest::InTempDir::TearDown();
-}
-
-GameObject* WorldTest::Make(const std::string& name, float x, float y, std::vector<IComponent*> extra)
-{
-    Transform* transform = new Transform();
-    transform->SetPosition(Vector3(x, y, 1.0f, 0.0f));
-    extra.insert(extra.begin(), transform);
-    return MakeBare(name, extra);
+    objects.RegisterComponentCreator("Recorder", new IComponentCreator<Recorder>());
 }
 
 GameObject* WorldTest::MakeBare(const std::string& name, std::vector<IComponent*> components)
@@ -126,20 +74,6 @@ GameObject* WorldTest::MakeBare(const std::string& name, std::vector<IComponent*
     }
     objects_->InitializeObject(object);
     return object;
-}
-
-void WorldTest::LoadCollision(int width, int height, const std::vector<int>& values)
-{
-    std::ostringstream level;
-    level << "Collision walls tiles16.ts 0 0 0 0 " << width << ' ' << height;
-    for (int i = 0; i < width * height; ++i)
-    {
-        level << ' ' << (i < static_cast<int>(values.size()) ? values[i] : 0);
-    }
-    level << '\n';
-    std::istringstream input(level.str());
-    ASSERT_TRUE(tiles_->LoadTileMapFrom(input));
-    ASSERT_EQ(tiles_->GetCollisionLayers().size(), 1u);
 }
 
 } // namespace ActionTest

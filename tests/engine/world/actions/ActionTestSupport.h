@@ -1,22 +1,15 @@
 #pragma once
 
-// A small world for the action and basic-component tests: a fresh temporary folder with a
-// res tree, an engine with the object manager, the resource manager and the tile system,
-// and a component that records the calls its object receives.
+// The small world of the action and basic-component tests (the object manager, the
+// resource manager and the tile system), and a component that records the calls its
+// object receives.
 
-#include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/IComponent.h"
-#include "engine/core/Vector3.h"
-#include "engine/world/base/Transform.h"
-#include "engine/world/tiles/TileSystem.h"
 
-#include "tests/engine/core/ResTreeFixture.h"
+#include "tests/support/SmallWorld.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,38 +59,21 @@ public:
     std::vector<int> ids;
 };
 
-class WorldTest : public ResTreeTest::InTempDir
+class WorldTest : public TestSupport::SmallWorld
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void RegisterComponents(Tamrik::GameObjectManager& objects) override;
 
     // Starts the engine; the res tree must be written by then.
-    void Start();
+    void Start() { StartWorld(); }
 
-    // A new initialised object with a Transform at (x, y) and the given components.
-    Tamrik::GameObject* Make(const std::string& name, float x, float y,
-                             std::vector<Tamrik::IComponent*> extra = {});
     // A new initialised object with only the given components.
     Tamrik::GameObject* MakeBare(const std::string& name, std::vector<Tamrik::IComponent*> components);
 
-    // Loads a level with one collision layer of 16-unit tiles: width by height cells,
-    // row 0 first, centred on the origin.
-    void LoadCollision(int width, int height, const std::vector<int>& values);
-
-    static Tamrik::Transform* TransformOf(Tamrik::GameObject* object)
-    {
-        return object ? object->GetComponent<Tamrik::Transform>(Tamrik::Transform::kTypeId) : nullptr;
-    }
     static Recorder* RecorderOf(Tamrik::GameObject* object)
     {
         return object ? object->GetComponent<Recorder>(Recorder::kTypeId) : nullptr;
     }
-    static Tamrik::Vector3 PositionOf(Tamrik::GameObject* object) { return TransformOf(object)->GetPosition(); }
-
-    std::unique_ptr<Tamrik::EngineCore> core_;
-    Tamrik::GameObjectManager* objects_ = nullptr;
-    Tamrik::TileSystem* tiles_ = nullptr;
 };
 
 } // namespace ActionTest

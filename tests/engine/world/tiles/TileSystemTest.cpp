@@ -16,7 +16,7 @@
 #include "engine/world/render/Graphics.h"
 #include "engine/world/tiles/LightEmitter.h"
 
-#include "tests/engine/core/ResTreeFixture.h"
+#include "tests/support/SmallWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -91,31 +91,6 @@ public:
     IComponent* Clone() const override { return new MapUnloader(*this); }
 };
 
-// Tile sets without any image: 16-unit level tiles and 4-unit light tiles of 16.
-bool TestTileSets(const std::string& name, TileSetMetrics& metrics)
-{
-    struct Known
-    {
-        const char* name;
-        int width, height, count;
-    };
-    const Known known[] = {{"tiles16.ts", 16, 16, 64},
-                           {"light4.ts", 4, 4, 16},
-                           {"light32.ts", 32, 32, 16},
-                           {"whole.ts", -1, -1, 1}};
-    for (const Known& k : known)
-    {
-        if (name == k.name)
-        {
-            metrics.tileWidth = k.width;
-            metrics.tileHeight = k.height;
-            metrics.tileCount = k.count;
-            return true;
-        }
-    }
-    return false;
-}
-
 const char* const kLevel =
     "BEGIN name first-level background-music [[ song one ]] END\n"
     "Graphics back tiles16.ts 10 0 0 0 4 3\n"
@@ -130,14 +105,19 @@ const char* const kLevel =
     "  5 6\n  5 0\n"
     "BEGIN\n 0 0 light-radius 40\n 0 0 light-radius 50\n 1 0 note [[ hello world ]]\nEND\n";
 
-// A res tree in a fresh temporary folder with a palette and two prototypes, and an engine
-// with the object manager, the resource manager, tile collision and the tile system.
-class TileSystemTest : public ResTreeTest::InTempDir
+// A res tree in a fresh temporary folder with a palette and two prototypes, and a small
+// world with tile collision; the level's tile sets are 16-unit level tiles and 4-unit light
+// tiles of 16.
+class TileSystemTest : public TestSupport::SmallWorld
 {
 protected:
     void SetUp() override
     {
-        ResTreeTest::InTempDir::SetUp();
+        SmallWorldIn::SetUp();
+        if (HasFatalFailure())
+        {
+            return;
+        }
         Write("res/scripts/palettes/PrototypePalette.pal",
                   "<Palette><PTypes>"
                   "<pair><key>5</key><value>lamp.gobj</value></pair>"
@@ -157,59 +137,42 @@ protected:
                                         "<light-raycast-step>3</light-raycast-step></TileSystem>");
         Write("level.txt", kLevel);
 
-        core_.reset(new EngineCore());
-        manager_ = new GameObjectManager();
-        RegisterWorldComponents(*manager_);
-        manager_->RegisterComponentCreator("DepthWatcher", new IComponentCreator<DepthWatcher>());
-        manager_->RegisterComponentCreator("MapUnloader", new IComponentCreator<MapUnloader>());
-        core_->AddSystem(manager_);
-        collision_ = new TileCollision();
-        core_->AddSystem(collision_);
-        core_->AddSystem(new ResourceManager());
-        tiles_ = new TileSystem();
-        tiles_->SetTileSetLookup(&TestTileSets);
-        core_->AddSystem(tiles_);
-        core_->Initialize();
+        tileSets_ = {{"tiles16.ts", 16, 16, 64},
+                     {"light4.ts", 4, 4, 16},
+                     {"light32.ts", 32, 32, 16},
+                     {"whole.ts", -1, -1, 1}};
+        TestSupport::WorldSystems systems;
+        systems.collision = true;
+        StartWorld(std::move(systems));
     }
 
-    void TearDown() override
+    void RegisterComponents(GameObjectManager& objects) override
     {
-        core_->Shutdown();
-        core_.reset();
-        ResTreeTest::InTempDir::TearDown();
+        objects.RegisterComponentCreator("DepthWatcher", new IComponentCreator<DepthWatcher>());
+        objects.RegisterComponentCreator("MapUnloader", new IComponentCreator<MapUnloader>());
     }
 
     // The level's objects in creation order.
     std::vector<GameObject*> Objects() const
     {
         std::vector<GameObject*> found;
-        for (unsigned id = 1; id < manager_->GetNextSerial(); ++id)
+        for (unsigned id = 1; id < objects_->GetNextSerial(); ++id)
         {
             for (const char* name : {"lamp", "crate"})
             {
                 std::vector<GSlotMapKey> keys;
-                manager_->FindObjectsByName(name, keys);
+                objects_->FindObjectsByName(name, keys);
                 for (const GSlotMapKey& key : keys)
                 {
                     if (key.id == id)
                     {
-                        found.push_back(manager_->GetObject(key));
+                        found.push_back(objects_->GetObject(key));
                     }
                 }
             }
         }
         return found;
     }
-
-    static Vector3 PositionOf(const GameObject* object)
-    {
-        return object->GetComponent<Transform>(Transform::kTypeId)->GetPosition();
-    }
-
-    std::unique_ptr<EngineCore> core_;
-    GameObjectManager* manager_ = nullptr;
-    TileCollision* collision_ = nullptr;
-    TileSystem* tiles_ = nullptr;
 };
 
 } // namespace
@@ -313,8 +276,8 @@ TEST_F(TileSystemTest, RestoresSavedPositionsOfObjectsThatRemain)
     moved->SetPosition(Vector3(100.0f, 200.0f, 1.0f, 0.0f));
     TileSystem::SetSavedPosition(objects[2]->GetId(), Vector3(5.0f, 6.0f, 1.0f, 0.0f));
     const GSlotMapKey gone = objects[0]->GetId();
-    manager_->DestroyObject(gone);
-    manager_->Update(0.0f);
+    objects_->DestroyObject(gone);
+    objects_->Update(0.0f);
 
     TileSystem::RestoreSavedPositions();
     EXPECT_FLOAT_EQ(-24.0f, moved->GetPosition().x);
@@ -408,19 +371,19 @@ TEST_F(TileSystemTest, AnObjectThatUnloadsTheMapWhileItInitialisesLeavesTheRestU
     EXPECT_TRUE(tiles_->GetCollisionLayers().empty());
     std::vector<GSlotMapKey> unloaders;
     std::vector<GSlotMapKey> lamps;
-    manager_->FindObjectsByName("unloader", unloaders);
-    manager_->FindObjectsByName("lamp", lamps);
+    objects_->FindObjectsByName("unloader", unloaders);
+    objects_->FindObjectsByName("lamp", lamps);
     ASSERT_EQ(1u, unloaders.size());
     ASSERT_EQ(1u, lamps.size());
     for (const GSlotMapKey& key : {unloaders[0], lamps[0]})
     {
-        const Vector3 p = PositionOf(manager_->GetObject(key));
+        const Vector3 p = PositionOf(objects_->GetObject(key));
         EXPECT_FLOAT_EQ(0.0f, p.x);
         EXPECT_FLOAT_EQ(0.0f, p.y);
     }
     EXPECT_TRUE(tiles_->GetSavedPositions().empty());
     tiles_->Update(0.016f);
-    manager_->DestroyAll();
+    objects_->DestroyAll();
 }
 
 TEST_F(TileSystemTest, UnloadAndReloadStartsFromAFreshHeader)
@@ -503,5 +466,5 @@ TEST_F(TileSystemTest, TruncatedAndUnclosedFilesLoadWhatTheyHave)
         tiles_->Update(0.016f);
         tiles_->UnloadTileMap();
     }
-    manager_->DestroyAll();
+    objects_->DestroyAll();
 }

@@ -1,12 +1,9 @@
 #include "tests/game/actors/enemies/EnemyTestSupport.h"
-#include "tests/game/actors/TestTileSets.h"
 
 #include "engine/core/IComponentCreator.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/world/WorldComponents.h"
 #include "game/actors/GameComponents.h"
 
-#include <sstream>
+#include <utility>
 
 using namespace Tamrik;
 
@@ -22,54 +19,22 @@ void CallRecorder::RegisterBindings(ClassBindings& table)
     table.Bind<CallRecorder>("OnTriggerTriggered", &CallRecorder::OnTriggerTriggered);
 }
 
-void EnemyWorldTest::SetUp()
+void EnemyWorldTest::RegisterComponents(GameObjectManager& objects)
 {
-    ResTreeTest::InTempDir::SetUp();
-    if (HasFatalFailure())
-    {
-        return;
-    }
-    ResTreeTest::MakeFolders("res");
+    Morv::RegisterGameComponents(objects);
+    objects.RegisterComponentCreator("CallRecorder", new IComponentCreator<CallRecorder>());
 }
 
 void EnemyWorldTest::Start()
 {
-    core_.reset(new EngineCore());
-    objects_ = new GameObjectManager();
-    RegisterWorldComponents(*objects_);
-    Morv::RegisterGameComponents(*objects_);
-    objects_->RegisterComponentCreator("CallRecorder", new IComponentCreator<CallRecorder>());
-    core_->AddSystem(objects_);
-    core_->AddSystem(new TileCollision());
-    core_->AddSystem(new ResourceManager());
-    tiles_ = new TileSystem();
-    tiles_->SetTileSetLookup(&ActorTest::TestTileSets);
-    core_->AddSystem(tiles_);
-    core_->Initialize();
-}
-
-void EnemyWorldTest::TearDown()
-{
-    if (core_)
-    {
-        core_->Shutdown();
-        core_.reset();
-    }
-    ResTreeTest::InTempDir::TearDown();
+    TestSupport::WorldSystems systems;
+    systems.collision = true;
+    StartWorld(std::move(systems));
 }
 
 GameObject* EnemyWorldTest::Make(const std::string& name, float x, float y, std::vector<IComponent*> extra)
 {
-    Transform* transform = new Transform();
-    transform->SetPosition(Vector3(x, y, 1.0f, 0.0f));
-    extra.insert(extra.begin(), transform);
-    GameObject* object = new GameObject();
-    object->SetName(name);
-    for (IComponent* component : extra)
-    {
-        EXPECT_TRUE(object->AddComponent(component));
-    }
-    objects_->InitializeObject(object);
+    GameObject* object = SmallWorldIn::Make(name, x, y, extra);
     if (TileCollider* collider = Get<TileCollider>(object))
     {
         collider->UpdateBox();
@@ -89,20 +54,6 @@ void EnemyWorldTest::Place(GameObject* object, float x, float y)
     {
         collider->UpdateBox();
     }
-}
-
-void EnemyWorldTest::LoadCollision(int width, int height, const std::vector<int>& values)
-{
-    std::ostringstream level;
-    level << "Collision walls tiles16.ts 0 0 0 0 " << width << ' ' << height;
-    for (int i = 0; i < width * height; ++i)
-    {
-        level << ' ' << (i < static_cast<int>(values.size()) ? values[i] : 0);
-    }
-    level << '\n';
-    std::istringstream input(level.str());
-    ASSERT_TRUE(tiles_->LoadTileMapFrom(input));
-    ASSERT_EQ(tiles_->GetCollisionLayers().size(), 1u);
 }
 
 void EnemyWorldTest::Think(GameObject* object, float seconds)

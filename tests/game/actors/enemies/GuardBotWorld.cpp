@@ -1,11 +1,8 @@
 #include "tests/game/actors/enemies/GuardBotWorld.h"
-#include "tests/game/actors/TestTileSets.h"
 
-#include "engine/core/ResourceManager.h"
-#include "engine/world/WorldComponents.h"
 #include "game/actors/GameComponents.h"
 
-#include <sstream>
+#include <utility>
 
 using namespace Tamrik;
 
@@ -28,59 +25,17 @@ void HubListener::RegisterBindings(ClassBindings& table)
     table.Bind<HubListener>("OnAlarmBotDestroyed", &HubListener::OnAlarmBotDestroyed);
 }
 
-void EnemyWorld::SetUp()
+void EnemyWorld::RegisterComponents(GameObjectManager& objects)
 {
-    ResTreeTest::InTempDir::SetUp();
-    if (HasFatalFailure())
-    {
-        return;
-    }
-    ResTreeTest::MakeFolders("res");
+    Morv::RegisterGameComponents(objects);
 }
 
 void EnemyWorld::Start()
 {
-    core_.reset(new EngineCore());
-    objects_ = new GameObjectManager();
-    RegisterWorldComponents(*objects_);
-    Morv::RegisterGameComponents(*objects_);
-    core_->AddSystem(objects_);
-    collision_ = new TileCollision();
-    core_->AddSystem(collision_);
-    core_->AddSystem(new ResourceManager());
-    tiles_ = new TileSystem();
-    tiles_->SetTileSetLookup(&ActorTest::TestTileSets);
-    core_->AddSystem(tiles_);
-    core_->Initialize();
-    core_->GetEvents().Subscribe("OnPlayerSeen", &listener_);
-    core_->GetEvents().Subscribe("OnAlarmBotDestroyed", &listener_);
-}
-
-void EnemyWorld::TearDown()
-{
-    if (core_)
-    {
-        core_->GetEvents().Unsubscribe("OnPlayerSeen", &listener_);
-        core_->GetEvents().Unsubscribe("OnAlarmBotDestroyed", &listener_);
-        core_->Shutdown();
-        core_.reset();
-    }
-    ResTreeTest::InTempDir::TearDown();
-}
-
-void EnemyWorld::LoadCollision(const std::vector<int>& values)
-{
-    std::ostringstream level;
-    level << "Collision walls tiles16.ts 0 0 0 0 " << kWidth << ' ' << kHeight;
-    for (int i = 0; i < kWidth * kHeight; ++i)
-    {
-        level << ' ' << (i < static_cast<int>(values.size()) ? values[i] : 0);
-    }
-    level << '\n';
-    std::istringstream input(level.str());
-    ASSERT_TRUE(tiles_->LoadTileMapFrom(input));
-    ASSERT_EQ(tiles_->GetCollisionLayers().size(), 1u);
-    ASSERT_EQ(collision_->GetGridCount(), 1);
+    TestSupport::WorldSystems systems;
+    systems.collision = true;
+    StartWorld(std::move(systems));
+    Listen(&listener_, {"OnPlayerSeen", "OnAlarmBotDestroyed"});
 }
 
 std::vector<int> EnemyWorld::Floor(int firstColumn, int lastColumn)
@@ -96,21 +51,6 @@ std::vector<int> EnemyWorld::Floor(int firstColumn, int lastColumn)
 void EnemyWorld::SetTile(std::vector<int>& values, int column, int row, int value)
 {
     values[static_cast<size_t>(column + row * kWidth)] = value;
-}
-
-GameObject* EnemyWorld::Make(const std::string& name, float x, float y, std::vector<IComponent*> extra)
-{
-    Transform* transform = new Transform();
-    transform->SetPosition(Vector3(x, y, 1.0f, 0.0f));
-    GameObject* object = new GameObject();
-    object->SetName(name);
-    EXPECT_TRUE(object->AddComponent(transform));
-    for (IComponent* component : extra)
-    {
-        EXPECT_TRUE(object->AddComponent(component));
-    }
-    objects_->InitializeObject(object);
-    return object;
 }
 
 GameObject* EnemyWorld::MakePlayer(float x, float y)
@@ -129,11 +69,6 @@ void EnemyWorld::RefreshBoxes()
     {
         entry.second->UpdateBox();
     }
-}
-
-Transform* EnemyWorld::TransformOf(GameObject* object)
-{
-    return object ? object->GetComponent<Transform>(Transform::kTypeId) : nullptr;
 }
 
 void EnemyWorld::MoveTo(GameObject* object, float x, float y)

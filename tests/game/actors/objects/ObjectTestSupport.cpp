@@ -1,16 +1,8 @@
 #include "tests/game/actors/objects/ObjectTestSupport.h"
-#include "tests/game/actors/TestTileSets.h"
 
-#include "engine/core/EventTable.h"
-#include "engine/core/IComponentCreator.h"
-#include "engine/core/PropertiesComponent.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/world/WorldComponents.h"
-#include "engine/world/base/Transform.h"
 #include "engine/world/physics/TileCollider.h"
-#include "engine/world/tiles/TileLayer.h"
 
-#include <sstream>
+#include <utility>
 
 using namespace Tamrik;
 
@@ -41,60 +33,26 @@ void EventRecorder::RegisterBindings(ClassBindings& table)
 
 void ObjectFixture::SetUp()
 {
-    ResTreeTest::InTempDir::SetUp();
+    SmallWorldIn::SetUp();
     if (HasFatalFailure())
     {
         return;
     }
-    ResTreeTest::MakeFolders("res");
-
     // The frame clock is the tests' clock, as the game's stopwatches share the platform's.
-    core_.reset(new EngineCore(clock_.MakeTimer()));
-    objects_ = new GameObjectManager();
-    RegisterWorldComponents(*objects_);
-    core_->AddSystem(objects_);
-    core_->AddSystem(new ResourceManager());
-    tiles_ = new TileSystem();
-    tiles_->SetTileSetLookup(&ActorTest::TestTileSets);
-    core_->AddSystem(tiles_);
-    core_->Initialize();
-}
-
-void ObjectFixture::TearDown()
-{
-    for (const char* name : {"OnCrossedAlarmBoundary", "OnFullAlert", "OnCheckpoint", "SetSwitchEnabled",
-                             "SwitchTriggered", "OnSwitchSet"})
-    {
-        core_->GetEvents().Unsubscribe(name, &events_);
-    }
-    core_->Shutdown();
-    core_.reset();
-    ResTreeTest::InTempDir::TearDown();
+    TestSupport::WorldSystems systems;
+    systems.timer = clock_.MakeTimer();
+    StartWorld(std::move(systems));
 }
 
 GameObject* ObjectFixture::Make(const std::string& name, float x, float y, std::vector<IComponent*> components,
                                 const Properties* properties)
 {
-    GameObject* object = new GameObject();
-    object->SetName(name);
-    Transform* transform = new Transform();
-    transform->SetPosition(Vector3(x, y, 1.0f, 0.0f));
-    object->AddComponent(transform);
-    if (properties)
+    if (!properties)
     {
-        PropertiesComponent* holder = new PropertiesComponent();
-        for (const Properties::value_type& entry : *properties)
-        {
-            holder->AddProperty(entry.first, entry.second);
-        }
-        object->AddComponent(holder);
+        return SmallWorldIn::Make(name, x, y, components);
     }
-    for (IComponent* component : components)
-    {
-        EXPECT_TRUE(object->AddComponent(component));
-    }
-    objects_->InitializeObject(object);
-    return object;
+    const TestSupport::PropertyList pairs(properties->begin(), properties->end());
+    return SmallWorldIn::Make(name, x, y, components, &pairs);
 }
 
 GameObject* ObjectFixture::MakePlayer(bool ghost)
@@ -102,28 +60,6 @@ GameObject* ObjectFixture::MakePlayer(bool ghost)
     TileCollider* collider = new TileCollider();
     collider->Ghost = ghost;
     return Make("player", 0.0f, 0.0f, {collider});
-}
-
-void ObjectFixture::LoadLevel()
-{
-    std::ostringstream level;
-    level << "Collision walls tiles16.ts 0 0 0 0 4 4";
-    for (int i = 0; i < 16; ++i)
-    {
-        level << " 0";
-    }
-    level << '\n';
-    std::istringstream input(level.str());
-    ASSERT_TRUE(tiles_->LoadTileMapFrom(input));
-    ASSERT_EQ(tiles_->GetCollisionLayers().size(), 1u);
-}
-
-void ObjectFixture::Listen(const std::vector<const char*>& names)
-{
-    for (const char* name : names)
-    {
-        core_->GetEvents().Subscribe(name, &events_);
-    }
 }
 
 void ObjectFixture::Touch(GameObject* target, GameObject* other)

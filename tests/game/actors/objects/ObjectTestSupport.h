@@ -1,21 +1,15 @@
 #pragma once
 
-// A small level for the level-object tests: a fresh temporary folder with a res tree, an
-// engine with the object manager, the resource manager and the tile system, a player
-// with a collider, objects made from components and properties, and recorders of what
-// the objects and the event table receive.
+// The small world of the level-object tests (the object manager, the resource manager and
+// the tile system, on a clock the tests move), a player with a collider, objects made from
+// components and properties, and recorders of what the objects and the event table receive.
 
-#include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
 #include "engine/core/HiResTimer.h"
 #include "engine/core/IComponent.h"
 #include "engine/world/physics/Manifold.h"
-#include "engine/world/tiles/TileSystem.h"
 
-#include "tests/engine/core/ResTreeFixture.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/SmallWorld.h"
 
 #include <cstdint>
 #include <map>
@@ -91,11 +85,11 @@ struct ManualClock
 
 typedef std::map<std::string, std::string> Properties;
 
-class ObjectFixture : public ResTreeTest::InTempDir
+class ObjectFixture : public TestSupport::SmallWorld
 {
 protected:
+    // Starts the engine on the test clock, before the test writes anything.
     void SetUp() override;
-    void TearDown() override;
 
     // A new initialised object named name with a Transform at (x, y), the given components
     // and, when properties are given, a PropertiesComponent holding them.
@@ -105,9 +99,12 @@ protected:
     Tamrik::GameObject* MakePlayer(bool ghost = false);
 
     // Loads a level with one collision layer of 16-unit tiles, 4 by 4 cells.
-    void LoadLevel();
+    void LoadLevel() { LoadCollision(4, 4, {}); }
     // Listens to the given hub events with events_.
-    void Listen(const std::vector<const char*>& names);
+    void Listen(const std::vector<const char*>& names)
+    {
+        SmallWorldIn::Listen(&events_, std::vector<std::string>(names.begin(), names.end()));
+    }
 
     // A contact of target's collider with other's (other null: a tile contact).
     void Touch(Tamrik::GameObject* target, Tamrik::GameObject* other);
@@ -122,9 +119,6 @@ protected:
         return object ? object->GetComponent<ObjectRecorder>(ObjectRecorder::kTypeId) : nullptr;
     }
 
-    std::unique_ptr<Tamrik::EngineCore> core_;
-    Tamrik::GameObjectManager* objects_ = nullptr;
-    Tamrik::TileSystem* tiles_ = nullptr;
     EventRecorder events_;
     ManualClock clock_;
 };

@@ -1,26 +1,19 @@
 #pragma once
 
-// A small level for the camera, seek-target and movable-wall tests: a fresh temporary
-// folder as working directory, an engine with the object manager, tile collision, the
-// logic system and the tile system, a level of 16-unit tiles with a "ground" graphics
-// layer and a "collision" collision layer, and listeners for the hub events.
+// The small world of the camera, seek-target and movable-wall tests (the object manager,
+// tile collision, the resource manager, the logic system and the tile system), a level of
+// 16-unit tiles with a "ground" graphics layer and a "collision" collision layer, and
+// listeners for the hub events.
 
-#include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
 #include "engine/core/IComponent.h"
-#include "engine/core/LogicSystem.h"
 #include "engine/core/Vector3.h"
-#include "engine/world/base/Transform.h"
-#include "engine/world/physics/TileCollision.h"
-#include "engine/world/tiles/TileSystem.h"
+#include "engine/world/tiles/TileLayer.h"
 
-#include "tests/engine/core/ResTreeFixture.h"
+#include "tests/support/SmallWorld.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SeekWorld
@@ -65,19 +58,16 @@ private:
     void Note(const std::string& name, int value);
 };
 
-class SeekWorldTest : public ResTreeTest::InTempDir
+class SeekWorldTest : public TestSupport::SmallWorld
 {
 protected:
+    // Starts the engine with tile collision and the logic system, and listens to the hub.
     void SetUp() override;
-    void TearDown() override;
 
     // Loads a level of width by height cells: graphics values then collision values, row
     // 0 first (missing values read 0), centred on the origin.
     void LoadLevel(int width, int height, const std::vector<int>& graphics, const std::vector<int>& collision);
 
-    // A new initialised object with a Transform at (x, y) and the given components.
-    Tamrik::GameObject* Make(const std::string& name, float x, float y,
-                             std::vector<Tamrik::IComponent*> components = {});
     // A placed object whose PropertiesComponent holds the pairs.
     Tamrik::GameObject* MakeWithProperties(const std::string& name, float x, float y,
                                            const std::vector<std::pair<std::string, std::string>>& properties,
@@ -97,13 +87,6 @@ protected:
     Tamrik::TileLayer* Collision() const;
     int GridValue(int column, int row) const;
 
-    static Tamrik::Vector3 PositionOf(Tamrik::GameObject* object);
-
-    std::unique_ptr<Tamrik::EngineCore> core_;
-    Tamrik::GameObjectManager* objects_ = nullptr;
-    Tamrik::TileSystem* tiles_ = nullptr;
-    Tamrik::LogicSystem* logic_ = nullptr;
-    Tamrik::TileCollision* collision_ = nullptr;
     HubListener hub_;
 };
 

@@ -2,45 +2,21 @@
 
 #include "engine/core/Brain.h"
 #include "engine/core/IComponentCreator.h"
-#include "engine/core/ResourceManager.h"
-#include "engine/world/WorldComponents.h"
 #include "engine/world/base/Transform.h"
 #include "engine/world/base/ZDepth.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/physics/TileCollider.h"
-#include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/Animation.h"
 #include "engine/world/render/RenderResources.h"
 #include "engine/world/render/Sprite.h"
 
-#include <cstdlib>
-#include <ftw.h>
-#include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 using namespace Tamrik;
 using Morv::CharacterController;
 
 namespace PlayerTest
 {
-
-namespace
-{
-
-bool TestTileSets(const std::string& name, TileSetMetrics& metrics)
-{
-    if (name != "tiles16.ts" && name != "light.ts")
-    {
-        return false;
-    }
-    metrics.tileWidth = 16;
-    metrics.tileHeight = 16;
-    metrics.tileCount = name == "light.ts" ? 10 : 128;
-    return true;
-}
-
-} // namespace
 
 int EventLog::Count(const std::string& name) const
 {
@@ -64,68 +40,29 @@ bool EventLog::Record(const char* name, const ArgList& args)
     return true;
 }
 
-void PlayerWorld::SetUp()
+void PlayerWorld::RegisterComponents(GameObjectManager& objects)
 {
-    ResTreeTest::InTempDir::SetUp();
-    log_.calls.clear();
-    MakeFolders("res");
-}
-
-void PlayerWorld::TearDown()
-{
-    if (core_)
-    {
-        for (const char* name : {"OnPlayerCaught", "OnPlayerTurnOver", "OnPlayerGetCoin", "OnPlayerGetFact",
-                                 "OnPlayerGetArtifact", "OnLevelWin", "OnBossWin", "OnNoAlarmWin",
-                                 "OnPlayerLightChange", "OnSuspendBrains", "OnJumpActionStop"})
-        {
-            core_->GetEvents().Unsubscribe(name, &log_);
-        }
-        core_->Shutdown();
-        core_.reset();
-    }
-    ResTreeTest::InTempDir::TearDown();
+    objects.RegisterComponentCreator("CharacterController", new IComponentCreator<CharacterController>());
 }
 
 void PlayerWorld::Start(int width, int height, const std::vector<int>& values)
 {
     width_ = width;
     height_ = height;
-    core_.reset(new EngineCore());
-    objects_ = new GameObjectManager();
-    RegisterWorldComponents(*objects_);
-    objects_->RegisterComponentCreator("CharacterController", new IComponentCreator<CharacterController>());
-    sound_ = new SoundSystem();
-    sound_->SetOutputMode(Snd::OutputMode::Manual);
-    core_->AddSystem(objects_);
-    core_->AddSystem(sound_);
-    ResourceManager* resources = new ResourceManager();
-    core_->AddSystem(resources);
-    core_->AddSystem(new TileCollision());
-    tiles_ = new TileSystem();
-    tiles_->SetTileSetLookup(&TestTileSets);
-    core_->AddSystem(tiles_);
-    core_->Initialize();
+    tileSets_ = {{"tiles16.ts", 16, 16, 128}, {"light.ts", 16, 16, 10}};
+    TestSupport::WorldSystems systems;
+    systems.collision = true;
+    systems.sound = true;
+    StartWorld(std::move(systems));
 
     for (const char* name : CharacterController::kAnimationNames)
     {
         Animation* animation = new Animation();
         animation->SetName(name);
-        resources->StoreResource(RenderResources::kAnimationKind, name, animation);
+        resources_->StoreResource(RenderResources::kAnimationKind, name, animation);
     }
 
-    std::ostringstream level;
-    for (const char* kind : {"Graphics ground", "Collision walls"})
-    {
-        level << kind << " tiles16.ts 0 0 0 0 " << width << ' ' << height;
-        for (int i = 0; i < width * height; ++i)
-        {
-            level << ' ' << (i < static_cast<int>(values.size()) ? values[i] : 0);
-        }
-        level << '\n';
-    }
-    std::istringstream input(level.str());
-    ASSERT_TRUE(tiles_->LoadTileMapFrom(input));
+    LoadLayers(width, height, {{"Graphics", "ground", values}, {"Collision", "walls", values}});
     ASSERT_EQ(tiles_->GetCollisionLayers().size(), 1u);
     ASSERT_NE(tiles_->GetLightLayer(), nullptr);
     SetLight(9);
@@ -182,14 +119,6 @@ void PlayerWorld::Step(float dt)
 void PlayerWorld::Action(unsigned action, int state)
 {
     core_->GetEvents().SendWithArgs("OnActionEvent", ArgList{Variant(action), Variant(state)});
-}
-
-void PlayerWorld::Listen(const std::vector<std::string>& names)
-{
-    for (const std::string& name : names)
-    {
-        core_->GetEvents().Subscribe(name.c_str(), &log_);
-    }
 }
 
 void PlayerWorld::SetLight(int value)

@@ -1,23 +1,17 @@
 #pragma once
 
-// A tiny world for the player's tests: a fresh temporary working folder, an engine with
-// the object manager, the sound system (manual output), the resource manager, tile
-// collision and the tile system, a level of 16-unit tiles, and a player object built
-// from its parts. Animations are empty stand-ins stored under the player's file names.
+// The small world of the player's tests (the object manager, tile collision, the sound
+// system mixed by hand, the resource manager and the tile system), a level of 16-unit
+// tiles, and a player object built from its parts. Animations are empty stand-ins stored
+// under the player's file names.
 
-#include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/Vector3.h"
-#include "engine/world/audio/SoundSystem.h"
-#include "engine/world/tiles/TileSystem.h"
 #include "game/actors/player/CharacterController.h"
 
-#include "tests/engine/core/ResTreeFixture.h"
+#include "tests/support/SmallWorld.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,11 +34,16 @@ private:
     bool Record(const char* name, const Tamrik::ArgList& args);
 };
 
-class PlayerWorld : public ResTreeTest::InTempDir
+class PlayerWorld : public TestSupport::SmallWorld
 {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    // Also forgets the events heard (a test may tear down and set up again).
+    void SetUp() override
+    {
+        SmallWorldIn::SetUp();
+        log_.calls.clear();
+    }
+    void RegisterComponents(Tamrik::GameObjectManager& objects) override;
 
     // Starts the engine and loads a level whose graphics and collision layers both hold
     // these values (width by height cells, row 0 first, centred on the origin).
@@ -59,16 +58,12 @@ protected:
     // One logic step of the player's brain.
     void Step(float dt = 0.1f);
     void Action(unsigned action, int state);
-    void Listen(const std::vector<std::string>& names);
+    void Listen(const std::vector<std::string>& names) { SmallWorldIn::Listen(&log_, names); }
     void SetLight(int value);
 
     Tamrik::Vector3 Position() const;
     Tamrik::Vector3 Velocity() const;
 
-    std::unique_ptr<Tamrik::EngineCore> core_;
-    Tamrik::GameObjectManager* objects_ = nullptr;
-    Tamrik::SoundSystem* sound_ = nullptr;
-    Tamrik::TileSystem* tiles_ = nullptr;
     Tamrik::GameObject* player_ = nullptr;
     Morv::CharacterController* c_ = nullptr;
     EventLog log_;
