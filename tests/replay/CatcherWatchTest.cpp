@@ -10,6 +10,7 @@
 #include "engine/world/render/Camera.h"
 #include "engine/world/render/Graphics.h"
 #include "engine/world/tiles/LightEmitter.h"
+#include "tests/replay/InFirstLevel.h"
 #include "tests/replay/ReplayGame.h"
 #include "tests/support/Display.h"
 
@@ -24,22 +25,11 @@ namespace
 
 using namespace Tamrik;
 
-class CatcherWatchTest : public ::testing::Test
+class CatcherWatchTest : public InFirstLevel
 {
 protected:
-    void SetUp() override
+    void SetUpInLevel() override
     {
-        BRELLOMAR_REQUIRE_DISPLAY();
-        const char* source = std::getenv("BRELLOMAR_SOURCE_DIR");
-        std::string error;
-        game_.SetPictures(false);
-        ASSERT_TRUE(game_.Start(source != nullptr ? source : ".", 1, error)) << error;
-        ASSERT_TRUE(game_.StartAtLevel("level-1.map", error)) << error;
-        for (int i = 0; i < 600 && game_.View().TopScene() != "hud"; ++i)
-        {
-            game_.Frame();
-        }
-        ASSERT_EQ("hud", game_.View().TopScene()) << game_.View().Describe();
         game_.Systems().core->GetEvents().SendWithArgs("OnSuspendBrains", ArgList{Variant(true)});
         guard_ = First("guard");
         player_ = First("player");
@@ -51,13 +41,6 @@ protected:
         viewRight_ = float(camera->ViewLeft(c.x) + camera->Width);
         at_ = player_->GetComponent<Transform>(Transform::kTypeId)->GetPosition();
         ASSERT_GT(viewRight_ - at_.x, 100.0f) << "the view should reach well past the player";
-    }
-
-    GameObject* First(const std::string& name) const
-    {
-        std::vector<GSlotMapKey> keys;
-        game_.Systems().objects->FindObjectsByName(name, keys);
-        return keys.empty() ? nullptr : game_.Systems().objects->GetObject(keys[0]);
     }
 
     // The guard on the player's floor at x, his lantern pointing the way he faces.
@@ -82,7 +65,6 @@ protected:
         return reports_.empty() ? nullptr : &reports_[0];
     }
 
-    ReplayGame game_;
     CatcherWatch watch_;
     GameObject* guard_ = nullptr;
     GameObject* player_ = nullptr;

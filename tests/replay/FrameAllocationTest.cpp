@@ -356,8 +356,6 @@ namespace Replay
 namespace
 {
 
-const Tamrik::KeyCode kDown = Tamrik::kKeyDown, kUp = Tamrik::kKeyUp, kReturn = Tamrik::kKeyReturn;
-
 class FrameAllocations : public ::testing::Test
 {
 protected:
@@ -370,10 +368,9 @@ protected:
         ForgetPlaces();
         void* warm[4];
         backtrace(warm, 4); // loads the unwinder before any counting
-        const char* source = std::getenv("BRELLOMAR_SOURCE_DIR");
         std::string error;
         game_.SetPictures(false);
-        ASSERT_TRUE(game_.Start(source != nullptr ? source : ".", 1, error)) << error;
+        ASSERT_TRUE(game_.Start(ReplayGame::SourceRoot(), 1, error)) << error;
     }
 
     void Frames(int count)
@@ -382,14 +379,6 @@ protected:
         {
             game_.Frame();
         }
-    }
-
-    void Tap(Tamrik::KeyCode key)
-    {
-        game_.Key(key, true);
-        Frames(2);
-        game_.Key(key, false);
-        Frames(2);
     }
 
     ReplayGame game_;
@@ -408,14 +397,8 @@ TEST_F(FrameAllocations, NoneInTheMenuOrInPlayAfterWarmingUp)
         PrintTraces(gFrame);
     }
 
-    for (Tamrik::KeyCode key : {kDown, kUp, kReturn})
-    {
-        Tap(key);
-    }
-    for (int i = 0; i < 120 && game_.View().TopScene() != "hud"; ++i)
-    {
-        game_.Frame();
-    }
+    std::string error;
+    ASSERT_TRUE(game_.EnterFirstLevel(error)) << error;
     ASSERT_EQ("hud", game_.View().TopScene()) << game_.View().Describe();
     // The player stands at the level's start while the guards, lights and particles go on.
     Frames(120);
@@ -432,12 +415,6 @@ TEST_F(FrameAllocations, NoneInTheMenuOrInPlayAfterWarmingUp)
 
 const int kWarmUp = 120;
 
-std::string SourceDir()
-{
-    const char* source = std::getenv("BRELLOMAR_SOURCE_DIR");
-    return source != nullptr && source[0] != '\0' ? source : ".";
-}
-
 class LevelAllocations : public ::testing::TestWithParam<std::string>
 {
 };
@@ -453,7 +430,8 @@ TEST_P(LevelAllocations, NoneAfterWarmingUpButForTheObjectsItMakes)
     backtrace(warm, 4);
 
     const std::string level = GetParam();
-    const std::string path = SourceDir() + "/tests/replay/replays/" + level.substr(0, level.rfind('.')) + ".replay";
+    const std::string path =
+        ReplayGame::SourceRoot() + "/tests/replay/replays/" + level.substr(0, level.rfind('.')) + ".replay";
     std::ifstream in(path);
     ASSERT_TRUE(in.good()) << "no replay wins " << level << " (" << path << ")";
     ReplayScript replay;
@@ -466,7 +444,7 @@ TEST_P(LevelAllocations, NoneAfterWarmingUpButForTheObjectsItMakes)
     std::vector<int> perFrame;    // each counted frame's faults
     std::vector<int> faultFrames; // the first few, for the message
     PlaybackOptions options;
-    options.resRoot = SourceDir();
+    options.resRoot = ReplayGame::SourceRoot();
     options.pictures = false;
     bool won = false;
     int atWin = 0;

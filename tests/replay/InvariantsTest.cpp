@@ -14,6 +14,7 @@
 #include "engine/world/tiles/TileSystem.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/scenes/ShHud.h"
+#include "tests/replay/InFirstLevel.h"
 #include "tests/replay/ReplayGame.h"
 #include "tests/support/Display.h"
 
@@ -29,44 +30,12 @@ namespace
 
 using namespace Tamrik;
 
-const KeyCode kDown = kKeyDown, kUp = kKeyUp, kReturn = kKeyReturn, kEscape = kKeyEscape;
+const KeyCode kEscape = kKeyEscape;
 
-class InvariantsTest : public ::testing::Test
+class InvariantsTest : public InFirstLevel
 {
 protected:
-    void SetUp() override
-    {
-        BRELLOMAR_REQUIRE_DISPLAY();
-        const char* source = std::getenv("BRELLOMAR_SOURCE_DIR");
-        std::string error;
-        game_.SetPictures(false);
-        ASSERT_TRUE(game_.Start(source != nullptr ? source : ".", 1, error)) << error;
-        for (KeyCode key : {kDown, kUp, kReturn})
-        {
-            Tap(key);
-        }
-        for (int i = 0; i < 120 && game_.View().TopScene() != "hud"; ++i)
-        {
-            game_.Frame();
-        }
-        ASSERT_EQ("hud", game_.View().TopScene()) << game_.View().Describe();
-        ASSERT_EQ("", game_.Violation());
-    }
-
-    void Tap(KeyCode key)
-    {
-        game_.Key(key, true);
-        game_.Frame();
-        game_.Key(key, false);
-        game_.Frame();
-    }
-
-    GameObject* First(const char* name)
-    {
-        std::vector<GSlotMapKey> keys;
-        game_.Systems().objects->FindObjectsByName(name, keys);
-        return keys.empty() ? nullptr : game_.Systems().objects->GetObject(keys.front());
-    }
+    void SetUpInLevel() override { ASSERT_EQ("", game_.Violation()); }
 
     // The centre of a solid cell walled in by solid cells on every side.
     Vector3 DeepInAWall()
@@ -101,8 +70,6 @@ protected:
         }
         return nullptr;
     }
-
-    ReplayGame game_;
 };
 
 TEST_F(InvariantsTest, EachBrokenByHandFailsTheRunWithWhatBroke)

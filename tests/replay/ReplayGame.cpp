@@ -288,6 +288,40 @@ bool ReplayGame::StartAtLevel(const std::string& level, std::string& error)
     return true;
 }
 
+bool ReplayGame::EnterFirstLevel(std::string& error)
+{
+    for (KeyCode key : {kKeyDown, kKeyUp, kKeyReturn})
+    {
+        for (bool pressed : {true, false})
+        {
+            Key(key, pressed);
+            Frame();
+            Frame();
+        }
+    }
+    for (int i = 0; i < 600 && Running() && View().TopScene() != "hud"; ++i)
+    {
+        Frame();
+    }
+    if (View().TopScene() != "hud")
+    {
+        error = "the first level's HUD never came: " + View().Describe();
+        return false;
+    }
+    return true;
+}
+
+bool ReplayGame::StartToHud(std::string& error)
+{
+    return Start(SourceRoot(), 1, error) && EnterFirstLevel(error);
+}
+
+std::string ReplayGame::SourceRoot()
+{
+    const char* source = std::getenv("BRELLOMAR_SOURCE_DIR");
+    return source != nullptr && source[0] != '\0' ? source : ".";
+}
+
 void ReplayGame::Key(KeyCode key, bool pressed)
 {
     pending_.push_back({key, pressed});

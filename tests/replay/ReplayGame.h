@@ -58,6 +58,15 @@ public:
     // Goes to the level-start scene of level, as the level select's Return does, so play
     // can begin at any level of the list; false when the list does not hold it.
     bool StartAtLevel(const std::string& level, std::string& error);
+    // From the main menu into the list's first level as a player goes there (Down, Up,
+    // Return, each held two frames), then frames until the HUD is on top; false, with the
+    // scenes, when it is not within 600 frames.
+    bool EnterFirstLevel(std::string& error);
+    // The tests' start: the program from the repository's res tree (BRELLOMAR_SOURCE_DIR,
+    // else the working folder) at scale 1, then EnterFirstLevel.
+    bool StartToHud(std::string& error);
+    // The folder holding the repository's res tree for tests.
+    static std::string SourceRoot();
     // The key changes delivered before the next frame.
     void Key(Tamrik::KeyCode key, bool pressed);
     // Runs one frame; answers false when the program has ended (no frame is run then).

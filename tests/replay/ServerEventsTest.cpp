@@ -23,11 +23,10 @@ TEST(ServerEvents, NeverReachTheGameWhileItsOwnInputDoes)
     {
         GTEST_SKIP() << "needs xdotool (scripts/deps.sh installs it)";
     }
-    const char* source = std::getenv("BRELLOMAR_SOURCE_DIR");
     ReplayGame game;
     game.SetPictures(false);
     std::string error;
-    ASSERT_TRUE(game.Start(source != nullptr ? source : ".", 1, error)) << error;
+    ASSERT_TRUE(game.Start(ReplayGame::SourceRoot(), 1, error)) << error;
     ASSERT_EQ("tbt_play", game.View().focus);
 
     SDL_SysWMinfo info;

@@ -11,6 +11,7 @@
 #include "game/actors/player/CharacterController.h"
 #include "game/flow/GameSystem.h"
 #include "game/flow/LevelInfo.h"
+#include "tests/replay/InFirstLevel.h"
 #include "tests/replay/Playback.h"
 #include "tests/replay/ReplayGame.h"
 #include "tests/support/Display.h"
@@ -26,40 +27,9 @@ namespace
 
 using namespace Tamrik;
 
-const KeyCode kDown = kKeyDown, kUp = kKeyUp, kReturn = kKeyReturn;
-
-class WinCheck : public ::testing::Test
+class WinCheck : public InFirstLevel
 {
 protected:
-    void SetUp() override
-    {
-        BRELLOMAR_REQUIRE_DISPLAY();
-        const char* source = std::getenv("BRELLOMAR_SOURCE_DIR");
-        std::string error;
-        game_.SetPictures(false);
-        ASSERT_TRUE(game_.Start(source != nullptr ? source : ".", 1, error)) << error;
-        for (KeyCode key : {kDown, kUp, kReturn})
-        {
-            Tap(key);
-        }
-        for (int i = 0; i < 120 && game_.View().TopScene() != "hud"; ++i)
-        {
-            game_.Frame();
-        }
-        ASSERT_EQ("hud", game_.View().TopScene()) << game_.View().Describe();
-        ASSERT_EQ("level-1.map", game_.View().level);
-    }
-
-    void Tap(KeyCode key)
-    {
-        game_.Key(key, true);
-        game_.Frame();
-        game_.Frame();
-        game_.Key(key, false);
-        game_.Frame();
-        game_.Frame();
-    }
-
     // Puts the player on the level's goal tile, carrying the idol.
     void OnTheGoal()
     {
@@ -110,8 +80,6 @@ protected:
         }
         return false;
     }
-
-    ReplayGame game_;
 };
 
 TEST_F(WinCheck, APerfectWinPassesOnlyWhereAndWhenItHappened)
