@@ -8,8 +8,6 @@
 #include "engine/world/base/Transform.h"
 #include "engine/world/physics/CollisionTile.h"
 #include "engine/world/physics/Manifold.h"
-#include "engine/world/physics/RigidBody.h"
-#include "engine/world/physics/TileCollider.h"
 #include "engine/world/render/ParticleEmitter.h"
 #include "engine/world/render/RenderResources.h"
 #include "game/actors/GameComponentSupport.h"
@@ -30,8 +28,6 @@ namespace
 const char* const kWalkRight = RequireFile("guard-walk-right.anim");
 const char* const kWalkLeft = RequireFile("guard-walk-left.anim");
 const char* const kSurpriseSound = RequireSound("surprise.xm");
-const char* const kHubEvents[] = {Events::kOnPause, Events::kOnFullAlert, Events::kOnLoudNoise,
-                                  Events::kOnPlayerCaught};
 
 const float kNoiseHeight = 16.0f;
 const float kNoiseReach = 500.0f;
@@ -57,15 +53,7 @@ GuardController::~GuardController() = default;
 
 void GuardController::Initialize(EngineCore* core)
 {
-    core_ = core;
-    if (core_ && !subscribed_)
-    {
-        for (const char* name : kHubEvents)
-        {
-            core_->GetEvents().Subscribe(name, this);
-        }
-        subscribed_ = true;
-    }
+    Listen(core, {Events::kOnPause, Events::kOnFullAlert, Events::kOnLoudNoise, Events::kOnPlayerCaught});
     walkRight = RenderResources::GetAnimation(kWalkRight);
     walkLeft = RenderResources::GetAnimation(kWalkLeft);
 }
@@ -74,27 +62,22 @@ void GuardController::PostInitialize()
 {
     if (owner_ && !action)
     {
-        GuardAIAction* ai = new GuardAIAction(owner_->GetId());
-        action = AddToBrain(owner_, ai) ? ai : nullptr;
+        GuardAIAction* ai = new GuardAIAction(OwnerKey());
+        action = HandOver(ai, nullptr) ? ai : nullptr;
     }
 }
 
 void GuardController::Uninitialize()
 {
-    if (core_ && subscribed_)
-    {
-        for (const char* name : kHubEvents)
-        {
-            core_->GetEvents().Unsubscribe(name, this);
-        }
-    }
-    subscribed_ = false;
+    StopListening();
     // The brain deletes the action with itself.
     action = nullptr;
 }
 
 void GuardController::Serialize(SerializerBase* serializer)
 {
+    // Written in the guard's own order, MaxLightLevel among the speeds, so not through
+    // SerializeSpeeds.
     SerializeField(serializer, "WalkSpeed", WalkSpeed);
     SerializeField(serializer, "RunSpeed", RunSpeed);
     SerializeField(serializer, "MaxLightLevel", MaxLightLevel);
@@ -105,11 +88,10 @@ void GuardController::Serialize(SerializerBase* serializer)
 IComponent* GuardController::Clone() const
 {
     GuardController* copy = new GuardController();
-    copy->SetSerialized(serialized_);
-    copy->WalkSpeed = WalkSpeed;
-    copy->RunSpeed = RunSpeed;
+    CopyPatrollerTo(*copy);
+    // A new guard sets out facing right, whichever way this one turned.
+    copy->facing = 1;
     copy->MaxLightLevel = MaxLightLevel;
-    copy->LineOfSight = LineOfSight;
     copy->AlertTime = AlertTime;
     return copy;
 }
@@ -183,16 +165,11 @@ void GuardController::OnCollision(const Manifold* manifold)
         AttemptCatchOnContact(manifold);
         return;
     }
-    // Landing on the floor: from then on the guard walks it without gravity.
-    RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr;
-    if (body && manifold->tileValue == CollisionTile::kSolid && manifold->normal.y < 0.0f && body->Velocity.y > 0.0f)
+    // Landing on the floor: from then on the guard walks it without gravity. Its probes,
+    // not its contacts, find the walls and slopes it turns at.
+    if (manifold->tileValue == CollisionTile::kSolid)
     {
-        body->SetVelocity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
-        body->SetGravity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
-        if (Transform* transform = owner_->GetComponent<Transform>(Transform::kTypeId))
-        {
-            transform->Translate(Vector3(0.0f, -0.05f, 0.0f, 0.0f));
-        }
+        MeetSolidTile(*manifold);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/IComponent.h"
+#include "game/actors/enemies/Walker.h"
 
 namespace Tamrik
 {
@@ -15,8 +15,9 @@ namespace Morv
 class GuardAIAction;
 
 // The basic enemy: patrols a floor with its lamp, turns at ledges and walls, reports the
-// player it sees ("OnPlayerSeen") and asks the player it touches to be caught.
-class GuardController : public Tamrik::IComponent
+// player it sees ("OnPlayerSeen") and asks the player it touches to be caught. Its action
+// moves it along the floor itself, at WalkSpeed, or at RunSpeed while alerted.
+class GuardController : public Patroller
 {
     TAMRIK_DECLARE_BINDINGS(GuardController)
 
@@ -50,21 +51,15 @@ public:
     Tamrik::EngineCore* GetCore() const { return core_; }
 
     GuardAIAction* action = nullptr; // owned by the brain
-    int facing = 1;
     bool alerted = false;
-    float WalkSpeed = 25.0f;
-    float RunSpeed = 50.0f;
     int MaxLightLevel = 0; // kept with the settings; nothing reads it
-    float LineOfSight = 0.0f;
     float AlertTime = 0.0f;
     bool playerSeen = false;
     Tamrik::Animation* walkRight = nullptr;
     Tamrik::Animation* walkLeft = nullptr;
 
 private:
-    Tamrik::EngineCore* core_ = nullptr;
     bool paused_ = false;
-    bool subscribed_ = false;
 };
 
 } // namespace Morv

@@ -61,7 +61,7 @@ RaptorController::~RaptorController() = default;
 
 void RaptorController::Initialize(EngineCore* core)
 {
-    Listen(core, Events::kOnPlayerCaught);
+    Listen(core, {Events::kOnPlayerCaught});
     OnNotGrounded();
     if (RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr)
     {

@@ -16,29 +16,35 @@ using namespace Tamrik;
 namespace Morv
 {
 
-void Walker::Listen(EngineCore* core, const char* event)
+void Walker::Listen(EngineCore* core, std::initializer_list<const char*> events)
 {
     core_ = core;
-    if (core_ && !listened_)
+    if (core_ && listened_.empty())
     {
-        core_->GetEvents().Subscribe(event, this);
-        listened_ = event;
+        for (const char* event : events)
+        {
+            core_->GetEvents().Subscribe(event, this);
+        }
+        listened_.assign(events.begin(), events.end());
     }
 }
 
 void Walker::StopListening()
 {
-    if (core_ && listened_)
+    if (core_)
     {
-        core_->GetEvents().Unsubscribe(listened_, this);
+        for (const char* event : listened_)
+        {
+            core_->GetEvents().Unsubscribe(event, this);
+        }
     }
-    listened_ = nullptr;
+    listened_.clear();
 }
 
 bool Walker::HandOver(GameAction* behaviour, MoveAction* moveAction)
 {
     const bool taken = AddToBrain(owner_, behaviour);
-    move = AddToBrain(owner_, moveAction) ? moveAction : nullptr;
+    move = moveAction && AddToBrain(owner_, moveAction) ? moveAction : nullptr;
     return taken;
 }
 

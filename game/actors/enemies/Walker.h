@@ -4,6 +4,9 @@
 #include "engine/core/IComponent.h"
 #include "game/flow/GameEvents.h"
 
+#include <initializer_list>
+#include <vector>
+
 namespace Tamrik
 {
 class EngineCore;
@@ -16,9 +19,9 @@ struct Manifold;
 namespace Morv
 {
 
-// What the walking enemies (dogs, mummies, raptors) share: a behaviour that runs before
-// their move action, one hub event they listen to while they live, falling, and landing
-// on or bumping into solid tiles.
+// What the walking enemies (guards, dogs, mummies, raptors) share: a behaviour that runs
+// before their move action (the guard moves itself and has none), the hub events they
+// listen to while they live, falling, and landing on or bumping into solid tiles.
 class Walker : public Tamrik::IComponent
 {
 public:
@@ -33,14 +36,15 @@ public:
     Tamrik::MoveAction* GetMove() const { return move; }
 
 protected:
-    // Listens to the event on the core's table until StopListening.
-    void Listen(Tamrik::EngineCore* core, const char* event);
+    // Listens to the events on the core's table, in their order, until StopListening.
+    void Listen(Tamrik::EngineCore* core, std::initializer_list<const char*> events);
     void StopListening();
 
-    // Hands the behaviour and then the move over to the brain. The behaviour runs first, so
-    // a turn it makes (at a wall it bumped) takes effect on the same frame's step; moved
-    // first, the walker would step into the wall again, bump it once more and turn back.
-    // Answers whether the brain took the behaviour; move is set when it took the move.
+    // Hands the behaviour and then the move (none for a walker that moves itself) over to
+    // the brain. The behaviour runs first, so a turn it makes (at a wall it bumped) takes
+    // effect on the same frame's step; moved first, the walker would step into the wall
+    // again, bump it once more and turn back. Answers whether the brain took the
+    // behaviour; move is set when it took the move.
     bool HandOver(Tamrik::GameAction* behaviour, Tamrik::MoveAction* moveAction);
     // The same with a plain move at no speed yet.
     bool HandOver(Tamrik::GameAction* behaviour);
@@ -66,11 +70,12 @@ protected:
     Tamrik::EngineCore* core_ = nullptr;
 
 private:
-    const char* listened_ = nullptr;
+    std::vector<const char*> listened_;
 };
 
-// A walker that patrols at its walking speed and sees a line ahead: the dog and the
-// mummy. Its motion is 0 (standing still), 1 (walking) or 2 (running).
+// A walker that patrols at its walking speed and sees a line ahead: the guard, the dog and
+// the mummy. Its motion is 0 (standing still), 1 (walking) or 2 (running); the guard,
+// which shows only its walk, keeps its motion at walking.
 class Patroller : public Walker
 {
 public:
@@ -106,7 +111,7 @@ public:
 
     Ai* GetAction() const { return ai; }
 
-    void Initialize(Tamrik::EngineCore* core) override { Listen(core, Events::kOnPause); }
+    void Initialize(Tamrik::EngineCore* core) override { Listen(core, {Events::kOnPause}); }
     void PostInitialize() override
     {
         if (owner_ && !move && !ai)
