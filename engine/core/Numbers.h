@@ -36,6 +36,16 @@ Int TruncateWithin(double value, Int low = std::numeric_limits<Int>::min(),
     return static_cast<Int>(value);
 }
 
+// Far beyond any map, picture or view: a position from data is held within it before it
+// becomes a whole number, so its integer form is defined and sums of a few stay in range.
+constexpr int kFarCoordinate = 1000000000;
+
+// A position truncated toward zero to a whole number within +-kFarCoordinate; NaN reads 0.
+inline int TruncateCoordinate(double value)
+{
+    return TruncateWithin(value, -kFarCoordinate, kFarCoordinate);
+}
+
 // atoi's reading (the leading number, 0 for none), held at the ends of int instead of
 // overflowing.
 int ParseIntClamped(const std::string& text);

@@ -28,6 +28,8 @@ namespace
 constexpr float kHidingCooldownFactor = 4.0f;
 constexpr float kSpawnMargin = 60.0f;
 constexpr float kAlarmFadeMs = 1000.0f;
+// An alert ends with the meter three quarters full, so the player is soon warned again.
+constexpr float kMeterAfterAlert = 0.75f;
 const char* const kAlarmBotName = "alarm-bot";
 
 GameObject* FirstObjectNamed(const char* name)
@@ -141,7 +143,7 @@ void GameSystem::EndFullAlert()
         return;
     }
     state_.fullAlert = false;
-    state_.meter = 0.75f;
+    state_.meter = kMeterAfterAlert;
     liveAlarmBots_ = 0;
     spawnTimer_ = settings_.alarmBotSpawnDelay;
     SetLightTileSet(settings_.lightTileNormal);

@@ -1,35 +1,10 @@
 #include "engine/world/render/Camera.h"
 
+#include "engine/core/Numbers.h"
 #include "engine/core/SerializerBase.h"
-
-#include <cmath>
 
 namespace Tamrik
 {
-
-namespace
-{
-
-// trunc towards zero, clamped in float first so NaN and huge positions stay defined.
-int TruncateToInt(float value)
-{
-    if (!(value == value))
-    {
-        return 0;
-    }
-    const float limit = 1.0e9f;
-    if (value > limit)
-    {
-        value = limit;
-    }
-    if (value < -limit)
-    {
-        value = -limit;
-    }
-    return static_cast<int>(value);
-}
-
-} // namespace
 
 TAMRIK_DEFINE_BINDINGS(Camera)
 
@@ -68,12 +43,12 @@ IComponent* Camera::Clone() const
 
 int Camera::ViewLeft(float x) const
 {
-    return TruncateToInt(x) - Width / 2;
+    return TruncateCoordinate(x) - Width / 2;
 }
 
 int Camera::ViewTop(float y) const
 {
-    return TruncateToInt(y) - Height / 2;
+    return TruncateCoordinate(y) - Height / 2;
 }
 
 } // namespace Tamrik

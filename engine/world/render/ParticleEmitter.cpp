@@ -2,6 +2,7 @@
 
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/world/WorldEvents.h"
 #include "engine/world/base/Transform.h"
@@ -28,25 +29,6 @@ long long RandomRemainder(long long range)
 {
     const long long value = std::rand();
     return range == 0 ? 0 : value % range;
-}
-
-// trunc(value) as an integer, clamped in float first so no conversion is undefined.
-long long TruncateClamped(float value)
-{
-    if (!(value == value))
-    {
-        return 0;
-    }
-    const float limit = 1.0e9f;
-    if (value > limit)
-    {
-        value = limit;
-    }
-    if (value < -limit)
-    {
-        value = -limit;
-    }
-    return static_cast<long long>(value);
 }
 
 } // namespace
@@ -238,7 +220,7 @@ void ParticleEmitter::Update(float dt)
     const float interval = 1.0f / static_cast<float>(SpawnPerSecond);
     if (spawnClock_ >= interval)
     {
-        const long long n = TruncateClamped(spawnClock_ * static_cast<float>(SpawnPerSecond));
+        const long long n = TruncateCoordinate(spawnClock_ * static_cast<float>(SpawnPerSecond));
         spawnClock_ = std::fmod(spawnClock_, interval);
         Emit(static_cast<int>(n));
     }
@@ -254,8 +236,8 @@ void ParticleEmitter::Emit(int count)
     const float py = transform_ != nullptr ? transform_->GetPosition().y : 0.0f;
     const float pz = transform_ != nullptr ? transform_->GetPosition().z : 0.0f;
     const float theta = transform_ != nullptr ? transform_->GetRotation() : 0.0f;
-    const long long offsetRangeX = TruncateClamped(InitialOffsetRand.x * 100.0f);
-    const long long offsetRangeY = TruncateClamped(InitialOffsetRand.y * 100.0f);
+    const long long offsetRangeX = TruncateCoordinate(InitialOffsetRand.x * 100.0f);
+    const long long offsetRangeY = TruncateCoordinate(InitialOffsetRand.y * 100.0f);
     const int ring = static_cast<int>(particles_.size());
     for (int i = 0; i < count; ++i)
     {

@@ -3,6 +3,7 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/core/Numbers.h"
 #include "engine/world/base/Transform.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/tiles/TileLayer.h"
@@ -22,26 +23,6 @@ namespace
 {
 
 const int kMaxLegTiles = 10;
-
-// Truncation toward zero, kept inside the int range (far-off or broken positions would
-// otherwise have no integer form).
-int TruncateTile(float value)
-{
-    const float limit = 1.0e9f;
-    if (!(value == value))
-    {
-        return 0;
-    }
-    if (value >= limit)
-    {
-        return static_cast<int>(limit);
-    }
-    if (value <= -limit)
-    {
-        return -static_cast<int>(limit);
-    }
-    return static_cast<int>(value);
-}
 
 const TileLayer* FirstCollisionLayer()
 {
@@ -93,8 +74,8 @@ int AlarmBotAIAction::Update(float)
     const Vector3 goal = layer->WorldToTile(target->GetPosition());
     const float dx = goal.x - own.x;
     const float dy = goal.y - own.y;
-    const int cx = TruncateTile(own.x);
-    const int cy = TruncateTile(own.y);
+    const int cx = TruncateCoordinate(own.x);
+    const int cy = TruncateCoordinate(own.y);
 
     if ((cx == targetX_ && cy == targetY_) || legPending_)
     {

@@ -29,6 +29,10 @@ namespace
 
 const char* const kLookLeft = RequireFile("eyeball-left.anim");
 const char* const kLookRight = RequireFile("eyeball-right.anim");
+// The rest after sending an eyeball, in whole milliseconds: from 1 s up to 7 s.
+const int kRestShortestMs = 1000;
+const int kRestRangeMs = 6000;
+const float kMsPerSecond = 1000.0f;
 
 } // namespace
 
@@ -75,7 +79,7 @@ void EyeballSpawnerController::OnTriggerTriggered()
     {
         return;
     }
-    cooldown = static_cast<float>(std::rand() % 6000 + 1000) / 1000.0f;
+    cooldown = static_cast<float>(std::rand() % kRestRangeMs + kRestShortestMs) / kMsPerSecond;
     GameObject* eyeball = objects->CreateObject(kEyeballPrototype, true);
     if (!eyeball)
     {

@@ -30,6 +30,10 @@ const float kTurnWhileStanding = 3.0f;
 const float kRunAfter = 10.0f;
 const float kLostDistanceSquared = 12000.0f;
 const float kDebugDepth = 0.99f;
+// The wait between moans, in whole milliseconds: from 5 s up to 20 s.
+const double kMoanWaitShortestMs = 5000.0;
+const double kMoanWaitRangeMs = 15000.0;
+const double kMsPerSecond = 1000.0;
 
 const Transform* TransformOf(const GameObject* object)
 {
@@ -55,7 +59,7 @@ float MummyAiAction::MoanWait(double u)
     {
         u = 0.0;
     }
-    return static_cast<float>((5000.0 + std::floor(15000.0 * u)) / 1000.0);
+    return static_cast<float>((kMoanWaitShortestMs + std::floor(kMoanWaitRangeMs * u)) / kMsPerSecond);
 }
 
 MummyController* MummyAiAction::Controller(GameObject** mummyOut) const

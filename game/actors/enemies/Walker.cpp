@@ -82,7 +82,7 @@ Walker::TileContact Walker::MeetSolidTile(const Manifold& manifold)
         body->SetGravity(Vector3(0.0f, 0.0f, 0.0f, 0.0f));
         if (Transform* transform = owner_->GetComponent<Transform>(Transform::kTypeId))
         {
-            transform->Translate(Vector3(0.0f, -0.05f, 0.0f, 0.0f));
+            transform->Translate(Vector3(0.0f, -kLandingLift, 0.0f, 0.0f));
         }
     }
     return contact;

@@ -27,6 +27,8 @@ class Walker : public Tamrik::IComponent
 public:
     // The pull on a walker that has lost its floor.
     static constexpr float kFallGravity = 500.0f;
+    // How far a landing lifts a walker off the floor it sank into, so it stands clear of it.
+    static constexpr float kLandingLift = 0.05f;
 
     Tamrik::MoveAction* move = nullptr; // owned by the brain
     int facing = 1;

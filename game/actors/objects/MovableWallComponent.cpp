@@ -182,8 +182,8 @@ int MovableWallComponent::CellIndex(const TileLayer* layer, int n) const
     {
         return -1;
     }
-    const long long column = static_cast<long long>(TruncateTile(tilePosition_.x)) + n % Width;
-    const long long row = static_cast<long long>(TruncateTile(tilePosition_.y)) + n / Width;
+    const long long column = static_cast<long long>(TruncateCoordinate(tilePosition_.x)) + n % Width;
+    const long long row = static_cast<long long>(TruncateCoordinate(tilePosition_.y)) + n / Width;
     const long long index =
         ClampIndex(column, layer->width) + static_cast<long long>(ClampIndex(row, layer->height)) * layer->width;
     return index < static_cast<long long>(layer->tiles.size()) ? static_cast<int>(index) : -1;
@@ -213,8 +213,8 @@ void MovableWallComponent::WriteTile(int n, bool closed)
     TileCollisionGrid* grid = collision && collision->GetGridCount() > 0 ? collision->GetGrid(0) : nullptr;
     if (grid && Width > 0)
     {
-        const int column = AddTiles(TruncateTile(tilePosition_.x), n % Width);
-        const int row = AddTiles(TruncateTile(tilePosition_.y), n / Width);
+        const int column = AddTiles(TruncateCoordinate(tilePosition_.x), n % Width);
+        const int row = AddTiles(TruncateCoordinate(tilePosition_.y), n / Width);
         if (TileCollisionCell* cell = grid->CellAt(column, row))
         {
             cell->tileValue = collisionValue;

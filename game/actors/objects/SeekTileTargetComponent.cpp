@@ -3,6 +3,7 @@
 #include "engine/core/EngineCore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/SerializerBase.h"
 #include "engine/world/base/Transform.h"
 #include "engine/world/tiles/TileLayer.h"
@@ -120,8 +121,8 @@ bool SeekTileTargetComponent::Seek()
         return false;
     }
     const Vector3 tile = tiles->GetGraphicsLayers().front()->WorldToTile(transform_->GetPosition());
-    const int column = AddTiles(TruncateTile(tile.x), XOffset);
-    const int row = AddTiles(TruncateTile(tile.y), YOffset);
+    const int column = AddTiles(TruncateCoordinate(tile.x), XOffset);
+    const int row = AddTiles(TruncateCoordinate(tile.y), YOffset);
 
     GameObject* camera = GameObjectManager::Find(camera_);
     GameCameraController* controller =

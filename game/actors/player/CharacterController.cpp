@@ -291,7 +291,7 @@ void CharacterController::OnActionEvent(unsigned int action, int state)
             jumpPressedAirborne = false;
             if (swinging)
             {
-                regrabCooldown = 0.25f;
+                regrabCooldown = kRegrabCooldown;
             }
             GameObject* owner = GetParent();
             if (core_ && owner)
@@ -397,7 +397,7 @@ void CharacterController::OnAnimationFinish()
         sprite_->animationPaused = true;
         if (transform_)
         {
-            transform_->SetScale(Vector3(16.0f, 16.0f, 1.0f, 0.0f));
+            transform_->SetScale(Vector3(kStandingSize, kStandingSize, 1.0f, 0.0f));
         }
         sprite_->Offset = Vector3();
         hiding = false;

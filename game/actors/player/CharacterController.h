@@ -44,6 +44,13 @@ public:
     static constexpr unsigned kActionRight = InputActions::kRight;
     static constexpr unsigned kActionJump = InputActions::kJump;
 
+    // The picture's size standing, and going into and out of a hide spot, whose animations
+    // are drawn larger and off its centre.
+    static constexpr float kStandingSize = 16.0f;
+    static constexpr float kHidingSize = 32.0f;
+    // After a swing is let go, its target cannot be grabbed again for this long.
+    static constexpr float kRegrabCooldown = 0.25f;
+
     enum AnimationIndex
     {
         kIdleRight,

@@ -17,6 +17,8 @@ namespace
 {
 
 const char* const kJumpSound = RequireSound("jump.xm");
+// A jump cut short by letting go keeps this share of the speed it still rises at.
+const float kCutRiseShare = 0.5f;
 RigidBody* BodyOf(const GSlotMapKey& key)
 {
     GameObject* object = GameObjectManager::Find(key);
@@ -83,7 +85,7 @@ int JumpAction::Update(float)
     if (body->GetVelocity().y < 0.0f)
     {
         Vector3 velocity = body->GetVelocity();
-        velocity.y *= 0.5f;
+        velocity.y *= kCutRiseShare;
         body->SetVelocity(velocity);
     }
     return kFinished;

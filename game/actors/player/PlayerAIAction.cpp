@@ -25,6 +25,16 @@ namespace
 
 typedef CharacterController CC;
 
+// The near-the-feet probe sits this share of the half height below the centre: inside the
+// bottom row of cells the character stands in, just above the floor it stands on.
+const float kNearFeetShare = 0.95f;
+// A caught character jumps up and falls through the floor, drawn in front of the level,
+// tilted by a random angle of up to this many hundredths of a radian.
+const float kCaughtJumpSpeed = -300.0f;
+const float kCaughtGravity = 750.0f;
+const float kCaughtDepth = 20.0f;
+const int kCaughtTiltSteps = 628;
+
 using PlayerSteps::CellCorner;
 using PlayerSteps::FirstCollisionLayer;
 
@@ -109,7 +119,7 @@ void PlayerAIAction::ProbeTiles(CC& c)
     const float hx = collider ? collider->extents.x : 0.0f;
     const float hy = collider ? collider->extents.y : 0.0f;
     const int layer = collider ? collider->layerIndex : 0;
-    c.probePoint = Vector3(p.x, p.y + 0.95f * hy, p.z);
+    c.probePoint = Vector3(p.x, p.y + kNearFeetShare * hy, p.z);
     c.tileNearFeet = TileCollision::GetTileAt(layer, c.probePoint);
     c.tileAtFeet = TileCollision::GetTileAt(layer, Vector3(p.x, p.y + hy, p.z));
     c.tileBelowRight = TileCollision::GetTileAt(layer, Vector3(p.x + hx, p.y + hy, p.z));
@@ -242,8 +252,8 @@ void PlayerAIAction::StepCaught(CC& c)
     {
         if (RigidBody* body = c.GetBody())
         {
-            body->SetVelocity(Vector3(0.0f, -300.0f, 0.0f, 0.0f));
-            body->SetGravity(Vector3(0.0f, 750.0f, 0.0f, 0.0f));
+            body->SetVelocity(Vector3(0.0f, kCaughtJumpSpeed, 0.0f, 0.0f));
+            body->SetGravity(Vector3(0.0f, kCaughtGravity, 0.0f, 0.0f));
         }
         c.ShowAnimation(CC::kCaught);
         if (TileCollider* collider = c.GetCollider())
@@ -255,10 +265,10 @@ void PlayerAIAction::StepCaught(CC& c)
         {
             c.savedDepth = depth->GetValue();
             player->Invoke(Events::kOnZDepthChanging);
-            depth->Value = 20.0f;
+            depth->Value = kCaughtDepth;
             player->Invoke(Events::kOnZDepthChanged);
         }
-        c.GetTransform()->SetRotation(static_cast<float>(std::rand() % 628) / 100.0f);
+        c.GetTransform()->SetRotation(static_cast<float>(std::rand() % kCaughtTiltSteps) / 100.0f);
     }
     DestroyRope();
 }

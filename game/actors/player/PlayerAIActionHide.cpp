@@ -20,6 +20,13 @@ namespace
 {
 
 const char* const kHideSound = RequireSound("hide.xm");
+// A hide or unhide starts at most once in this long.
+const float kHideRepeatDelay = 0.5f;
+// How far ahead of the character the spot is looked for before it turns toward it.
+const float kSpotProbeAhead = 12.0f;
+// Where the larger hiding picture sits: toward the spot, and up to stand on the floor.
+const float kHidingOffsetX = 10.0f;
+const float kHidingOffsetY = -8.0f;
 
 typedef CharacterController CC;
 
@@ -43,7 +50,7 @@ void PlayerAIAction::StepHide(CC& c, float dt)
         // catchable but invisible would be unfair.
         c.hiding = false;
         c.fullyHidden = false;
-        transform->SetScale(Vector3(16.0f, 16.0f, 1.0f, 0.0f));
+        transform->SetScale(Vector3(CC::kStandingSize, CC::kStandingSize, 1.0f, 0.0f));
         if (sprite)
         {
             sprite->Offset = Vector3();
@@ -54,16 +61,16 @@ void PlayerAIAction::StepHide(CC& c, float dt)
     c.hideTimer -= dt;
     if (c.downPressed && mayHide && c.hideTimer <= 0.0f)
     {
-        c.hideTimer = 0.5f;
+        c.hideTimer = kHideRepeatDelay;
         c.downPressed = false;
         const Vector3 p = transform->GetPosition();
         const int layer = c.GetCollider() ? c.GetCollider()->layerIndex : 0;
-        if (TileCollision::GetTileAt(layer, Vector3(p.x + 12.0f * static_cast<float>(c.facing), p.y, p.z)) !=
+        if (TileCollision::GetTileAt(layer, Vector3(p.x + kSpotProbeAhead * static_cast<float>(c.facing), p.y, p.z)) !=
             CollisionTile::kHideSpot)
         {
             c.facing = -c.facing;
         }
-        const Vector3 offset(10.0f * static_cast<float>(c.facing), -8.0f, 0.0f, 0.0f);
+        const Vector3 offset(kHidingOffsetX * static_cast<float>(c.facing), kHidingOffsetY, 0.0f, 0.0f);
         if (!c.hiding)
         {
             c.ShowAnimation(c.facing == -1 ? CC::kHideLeft : CC::kHideRight);
@@ -73,7 +80,7 @@ void PlayerAIAction::StepHide(CC& c, float dt)
                 sprite->animationPaused = false;
                 sprite->Offset = offset;
             }
-            transform->SetScale(Vector3(32.0f, 32.0f, 1.0f, 0.0f));
+            transform->SetScale(Vector3(CC::kHidingSize, CC::kHidingSize, 1.0f, 0.0f));
             c.hiding = true;
         }
         else if (c.fullyHidden)
@@ -86,7 +93,7 @@ void PlayerAIAction::StepHide(CC& c, float dt)
                 ShowSprite(sprite, true);
                 sprite->Offset = offset;
             }
-            transform->SetScale(Vector3(32.0f, 32.0f, 1.0f, 0.0f));
+            transform->SetScale(Vector3(CC::kHidingSize, CC::kHidingSize, 1.0f, 0.0f));
         }
     }
     GameObject* icon = GameObjectManager::Find(c.hideIcon);

@@ -8,6 +8,7 @@
 #include "engine/world/physics/TileCollision.h"
 #include "engine/world/render/DebugDraw.h"
 #include "game/actors/player/CharacterController.h"
+#include "game/actors/player/WhipComponent.h"
 
 #include <cmath>
 #include <vector>
@@ -21,8 +22,14 @@ namespace
 {
 
 const char* const kRopePrototype = RequireFile("whip-swing.gobj");
-const float kHalfPi = 1.5705f;
-const TypeId kWhipTypeId = MakeTypeId("WhCp");
+// Hanging straight down from the ring (y grows downward), in the game's 3.141 for pi.
+const float kStraightDown = 1.5705f;
+// A swing let go after this long ends in a jump.
+const float kSwingTimeForJump = 0.15f;
+// The swing's debug shapes: in front of everything, the centre angle's mark this far out.
+const float kDebugDepth = 200.0f;
+const float kDebugMarkRadius = 2.0f;
+const float kDebugCentreReach = 50.0f;
 
 typedef CharacterController CC;
 
@@ -45,7 +52,7 @@ void PlayerAIAction::EndSwing(CC& c)
     c.swinging = false;
     c.GetTransform()->SetRotation(0.0f);
     DestroyRope();
-    if (swingTime_ > 0.15f)
+    if (swingTime_ > kSwingTimeForJump)
     {
         StartJump(c);
         c.jumping = true;
@@ -83,7 +90,7 @@ void PlayerAIAction::StepWhip(CC& c, float dt)
         float best = 0.0f;
         for (GameObject* object : objects->GetObjects())
         {
-            if (object->GetComponent(kWhipTypeId) == nullptr)
+            if (object->GetComponent(WhipComponent::kTypeId) == nullptr)
             {
                 continue;
             }
@@ -148,7 +155,7 @@ void PlayerAIAction::StepWhip(CC& c, float dt)
         return;
     }
     const Vector3 t = targetTransform->GetPosition();
-    DebugDraw::DrawLine(p, t, 200.0f, 0.0f);
+    DebugDraw::DrawLine(p, t, kDebugDepth, 0.0f);
     GameObject* player = GameObjectManager::Find(owner_);
     if (!c.swinging)
     {
@@ -194,7 +201,7 @@ void PlayerAIAction::StepWhip(CC& c, float dt)
     const float a = std::sin(swingPhase_) * c.SwingDistanceScale + swingCentreAngle_;
     swingPhase_ -= static_cast<float>(swingDirection_) * dt * c.SwingFrequency;
     ropeEnd_ = Vector3(t.x + std::cos(a) * c.SwingLength, t.y + std::sin(a) * c.SwingLength, t.z);
-    DebugDraw::DrawCircle(ropeEnd_, 2.0f, 200.0f, 0.0f);
+    DebugDraw::DrawCircle(ropeEnd_, kDebugMarkRadius, kDebugDepth, 0.0f);
     float k = c.SwingSnap * dt;
     if (k > 1.0f)
     {
@@ -203,19 +210,19 @@ void PlayerAIAction::StepWhip(CC& c, float dt)
     const Vector3 next((1.0f - k) * p.x + k * ropeEnd_.x, (1.0f - k) * p.y + k * ropeEnd_.y,
                        (1.0f - k) * p.z + k * ropeEnd_.z);
     transform->SetPosition(next);
-    swingCentreAngle_ = (1.0f - k) * swingCentreAngle_ + k * kHalfPi;
-    DebugDraw::DrawCircle(
-        Vector3(t.x + 50.0f * std::cos(swingCentreAngle_), t.y + 50.0f * std::sin(swingCentreAngle_), t.z),
-        2.0f, 200.0f, 0.0f);
+    swingCentreAngle_ = (1.0f - k) * swingCentreAngle_ + k * kStraightDown;
+    DebugDraw::DrawCircle(Vector3(t.x + kDebugCentreReach * std::cos(swingCentreAngle_),
+                                  t.y + kDebugCentreReach * std::sin(swingCentreAngle_), t.z),
+                          kDebugMarkRadius, kDebugDepth, 0.0f);
     const float theta = std::atan2(next.y - t.y, next.x - t.x);
-    transform->SetRotation(theta - kHalfPi);
+    transform->SetRotation(theta - kStraightDown);
     GameObject* rope = objects->GetObject(rope_);
     if (Transform* ropeTransform = rope ? rope->GetComponent<Transform>(Transform::kTypeId) : nullptr)
     {
         const float ddx = next.x - t.x;
         const float ddy = next.y - t.y;
         const float length = std::sqrt(ddx * ddx + ddy * ddy);
-        ropeTransform->SetRotation(theta - kHalfPi);
+        ropeTransform->SetRotation(theta - kStraightDown);
         ropeTransform->SetScale(Vector3(1.0f, length, 1.0f, 0.0f));
         // The picture is centred on its position; half a length along its y axis
         // puts its top at the pivot and its bottom at the player.
