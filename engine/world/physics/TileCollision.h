@@ -2,11 +2,13 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/GSlotMapKey.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/ISystem.h"
 #include "engine/core/Vector3.h"
 #include "engine/world/physics/Manifold.h"
+#include "engine/world/physics/TileBroadPhase.h"
 #include "engine/world/physics/TileCollisionGrid.h"
+#include "engine/world/physics/TileContactDelivery.h"
+#include "engine/world/physics/TileEntrants.h"
 
 #include <memory>
 #include <utility>
@@ -21,7 +23,11 @@ class Transform;
 
 // Pushes tile colliders out of the level's solid and slope tiles, finds colliders that
 // touch each other, and delivers every contact with "OnCollision" to the object it
-// concerns. Also answers tile and line-of-sight queries for the actors.
+// concerns. Also answers tile and line-of-sight queries for the actors
+// (TileCollisionQueries.cpp). A frame runs its rooms in order: the broad phase
+// (TileBroadPhase) finds each collider's cells, then each covered cell has its tile
+// resolved against its colliders (TileResolution) and its colliders' pairs tested, and
+// delivery (TileContactDelivery) sends the contacts.
 class TileCollision : public ISystem
 {
     TAMRIK_DECLARE_BINDINGS(TileCollision)
@@ -86,105 +92,16 @@ private:
     TileCollision(const TileCollision&) = delete;
     TileCollision& operator=(const TileCollision&) = delete;
 
-    // The cells of a grid an entrant's box covers this frame (or covered last frame).
-    struct Span
-    {
-        int grid = -1; // none
-        int c0 = 0;
-        int c1 = -1;
-        int r0 = 0;
-        int r1 = -1;
-        bool Holds(int g, int c, int r) const { return grid == g && c >= c0 && c <= c1 && r >= r0 && r <= r1; }
-    };
-    // The cell in process, as the tile tests read it.
-    struct CellView
-    {
-        int tileValue = 0;
-        Vector3 corner;
-        Vector3 boxMin;
-        Vector3 boxMax;
-    };
-    // A registered collider, in handle order: the list the frame walks.
-    struct Entrant
-    {
-        GSlotMapKey key;
-        TileCollider* collider = nullptr;
-    };
-    // The registered colliders as the entrant list, each once; carries last frame's cells over.
-    void RebuildEntrants();
-    struct Box;
-    Span FindSpan(const TileCollisionGrid& grid, int gridIndex, const Box& box) const;
-    // This frame's cells and their colliders: those still there in their order, then those
-    // that came, in handle order; cells still covered keep their place, new ones follow.
-    void ListCells(TileCollisionGrid& grid, int gridIndex);
+    // Each covered cell in its order: its tile against its colliders, then their pairs.
     void ProcessCells(TileCollisionGrid& grid);
-    void ResolveTile(TileCollisionGrid& grid, const CellView& cell, unsigned entrant);
-    void ResolveSolid(TileCollisionGrid& grid, const CellView& cell, unsigned entrant);
-    void ResolveSlope(TileCollisionGrid& grid, const CellView& cell, unsigned entrant);
-    // Keeps the first tile contact of each collider in a frame.
-    void AddTileContact(TileCollisionGrid& grid, const TileContact& contact);
-    // Moves an entrant's transform in tile processing; its last centre is taken again.
-    void MoveEntrant(unsigned entrant, const Vector3& position);
-    // Every contact to its parties, in order; answers how many deliveries that was.
-    size_t SendContacts(std::vector<TileContact>& contacts);
-    // One party's delivery: self receives, with that normal code.
-    void Deliver(const TileContact& contact, unsigned self, unsigned other, uint8_t normal);
-    // Whether the entrant's owner has handlers of its contacts, found again after any
-    // object's components changed.
-    bool Listens(unsigned entrant)
-    {
-        const Receiver& receiver = receivers_[entrant];
-        return receiver.known && receiver.changes == GameObject::GetComponentChanges() ? receiver.listens
-                                                                                       : FindListens(entrant);
-    }
-    bool FindListens(unsigned entrant);
-    void ForgetCells();
     void ReserveRoom();
 
     std::vector<std::unique_ptr<TileCollisionGrid>> grids_;
-    ColliderList colliders_; // sorted by handle
-    bool collidersChanged_ = true; // entrants_ is out of date
-    std::vector<Entrant> entrants_;
-    // By entrant: this frame's box and cells, last frame's cells, and the frame of its
-    // last tile contact.
-    struct Box
-    {
-        float minX = 0.0f;
-        float minY = 0.0f;
-        float maxX = 0.0f;
-        float maxY = 0.0f;
-    };
-    std::vector<Box> boxes_;
-    std::vector<Span> spans_;
-    std::vector<Span> lastSpans_;
-    std::vector<unsigned> tileFrame_;
-    // By entrant, for the frame: its transform (found once a frame, no handler runs until
-    // the contacts go out), where its centre was left last frame, and the frame tile
-    // processing last moved it.
-    struct LastCentre
-    {
-        float x = 0.0f;
-        float y = 0.0f;
-        bool known = false;
-    };
-    std::vector<Transform*> transforms_;
-    std::vector<LastCentre> lastCentres_;
-    std::vector<unsigned> movedFrame_;
-    // By entrant: whether its owner listens to its contacts, as found when the count of
-    // component changes was `changes`.
-    struct Receiver
-    {
-        unsigned changes = 0;
-        bool known = false;
-        bool listens = false;
-    };
-    std::vector<Receiver> receivers_;
-    unsigned frame_ = 0;
-    // Kept from frame to frame for their room.
-    std::vector<int> newCells_;
-    std::vector<unsigned> nextMembers_;
-    std::vector<unsigned> remap_;
-    ArgList collisionArgs_;
+    ColliderList colliders_;       // sorted by handle
+    bool collidersChanged_ = true; // the entrant list is out of date
+    TileEntrants entrants_;
+    TileBroadPhase broadPhase_;
+    TileContactDelivery delivery_;
     Clock clock_;
     size_t manifoldsLastUpdate_ = 0;
     bool subscribed_ = false;

@@ -10,6 +10,24 @@
 namespace Tamrik
 {
 
+namespace
+{
+
+// By code: the box test's faces, then the same turned round (-0 where a 0 was turned).
+const float kNormals[8][2] = {{1.0f, 0.0f},  {0.0f, 1.0f},  {-1.0f, 0.0f}, {0.0f, -1.0f},
+                              {-1.0f, -0.0f}, {-0.0f, -1.0f}, {1.0f, -0.0f}, {-0.0f, 1.0f}};
+
+} // namespace
+
+Vector3 TileContact::NormalOf(uint8_t code, float penetration)
+{
+    if (code == kSlopeNormal)
+    {
+        return Vector3(0.0f, penetration, 0.0f, 0.0f);
+    }
+    return Vector3(kNormals[code][0], kNormals[code][1], 0.0f, 0.0f);
+}
+
 TileCollisionGrid::TileCollisionGrid(const TileLayer& layer)
     : columns_(std::max(layer.width, 0)), rows_(std::max(layer.height, 0)), origin_(layer.origin)
 {

@@ -37,6 +37,14 @@ struct TileCollisionActiveCell
 struct TileContact
 {
     static const unsigned kNone = ~0u; // no other party: a tile contact
+    // The normal codes: the box test's faces +x, +y, -x, -y (0 to 3), the same turned round
+    // as the other party receives them (code + kTurned), and a slope's push (kSlopeNormal),
+    // whose normal's y is its penetration.
+    static const uint8_t kTurned = 4;
+    static const uint8_t kSlopeNormal = 8;
+
+    // The normal a party receives for a code.
+    static Vector3 NormalOf(uint8_t code, float penetration);
 
     unsigned self = 0;
     unsigned other = kNone;
