@@ -57,7 +57,8 @@ Tamrik::GameObject* FindPlayer();
 Tamrik::GameObject* FindPlayer(const Tamrik::GameObjectManager& manager);
 
 // Hands the action to the brain of the object, or deletes it when the object has none.
-// Answers whether the brain took it. Components hand over their behaviour in PostInitialize.
+// Answers whether the brain took it. A brain runs its actions in the order they came: what
+// a component hands over in Initialize runs ahead of what any hands over in PostInitialize.
 bool AddToBrain(Tamrik::GameObject* object, Tamrik::GameAction* action);
 
 // Shows or hides a sprite and what draws it at once (a sprite's flag alone is read only when

@@ -54,17 +54,14 @@ GuardController::~GuardController() = default;
 void GuardController::Initialize(EngineCore* core)
 {
     Listen(core, {Events::kOnPause, Events::kOnFullAlert, Events::kOnLoudNoise, Events::kOnPlayerCaught});
-    walkRight = RenderResources::GetAnimation(kWalkRight);
-    walkLeft = RenderResources::GetAnimation(kWalkLeft);
-}
-
-void GuardController::PostInitialize()
-{
+    // Handed over as the guard is made, ahead of what its components hand over later.
     if (owner_ && !action)
     {
         GuardAIAction* ai = new GuardAIAction(OwnerKey());
         action = HandOver(ai, nullptr) ? ai : nullptr;
     }
+    walkRight = RenderResources::GetAnimation(kWalkRight);
+    walkLeft = RenderResources::GetAnimation(kWalkLeft);
 }
 
 void GuardController::Uninitialize()

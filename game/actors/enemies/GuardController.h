@@ -28,7 +28,6 @@ public:
     ~GuardController() override;
 
     void Initialize(Tamrik::EngineCore* core) override;
-    void PostInitialize() override;
     void Uninitialize() override;
     Tamrik::TypeId GetId() const override { return kTypeId; }
     void Serialize(Tamrik::SerializerBase* serializer) override;

@@ -62,6 +62,12 @@ RaptorController::~RaptorController() = default;
 void RaptorController::Initialize(EngineCore* core)
 {
     Listen(core, {Events::kOnPlayerCaught});
+    // Handed over as the raptor is made, ahead of what its components hand over later.
+    if (owner_ && !turn && !move)
+    {
+        RaptorAiAction* action = new RaptorAiAction(owner_->GetId());
+        turn = HandOver(action, new MoveAction(0.0f, 0.0f, false, owner_->GetId())) ? action : nullptr;
+    }
     OnNotGrounded();
     if (RigidBody* body = owner_ ? owner_->GetComponent<RigidBody>(RigidBody::kTypeId) : nullptr)
     {
@@ -75,11 +81,7 @@ void RaptorController::Initialize(EngineCore* core)
 
 void RaptorController::PostInitialize()
 {
-    if (owner_ && !turn && !move)
-    {
-        RaptorAiAction* action = new RaptorAiAction(owner_->GetId());
-        turn = HandOver(action, new MoveAction(0.0f, 0.0f, false, owner_->GetId())) ? action : nullptr;
-    }
+    // The look again, once every component of the raptor is there.
     ApplyAnimation();
 }
 

@@ -60,11 +60,7 @@ void TallGrassController::Initialize(EngineCore* core)
     properties.Read("raycast-range", RaycastRange);
     properties.Read("left-check", checkLeft_);
     properties.Read("right-check", checkRight_);
-    SetStill(NumRaptors <= 0);
-}
-
-void TallGrassController::PostInitialize()
-{
+    // Handed over as the grass is made, ahead of what its components hand over later.
     if (owner_ && !watch)
     {
         TallGrassAiAction* action =
@@ -74,6 +70,7 @@ void TallGrassController::PostInitialize()
             watch = action;
         }
     }
+    SetStill(NumRaptors <= 0);
 }
 
 void TallGrassController::Uninitialize()

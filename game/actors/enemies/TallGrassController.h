@@ -30,7 +30,6 @@ public:
     // "left-check" and "right-check" for the watch.
     void Initialize(Tamrik::EngineCore* core) override;
     // Hands the watch over.
-    void PostInitialize() override;
     void Uninitialize() override;
     Tamrik::TypeId GetId() const override { return kTypeId; }
     void Serialize(Tamrik::SerializerBase* serializer) override;

@@ -105,7 +105,9 @@ protected:
 };
 
 // A patroller whose behaviour is an Ai made with its line of sight and set going by
-// Start, and which holds still while the world is paused.
+// Start, and which holds still while the world is paused. The behaviour is handed over as
+// the patroller is made, in Initialize, ahead of anything the object's components hand
+// over in PostInitialize; the look waits until every component is there.
 template <typename Ai, void (Ai::*Start)()> class PatrolledBy : public Patroller
 {
 public:
@@ -113,17 +115,17 @@ public:
 
     Ai* GetAction() const { return ai; }
 
-    void Initialize(Tamrik::EngineCore* core) override { Listen(core, {Events::kOnPause}); }
-    void PostInitialize() override
+    void Initialize(Tamrik::EngineCore* core) override
     {
+        Listen(core, {Events::kOnPause});
         if (owner_ && !move && !ai)
         {
             Ai* action = new Ai(OwnerKey(), LineOfSight);
             (action->*Start)();
             ai = HandOver(action) ? action : nullptr;
         }
-        ShowLook();
     }
+    void PostInitialize() override { ShowLook(); }
     void Uninitialize() override
     {
         StopListening();
