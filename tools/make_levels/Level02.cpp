@@ -10,11 +10,12 @@ namespace
 // the professor's briefing at the start (how a lever is thrown, dogs, the vault's bells),
 // where a boundary turns the alarm off for the outer halls; the ladder up to the plank walk
 // over the kennel, where a guard and his dog patrol (jump the two gaps, hop for the scarab;
-// a fall brings the dog barking and the guard round); past the first checkpoint the step at
-// the hall's mouth stops the walk where its wall hides the player from the hall guard;
-// follow him in as he walks away and hide in the alcove, which lies six steps from either
-// end of his beat, so that once he has walked back past it there is time to slip out and
-// over the step behind his back to the lever. The lever swings the vault gate open (the
+// a fall brings the dog barking and the guard round); past the first checkpoint a block at
+// the hall's mouth stops the walk at the foot of a ladder up to planks over the hall's near
+// end, out of the hall guard's sight, with a checkpoint; from them his whole beat and the
+// alcove below their end show. Once he walks away to the right, drop off the planks' end
+// into the alcove and hide; once he has walked back past it, slip out the other way, over
+// the step at the hall's end, to the lever. The lever swings the vault gate open (the
 // camera shows it) and, at the same time, the hatch in the vault floor. Inside the gate the
 // alarm counts again: lifting the idol from its dais raises the full alert at once, so take
 // the second scarab beside the dais and drop through the hatch into the passage below,
@@ -26,9 +27,9 @@ LevelSpec MakeScarabStair()
         "#....B......v.........B...................B....v.....................#...B...........B......###################",
         "#...........v..................................v.....................#......................###################",
         "#..............................................v.....................E......................###################",
-        "#....................................................................E.......i.......i......###################",
-        "#........................................................<>..........E.......I.......I......###################",
-        "#...............................................#........()..k....#..E.u.....I..###..I....u.###################",
+        "#...............................................T--------............E.......i.......i......###################",
+        "#...............................................H#.......<>..........E.......I.......I......###################",
+        "#...............................................H#.......()..k.#.....E.u.....I..###..I....u.###################",
         "#.............T----------.---------.-------T================================================###################",
         "#.............H#...........................H########################################..........................#",
         "#.............H#...........................H########################################........................g.#",
@@ -39,12 +40,12 @@ LevelSpec MakeScarabStair()
     });
     const CharMap objects({
         "...............................................................................................................",
-        "..................t....................t.................t................t.............t......................",
+        "..................t....................t....................t.............t.............t......................",
         "...............................................................................................................",
-        "........t............................................................W[........................................",
+        "........t.........................................K.o................W[........................................",
         "...............................................................................................................",
         "..............................f..................................................A.............................",
-        ".......C............o.......o.........o.....K.....o........xo.......L.....o...o.....f..........................",
+        ".......C............o.......o.........o.....K..............xo.......L.....o...o.....f..........................",
         "............].........................................................................M........................",
         ".........................................................................................]............t........",
         "..................t.....................t......................................................................",
@@ -77,10 +78,13 @@ LevelSpec MakeScarabStair()
     level.SetAt(12, 7, "collision-trigger-height", "4").SetAt(12, 7, "collision-trigger-width", "1");
     level.SetAt(70, 3, "collision-trigger-height", "4").SetAt(70, 3, "collision-trigger-width", "1");
     level.SetAt(89, 8, "collision-trigger-height", "3").SetAt(89, 8, "collision-trigger-width", "1");
-    // A small flame over the second gap, so a jump across it stays in the dark.
+    // Small flames over the second gap and the guard's hall, so a jump across the gap, the
+    // planks over the hall and the jump over its far step stay in the dark.
     level.SetAt(39, 1, "light-radius", "40");
+    level.SetAt(60, 1, "light-radius", "40");
     level.SetAt(44, 6, "checkpoint-number", "1");
-    level.SetAt(97, 10, "checkpoint-number", "2");
+    level.SetAt(50, 3, "checkpoint-number", "2");
+    level.SetAt(97, 10, "checkpoint-number", "3");
     // The lever opens the gate (the camera travels to it) and, with it, the hatch.
     level.SetAt(68, 6, "switch-source-id", "1");
     // A cell that sets any key of a wall also falls back on the others' defaults, so the
