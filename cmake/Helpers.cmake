@@ -59,13 +59,15 @@ function(brellomar_test_group target regex normal sanitized)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
-# brellomar_discover_tests(target): each GoogleTest test of target is a CTest test of its
-# own, named as GoogleTest names it, run from the repository root. They time out as unit
+# brellomar_discover_tests(target [PREFIX p]): each GoogleTest test of target is a CTest test
+# of its own, named as GoogleTest names it, run from the repository root. They time out as unit
 # tests do (60 s, 180 s in the sanitizer build) unless a brellomar_test_group says more.
+# With PREFIX p, the CTest names begin with p (a second program of the same tests).
 function(brellomar_discover_tests target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "")
   # Listing the tests starts the program once, which takes a while on a busy machine.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} TEST_PREFIX "${arg_PREFIX}")
   # Tests made one per level read the level list when they are listed: a changed list
   # links the program again, so that ctest lists them again.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/res/scripts/levels/level-list.lvls)

@@ -10,6 +10,7 @@
 #include "engine/world/WorldEvents.h"
 #include "engine/world/base/Transform.h"
 #include "engine/world/physics/Collider.h"
+#include "engine/world/physics/CollisionSimd.h"
 #include "engine/world/physics/RigidBody.h"
 #include "engine/world/render/DebugDraw.h"
 
@@ -31,8 +32,8 @@ const char* const kEvents[] = {Events::kOnPause, Events::kOnSuspendPhysics, Even
 const float kDebugDepth = 100.0f;
 
 const int kMaxStepsPerUpdate = 3;
-// How many places on a walk over scattered components asks for the next ones.
-const size_t kAhead = 8;
+using CollisionSimd::kAhead;
+using CollisionSimd::Prefetch;
 // A part of a step that float rounding may take from time that holds whole steps.
 const double kWholeStepTolerance = 1e-4;
 
@@ -395,13 +396,11 @@ void Physics::Step(float h)
     {
         if (i + kAhead < bodyList_.size())
         {
-            const RigidBody* next = bodyList_[i + kAhead];
-            __builtin_prefetch(next);
-            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+            Prefetch(bodyList_[i + kAhead], 2);
         }
         if (i + kAhead / 2 < bodyList_.size())
         {
-            __builtin_prefetch(bodyList_[i + kAhead / 2]->GetTransform());
+            Prefetch(bodyList_[i + kAhead / 2]->GetTransform());
         }
         RigidBody& body = *bodyList_[i];
         if (body.IsActive() && body.Inverse_Mass != 0.0f)
@@ -425,9 +424,7 @@ void Physics::Step(float h)
     {
         if (i + kAhead < colliderList_.size())
         {
-            const Collider* next = colliderList_[i + kAhead];
-            __builtin_prefetch(next);
-            __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+            Prefetch(colliderList_[i + kAhead], 2);
         }
         colliderList_[i]->UpdateShape();
     }
@@ -508,11 +505,11 @@ void Physics::FindCandidatePairs()
     {
         if (i + kAhead < paired_.size())
         {
-            __builtin_prefetch(paired_[i + kAhead].first);
+            Prefetch(paired_[i + kAhead].first);
         }
         if (i + kAhead / 2 < paired_.size())
         {
-            __builtin_prefetch(paired_[i + kAhead / 2].first->GetTransform());
+            Prefetch(paired_[i + kAhead / 2].first->GetTransform());
         }
         const auto& entry = paired_[i];
         const Transform* transform = entry.first->GetTransform();

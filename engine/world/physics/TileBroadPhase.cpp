@@ -126,6 +126,11 @@ void TestCellPairs(TileCollisionGrid& grid, const TileCollisionCell* cells, int 
 
 } // namespace
 
+const char* TileBroadPhase::PairTestKind()
+{
+    return CollisionSimd::BoxTestKind();
+}
+
 void TileBroadPhase::Rebuild(const ColliderList& colliders, GridList& grids, TileEntrants& e)
 {
     // Handle order, as the map has it; a collider listed under a second handle is walked

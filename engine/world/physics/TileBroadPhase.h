@@ -22,6 +22,9 @@ public:
     typedef std::vector<std::pair<GSlotMapKey, TileCollider*>> ColliderList;
     typedef std::vector<std::unique_ptr<TileCollisionGrid>> GridList;
 
+    // Which box test the pair tests were built with: "sse2" or "scalar".
+    static const char* PairTestKind();
+
     // The registered colliders (in handle order) as the entrant list, each once; carries
     // last frame's cells over, and takes the entrants gone out of the cells.
     void Rebuild(const ColliderList& colliders, GridList& grids, TileEntrants& entrants);
