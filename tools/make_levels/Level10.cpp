@@ -163,8 +163,10 @@ LevelSpec MakeHeartOfTheTemple()
                             "........................",
                             "........................",
                         }};
-    // The throne room: the gallery's ladder, then two statues on plinths and the idol on
-    // its dais; past the stone beyond them the alarm is off (80-107).
+    // The throne room: the gallery's ladder with the checkpoint at its foot, a step back
+    // from the first statue's plinth so that a continue never stands within its touch, then
+    // two statues on plinths and the idol on its dais; past the stone beyond them the alarm
+    // is off (80-107).
     const Stretch throne{{
                              "############################",
                              "....#.......................",
@@ -192,7 +194,7 @@ LevelSpec MakeHeartOfTheTemple()
                              "............................",
                              "............................",
                              "......S....S..A.............",
-                             "....oK............o.....]...",
+                             "...K.o............o.....]...",
                              "............................",
                              "............................",
                              "............................",
