@@ -17,7 +17,7 @@ namespace
 // lava under a plank bridge with one gap, and the glow of its fire lights the player: wait
 // for its three gobs, then jump the gap (the planks stop its fire). The ladder beyond stands
 // against the gallery's wall; on the gallery a statue stands on a plinth, which stops the
-// walk beside it, in view all the way up: let it wake harmless, then over it. A notice on
+// walk beside it, in view all the way up: wait until it is spent, then over it. A notice on
 // the gallery tells of the stone door: it opens on the plate on the high ledge and exactly
 // one of the two floor levers (4 && (2 ^ 3)); the first lever lies on the way to the ledge's
 // ladder, against whose foot a block stops the walk, and the second under the ledge, so a
@@ -353,7 +353,7 @@ LevelSpec MakeEmberVault()
     std::vector<std::string> ground;
     std::vector<std::string> objects;
     Join({antechamber, corridor, firstPit, gallery, leverRoom, vestibule, hall, ledge, idolRoom}, ground, objects);
-    return LevelMaker("level-5.map", "Ember Vault", "Douse the torches, wake the\nstatues and pass the spiders.",
+    return LevelMaker("level-5.map", "Ember Vault", "Douse the torches, still the\nstatues and pass the spiders.",
                       CharMap(ground), CharMap(objects))
         // The ledge's lever puts out the corridor's two wall torches.
         .SetAt(12, 6, "switch-source-id", "1")
@@ -373,8 +373,8 @@ LevelSpec MakeEmberVault()
         .SetAt(38, 10, "popup-text",
                "Under the planks ahead a fire spider walks the lava. Every few seconds it spits three gobs of fire, "
                "whose glow lights you: wait here for its three, then jump the gap, and never fall in. Beyond, a "
-               "stone statue strikes whoever touches it while it sleeps: stop beside it until its eyes flame and it "
-               "cracks, then climb over it.")
+               "stone statue strikes whoever touches it while its eyes burn: stand beside it until the fire dies and "
+               "the stone cracks, and once it is spent climb over it.")
         .SetAt(61, 6, "popup-title", "The stone door")
         .SetAt(61, 6, "popup-text",
                "The door below opens on the plate on the high ledge and exactly one of the two floor levers, "

@@ -8,7 +8,7 @@ namespace
 
 // A no-alarm level: the garden's keepers do not raise the alarm, so light and being seen
 // cost nothing here, but every one of them catches. Each statue stands on a plinth, so a
-// walk stops at its foot, where it sees the player and goes dark a second later; the
+// walk stops at its foot, where it sees the player and is spent a second later; the
 // first is in view from the ladder down from the opening gallery. Route: past the notice
 // and down the ladder, wait at the foot of each statue; past each carved eye into the
 // wide alcove a step beyond it (out of the eye's sight, so no second eyeball waits there)
@@ -76,8 +76,8 @@ LevelSpec MakeSunkenGarden()
         .Set('n', 0, "popup-title", "The sunken garden")
         .Set('n', 0, "popup-text",
              "No alarm sounds in this garden: light and being seen cost nothing, but its keepers bite. A "
-             "statue strikes whoever passes it awake: stop at its foot until its eyes go dark, then climb "
-             "past it. The spider beyond throws three lava balls, then walks for a while.")
+             "statue strikes whoever touches it while its eyes burn: stand at its foot until the fire dies and "
+             "the stone cracks, and once it is spent climb past it. The spider beyond throws three lava balls, then walks for a while.")
         // The grass under the bridge lets one raptor out a second after it sees a player
         // who falls in, and takes it back two seconds after it left.
         .Set('g', 0, "num-raptors", "1")

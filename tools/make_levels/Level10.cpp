@@ -11,7 +11,7 @@ namespace
 {
 
 // The heart of the temple, the final level: left to right past a statue on a plinth (the
-// plinth stops the walk beside it; let it wake harmless, then climb over), a checkpoint
+// plinth stops the walk beside it; wait until it is spent, then climb over), a checkpoint
 // and a guard's hall (wait behind the stone at its mouth until he turns away, follow him
 // into the far wide alcove, from which his turn at the wall shows, hide there while he
 // comes back, then make for the ladder against the wall behind his back; a second alcove
