@@ -5,6 +5,8 @@
 #include "tools/make_art/Figure.h"
 #include "tools/make_art/Sheet.h"
 
+#include <utility>
+
 namespace Tools
 {
 namespace
@@ -173,6 +175,33 @@ Pose CaughtPose(int step)
     return p;
 }
 
+// The figure breaking up into a puff of dust: every other pixel of it gone, the rest
+// faded, and clouds of grey-tan dust over it.
+Canvas Vanishing(const Canvas& figure)
+{
+    Canvas c(16, 16);
+    for (int y = 0; y < 16; ++y)
+    {
+        for (int x = 0; x < 16; ++x)
+        {
+            const Rgba p = figure.Get(x, y);
+            if (p.a != 0 && (x + y) % 2 == 0)
+            {
+                c.Set(x, y, WithAlpha(p, 150));
+            }
+        }
+    }
+    const Rgba dust{196, 182, 156, 170};
+    c.FillCircle(5, 9, 3, WithAlpha(dust, 120));
+    c.FillCircle(10, 7, 3, WithAlpha(dust, 140));
+    c.FillCircle(8, 12, 2, WithAlpha(dust, 110));
+    for (const auto& mote : {std::pair<int, int>{2, 4}, {13, 3}, {1, 12}, {14, 11}, {7, 2}})
+    {
+        c.Set(mote.first, mote.second, dust);
+    }
+    return c;
+}
+
 void WriteMainSheet(Output& out)
 {
     const Look look = ExplorerLook();
@@ -200,8 +229,13 @@ void WriteMainSheet(Output& out)
     for (int i = 0; i < 4; ++i)
     {
         sheet.Put(32 + i, DrawFigure(look, ClimbPose(i), View::Back));
-        sheet.Put(36 + i, DrawFigure(look, CaughtPose(i), View::Front));
     }
+    // Caught: startled, thrown up, then gone in a puff of dust before the fall takes
+    // him back down past the floor he stood on (the last frame is empty).
+    sheet.Put(36, DrawFigure(look, CaughtPose(0), View::Front));
+    sheet.Put(37, DrawFigure(look, CaughtPose(1), View::Front));
+    sheet.Put(38, Vanishing(DrawFigure(look, CaughtPose(2), View::Front)));
+    sheet.Put(39, Canvas(16, 16));
     sheet.Write(out, "actors", "kv");
 
     const std::string ts = "kv.ts";

@@ -92,6 +92,41 @@ Canvas Slab(uint32_t seed)
     return c;
 }
 
+// A block standing alone on the floor, a step: one cut stone, its top lit, its left face
+// catching the light and its right face and foot in shadow, so it reads as a solid
+// object and not as a frame of the bricks behind it.
+Canvas Block(uint32_t seed)
+{
+    Random r(seed);
+    Canvas c(16, 16, kMortar);
+    for (int y = 0; y < 15; ++y)
+    {
+        for (int x = 0; x < 15; ++x)
+        {
+            Rgba col = Jitter(r, kStone, 0.04f);
+            if (y < 2)
+            {
+                col = Jitter(r, y == 0 ? kStoneLight : Shade(kStoneLight, 0.9f), 0.03f);
+            }
+            else if (x == 0)
+            {
+                col = Shade(kStoneLight, 0.92f);
+            }
+            else if (x == 14 || y == 14)
+            {
+                col = kStoneDark;
+            }
+            c.Set(x, y, col);
+        }
+    }
+    // A chisel line across its face and a chipped top corner.
+    c.Line(1, 8, 13, 8, Shade(kStone, 0.8f));
+    c.Line(1, 9, 13, 9, Shade(kStone, 1.1f));
+    c.Set(14, 0, kMortar);
+    c.Set(13, 0, kStoneDark);
+    return c;
+}
+
 void Crack(Canvas& c)
 {
     const Rgba dark{60, 44, 38, 255};
@@ -640,6 +675,7 @@ void WriteGround(Output& out)
     sheet.Put(40, Gate(false));
     sheet.Put(41, Gate(true));
     sheet.Put(42, StoneDoor());
+    sheet.Put(43, Block(44));
     for (int k = 0; k < 3; ++k)
     {
         sheet.Put(44 + k, Carving(k));

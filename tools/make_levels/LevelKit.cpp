@@ -108,6 +108,11 @@ int GroundFrame(const CharMap& map, int x, int y)
     switch (map.At(x, y))
     {
     case '#':
+        if (IsSolidGround(map.At(x, y + 1)) && !IsSolidGround(map.At(x, y - 1)) &&
+            !IsSolidGround(map.At(x - 1, y)) && !IsSolidGround(map.At(x + 1, y)))
+        {
+            return 43; // a block standing alone on the floor: a step
+        }
         if (!IsSolidGround(map.At(x, y + 1)))
         {
             return 48; // underside in shadow

@@ -12,7 +12,7 @@ namespace Tools
 // The legend shared by every game level. Each level is three character maps of one size:
 //
 // Ground (ground.ts frame; collision value):
-//   #  stone (1-3, shaded at open edges 48-50; 1)   =  floor top (4-6, moss 37; 1)
+//   #  stone (1-3, shaded at open edges 48-50, a lone block on the floor 43; 1)   =  floor top (4-6, moss 37; 1)
 //   -  plank (13; 1)      /  slope up to the right (8; 2)   \  slope down (9; 3)
 //   _  half slab (10; 1)  H  ladder (11; 96)   T  ladder top (12; 96)
 //   h  hide alcove (20; 99)   a  alcove arch (21; 0)
