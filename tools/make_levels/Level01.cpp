@@ -13,8 +13,9 @@ namespace
 // the planks above the guard's hall, watching him walk his beat below; past the first
 // checkpoint, drop behind him as he walks away and hide in the alcove before he turns; once
 // he has walked back over it, slip out behind him to the ladder against the hall's end
-// wall; on the upper floor, jump at the pit and swing across on the iron ring (the lamp
-// below lights only the pit); the second scarab sits on a block; the idol lies a few steps
+// wall; on the upper floor, jump at the pit and swing across on the iron ring (the pit is
+// dark, and a failed swing climbs back out by its ladder unseen); the second scarab sits
+// on a block; the idol lies a few steps
 // before the exit, and taking it sounds the alarm, so the last stretch is a run.
 LevelSpec MakeNightWatch()
 {
@@ -44,7 +45,7 @@ LevelSpec MakeNightWatch()
         "..........................o....o..f...n.....oK..n..................K.on..........K.o....on.A....",
         "................................................................................................",
         "........C.......................................................................................",
-        "................o...........t................................................l..................",
+        "................o...........t...................................................................",
         "...P.n...o...n....n.n.....................................x.o...................................",
         "................................................................................................",
         "................................................................................................",

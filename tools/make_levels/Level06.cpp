@@ -6,7 +6,8 @@ namespace Tools
 namespace
 {
 
-// The overgrown garden: sand floors, vines and water panels, and what lives in the plants.
+// The overgrown garden: mossy stone floors, vines and water panels, and what lives in the
+// plants.
 // The first level with carved eyes and tall grass: a notice teaches each before it can
 // catch. Route: past the carved eye into the wide alcove just beyond it (its eyeball flies
 // in from the view's edge: wait it out), up the ladder by the block onto the ledge, and
@@ -15,7 +16,9 @@ namespace
 // scarab once the mummy has shuffled past on its way off, and climb out by the ladder by
 // the pillar. Off the walkway's end onto the lever, which opens the two stone gates one
 // after the other, the camera showing each; in the last hall a walkway over the guard's
-// beat, and past the high stone at its end the idol and the exit.
+// beat, where a notice tells of the idol before the walkway ends; a checkpoint on the high
+// stone at its end, below it the idol beside the doorway out, so that the alarm it
+// sounds finds the player a step from the exit.
 LevelSpec MakeOvergrownGarden()
 {
     const CharMap ground({
@@ -30,9 +33,9 @@ LevelSpec MakeOvergrownGarden()
         "#.........................T=======....T======---------...----T-----.......#.....#T----------------.....#",
         "#.........v......<>.......H#######....H######................H#....#......#.....#H..........v.....#...g#",
         "#....u....v......().......H#######....H######.k..............H#..u.#......#.....#H#...............#...G#",
-        "#SSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSS#",
-        "#ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss#",
-        "#ssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssssss#",
+        "#======================================================================================================#",
+        "########################################################################################################",
+        "########################################################################################################",
     });
     const CharMap objects({
         "........................................................................................................",
@@ -42,10 +45,10 @@ LevelSpec MakeOvergrownGarden()
         "....................................w...................................................................",
         "......C...............t.................................................................................",
         "............t.......................o...................................................................",
-        "..............................n..........o.....K................o.......................o...............",
-        "..........................................................................W.....W.......................",
+        "..............................n..........o.....K................o.......................o......n........",
+        "..........................................................................W.....W.................K.....",
         "........................................................................................................",
-        "..P...n.o.......e....o...K.........g.........t......m.....f..........L..K....o............x.........A...",
+        "..P...n.o.......e....o...K.........g.........t......m.....f..........L..K....o............x..........A..",
         "........................................................................................................",
         "........................................................................................................",
         "........................................................................................................",
@@ -57,7 +60,7 @@ LevelSpec MakeOvergrownGarden()
         "........................................................................................................",
         "........................................................................................................",
         "...2.......2.......2.......2.......2.......2.......2.......2.......2.......2.......2.......2.......2....",
-        "............O...............O...................O.......O.......O........................O..............",
+        "...............O............O...................O.......O.......O........................O..............",
         "........................................................................................................",
         "........................................................................................................",
         "........................................................................................................",
@@ -70,12 +73,14 @@ LevelSpec MakeOvergrownGarden()
                       "Raptors in the grass, a mummy\nbelow, and gates of stone.", ground, objects)
         .BackWall(backWall)
         // Numbered in the order they are passed: the one on the ledge past the grass
-        // comes first in the map's rows but second on the way.
-        .Set('K', 1, "checkpoint-number", "1")
+        // comes first in the map's rows but second on the way, and the one on the high
+        // stone, before the idol, is the last.
+        .Set('K', 2, "checkpoint-number", "1")
         .Set('K', 0, "checkpoint-number", "2")
-        .Set('K', 2, "checkpoint-number", "3")
-        .Set('n', 1, "popup-title", "The carved eye")
-        .Set('n', 1, "popup-text",
+        .Set('K', 3, "checkpoint-number", "3")
+        .Set('K', 1, "checkpoint-number", "4")
+        .Set('n', 2, "popup-title", "The carved eye")
+        .Set('n', 2, "popup-text",
              "A carved eye watches the floor in front of it. Step before it and it sends an eyeball flying in "
              "from the edge of the view at your height, and its touch catches. Hide in the curtained alcove "
              "past it and let the eyeball fly by.")
@@ -83,6 +88,11 @@ LevelSpec MakeOvergrownGarden()
         .Set('n', 0, "popup-text",
              "Raptors lie in the tall grass of the pit ahead and leap at whoever they see along its floor. Keep "
              "off it: jump from the ledge's end and press jump again under the iron ring to swing across.")
+        .Set('n', 1, "popup-title", "The idol")
+        .Set('n', 1, "popup-text",
+             "Below the high stone at the walkway's end the idol stands beside the doorway out. Taking it sounds "
+             "the alarm and robots come for you through the walls, so take it and walk straight on through the "
+             "doorway.")
         .Set('L', 0, "switch-source-id", "6")
         // The first gate follows the lever; the second opens after it, each shown in turn.
         // A placed wall is dramatic only when its cell says so.
