@@ -129,6 +129,12 @@ void GameSystem::UpdateAlarm(float dt)
 
 void GameSystem::OnFullAlert()
 {
+    // A second "OnFullAlert" during an alert (an alarm trap, say) only restarts its
+    // cooldown: it is the same alarm on the win screen.
+    if (!state_.fullAlert)
+    {
+        ++state_.alarmCount;
+    }
     state_.cooldown = 1.0f;
     state_.fullAlert = true;
     state_.meter = 1.0f;

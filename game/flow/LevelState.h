@@ -10,7 +10,7 @@ struct LevelState
     unsigned int currentLevel = 0; // index into the level list
     int timesCaught = 0;
     int timesSeen = 0;
-    int alarmCount = 0; // shown on the win screen
+    int alarmCount = 0; // full alerts started in this level (continues keep it); shown on the win screen
     bool perfect = false;
     int coins = 0;
     int artifacts = 0;     // "arti-fact" objects taken

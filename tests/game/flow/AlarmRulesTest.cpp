@@ -321,6 +321,58 @@ TEST_F(AlarmRulesTest, AnAlertRaisedByTheGoalArtifactEndsOnlyByLeavingTheZoneACo
     }
 }
 
+// The win screen's alarm count: every full alert that starts counts once, whichever rule
+// raised it, and a second "OnFullAlert" while one runs (an alarm trap) is the same alert.
+TEST_F(AlarmRulesTest, EachFullAlertThatStartsCountsOnceOnTheWinScreen)
+{
+    Start();
+    EXPECT_EQ(0, State().alarmCount);
+
+    // From the meter: light fills it in four seconds.
+    Lit(true);
+    Run(4.0f, 0.25f);
+    ASSERT_TRUE(State().fullAlert);
+    EXPECT_EQ(1, State().alarmCount);
+    // A trap during the alert restarts its cooldown, no second alarm.
+    Send("OnFullAlert");
+    Run(1.0f, 0.25f);
+    EXPECT_EQ(1, State().alarmCount);
+    Lit(false);
+    Run(3.0f);
+    ASSERT_FALSE(State().fullAlert);
+
+    // From a sighting that tops the meter up, and from a trap in a quiet moment.
+    State().meter = 0.9f;
+    Send("OnPlayerSeen");
+    Frame(0.05f);
+    ASSERT_TRUE(State().fullAlert);
+    EXPECT_EQ(2, State().alarmCount);
+    Run(3.0f);
+    ASSERT_FALSE(State().fullAlert);
+    Send("OnFullAlert");
+    EXPECT_EQ(3, State().alarmCount);
+    Run(3.0f);
+    ASSERT_FALSE(State().fullAlert);
+
+    // From the goal arti-fact's countdown; it holds while carried, and comes back after a
+    // continue in the armed area: two more. A continue keeps the count.
+    Send("OnPlayerGetArtifact");
+    Run(2.0f);
+    EXPECT_EQ(4, State().alarmCount);
+    Send("OnPlayerCaught");
+    Send("OnPlayerTurnOver");
+    Frame(0.0f);
+    EXPECT_EQ(4, State().alarmCount);
+    Frame(0.05f);
+    EXPECT_EQ(5, State().alarmCount);
+    EXPECT_EQ(6, counter_.alerts); // the trap's event during the first alert was one more
+
+    // A load starts the count again.
+    game_->RequestLevelLoad();
+    Frame(0.0f);
+    EXPECT_EQ(0, State().alarmCount);
+}
+
 TEST_F(AlarmRulesTest, CaughtFreezesTheRules)
 {
     Start();
