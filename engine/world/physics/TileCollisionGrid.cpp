@@ -28,32 +28,13 @@ Vector3 TileContact::NormalOf(uint8_t code, float penetration)
     return Vector3(kNormals[code][0], kNormals[code][1], 0.0f, 0.0f);
 }
 
-TileCollisionGrid::TileCollisionGrid(const TileLayer& layer)
-    : columns_(std::max(layer.width, 0)), rows_(std::max(layer.height, 0)), origin_(layer.origin)
+TileCollisionGrid::TileCollisionGrid(const TileLayer& layer) : TileCollisionGrid(layer, CollisionGridFrame(layer)) {}
+
+TileCollisionGrid::TileCollisionGrid(const TileLayer& layer, const CollisionGridFrame& frame)
+    : columns_(frame.columns), rows_(frame.rows), origin_(frame.origin), worldToGrid_(frame.worldToGrid),
+      gridToWorld_(frame.gridToWorld)
 {
-    if (layer.tiles.empty() || static_cast<long long>(columns_) * rows_ > kMaxCells)
-    {
-        columns_ = 0;
-        rows_ = 0;
-    }
     cellCount_ = columns_ * rows_;
-
-    const float size = static_cast<float>(cellSize_);
-    Matrix3 translation;
-    translation.m[0][2] = static_cast<float>(columns_) * 0.5f - origin_.x;
-    translation.m[1][2] = static_cast<float>(rows_) * 0.5f - origin_.y;
-    Matrix3 scale;
-    scale.m[0][0] = 1.0f / size;
-    scale.m[1][1] = 1.0f / size;
-    worldToGrid_ = Matrix3::Multiply(translation, scale);
-    Matrix3 back;
-    back.m[0][2] = origin_.x - static_cast<float>(columns_) * 0.5f;
-    back.m[1][2] = origin_.y - static_cast<float>(rows_) * 0.5f;
-    Matrix3 grow;
-    grow.m[0][0] = size;
-    grow.m[1][1] = size;
-    gridToWorld_ = Matrix3::Multiply(grow, back);
-
     cells_.resize(static_cast<size_t>(cellCount_));
     const int last = static_cast<int>(layer.tiles.size()) - 1;
     for (int r = 0; r < rows_; ++r)

@@ -2,6 +2,7 @@
 
 #include "engine/core/Matrix3.h"
 #include "engine/core/Vector3.h"
+#include "engine/world/tiles/CollisionGridFrame.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -59,12 +60,10 @@ struct TileContact
 class TileCollisionGrid
 {
 public:
-    static const int kCellSize = 16;
-    // A cell costs far more than a layer's tile value, so a layer the tile loader takes
-    // (up to TileLayer::kMaxCells) could ask for gigabytes here. A bigger layer gets a
-    // grid without cells, as a layer too big to load reads as empty.
-    static const long long kMaxCells = 1LL << 20;
+    static const int kCellSize = CollisionGridFrame::kCellSize;
+    static const long long kMaxCells = CollisionGridFrame::kMaxCells;
 
+    // Cells, columns, rows and transforms as CollisionGridFrame lays them out for the layer.
     explicit TileCollisionGrid(const TileLayer& layer);
     TileCollisionGrid(const TileCollisionGrid&) = delete;
     TileCollisionGrid& operator=(const TileCollisionGrid&) = delete;
@@ -121,6 +120,8 @@ public:
     std::vector<TileCollisionCell>& GetCells() { return cells_; }
 
 private:
+    TileCollisionGrid(const TileLayer& layer, const CollisionGridFrame& frame);
+
     int cellSize_ = kCellSize;
     int columns_ = 0;
     int rows_ = 0;

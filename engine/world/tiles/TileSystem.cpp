@@ -12,6 +12,7 @@
 #include "engine/world/WorldEvents.h"
 #include "engine/world/base/Transform.h"
 #include "engine/world/base/ZDepth.h"
+#include "engine/world/tiles/CollisionGridFrame.h"
 #include "engine/world/tiles/LightEmitter.h"
 
 #include <algorithm>
@@ -325,14 +326,14 @@ void TileSystem::CreateLevelObjects()
                 manager->InitializeObject(object);
 
                 // Asked afresh: an initialising object may have unloaded the map. Objects stand at
-                // the centres of the first collision layer's cells.
+                // the centres of the first collision grid's cells (of the cell (x, y), whatever
+                // the game-object layer's own origin and tile size).
                 const TileLayer* walls = collisionLayers_.empty() ? nullptr : collisionLayers_.front();
                 Transform* transform = object->GetComponent<Transform>(Transform::kTypeId);
                 if (transform && walls)
                 {
-                    const Vector3 corner = walls->TileToWorld(x, y);
-                    const Vector3 p(corner.x + 0.5f * static_cast<float>(walls->tileWidth),
-                                    corner.y + 0.5f * static_cast<float>(walls->tileHeight), 1.0f, 0.0f);
+                    const Vector3 p = CollisionGridFrame(*walls).GridToWorld(static_cast<float>(x) + 0.5f,
+                                                                             static_cast<float>(y) + 0.5f);
                     transform->SetPosition(Vector3(p.x, p.y, p.z, 1.0f));
                     savedPositions_[object->GetId()] = p;
                 }

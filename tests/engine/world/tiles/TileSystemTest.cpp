@@ -106,8 +106,8 @@ const char* const kLevel =
     "BEGIN\n 0 0 light-radius 40\n 0 0 light-radius 50\n 1 0 note [[ hello world ]]\nEND\n";
 
 // A res tree in a fresh temporary folder with a palette and two prototypes, and a small
-// world with tile collision; the level's tile sets are 16-unit level tiles and 4-unit light
-// tiles of 16.
+// world with tile collision; the level's tile sets are 16-unit level tiles (and 8-unit
+// ones) and 4-unit light tiles of 16.
 class TileSystemTest : public TestSupport::SmallWorld
 {
 protected:
@@ -138,6 +138,7 @@ protected:
         Write("level.txt", kLevel);
 
         tileSets_ = {{"tiles16.ts", 16, 16, 64},
+                     {"tiles8.ts", 8, 8, 64},
                      {"light4.ts", 4, 4, 16},
                      {"light32.ts", 32, 32, 16},
                      {"whole.ts", -1, -1, 1}};
@@ -265,6 +266,52 @@ TEST_F(TileSystemTest, PlacesObjectsColumnByColumnWithTheirProperties)
     EXPECT_FLOAT_EQ(10.5f, watcher->Depth());
     EXPECT_FLOAT_EQ(0.5f, watcher->before);
     EXPECT_EQ("changing changed", watcher->events);
+}
+
+// The collision grid counts a layer's origin in 16-unit cells whatever the layer's own
+// tiles, so its cells lie elsewhere than the layer's TileToWorld says once the origin is not
+// 0 or the tiles not 16 wide. Objects stand on the grid's cells: the cell collision, tile
+// look-ups and line of sight read under them is the one they were placed from.
+TEST_F(TileSystemTest, ObjectsStandOnTheFirstCollisionGridsCellsWhateverTheLayersOriginAndTileSize)
+{
+    // A 4 x 3 collision layer of 8-unit tiles at origin (2, 1), each cell a value of its
+    // own; a game-object layer of another origin and size, whose own cells are not used.
+    std::istringstream text("Collision walls tiles8.ts 0 2 1 0 4 3\n"
+                            "  10 11 12 13\n  20 21 22 23\n  30 31 32 33\n"
+                            "Collision second tiles16.ts 0 0 0 0 4 3 0 0 0 0 0 0 0 0 0 0 0 0\n"
+                            "GameObject objects tiles16.ts 10 9 -7 0 3 2\n"
+                            "  0 6 0\n  6 0 6\n");
+    ASSERT_TRUE(tiles_->LoadTileMapFrom(text));
+    ASSERT_EQ(2, collision_->GetGridCount());
+    struct Case
+    {
+        int column, row;
+        float x, y; // 16 (column + 0.5 + 2 - 4 / 2), 16 (row + 0.5 + 1 - 3 / 2)
+        int tile;
+    };
+    // Created column by column: (0, 1), (1, 0), (2, 1).
+    const Case cases[] = {{0, 1, 8.0f, 16.0f, 20}, {1, 0, 24.0f, 0.0f, 11}, {2, 1, 40.0f, 16.0f, 22}};
+    std::vector<GSlotMapKey> crates;
+    objects_->FindObjectsByName("crate", crates);
+    ASSERT_EQ(3u, crates.size());
+    for (size_t i = 0; i < crates.size(); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE("cell (" + std::to_string(c.column) + ", " + std::to_string(c.row) + ")");
+        const GameObject* crate = objects_->GetObject(crates[i]);
+        const Vector3 p = PositionOf(crate);
+        EXPECT_FLOAT_EQ(c.x, p.x);
+        EXPECT_FLOAT_EQ(c.y, p.y);
+        EXPECT_FLOAT_EQ(1.0f, p.w);
+        EXPECT_EQ(c.tile, TileCollision::GetTileAt(0, p)) << "it stands on another cell than it came from";
+        const Vector3& saved = tiles_->GetSavedPositions().at(crate->GetId());
+        EXPECT_FLOAT_EQ(c.x, saved.x);
+        EXPECT_FLOAT_EQ(c.y, saved.y);
+        EXPECT_FLOAT_EQ(1.0f, saved.z);
+        EXPECT_FLOAT_EQ(0.0f, saved.w);
+    }
+    tiles_->Update(0.016f);
+    objects_->DestroyAll();
 }
 
 TEST_F(TileSystemTest, RestoresSavedPositionsOfObjectsThatRemain)
