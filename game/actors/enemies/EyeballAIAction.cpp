@@ -6,7 +6,6 @@
 #include "game/actors/GameComponentSupport.h"
 #include "game/actors/enemies/EyeballController.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Morv
@@ -45,9 +44,8 @@ int EyeballAIAction::Update(float)
             objects->DestroyObject(owner_);
         }
     }
-    // y grows downward: the wave's half below the base is held on it.
-    const float wave = std::min(0.0f, std::sin(p.x / kWaveScale));
-    transform_->SetPosition(Vector3(p.x, controller_->baseHeight + kAmplitude * wave, p.z, 1.0f));
+    transform_->SetPosition(
+        Vector3(p.x, controller_->baseHeight + kAmplitude * std::sin(p.x / kWaveScale), p.z, 1.0f));
     return kContinue;
 }
 

@@ -12,11 +12,10 @@ namespace Morv
 
 class EyeballController;
 
-// An eyeball's flight: the body carries it sideways, this sets its height on a wave that
-// rises from the base height and comes back down to it, never below, and gives it up once
-// the player is far away vertically. The base is the player's centre when it was sent, half
-// his height above the floor he stood on: the lower half of a full wave took the eyeball
-// into that floor.
+// An eyeball's flight: the body carries it sideways, this sets its height on a wave around
+// the base height, and gives it up once the player is far away vertically. The base is the
+// player's centre when it was sent, so the wave's lower half dips into the floor he stood
+// on: eyeballs are ghosts to tiles, drawn in front of them.
 class EyeballAIAction : public Tamrik::GameAction
 {
 public:

@@ -510,7 +510,10 @@ TEST_F(EnemyData, AnEyeballSpawnerSendsAnEyeballWhenThePlayerWalksIn)
     EXPECT_EQ(later.x < start.x ? "eyeball-left.anim" : "eyeball-right.anim", shown);
 }
 
-TEST_F(EnemyData, AnEyeballWavesAtThePlayersHeightAndNeverIntoTheFloorHeStandsOn)
+// The eyeball waves 24 above and 24 below the player's centre, so the lower half of its wave
+// dips into the floor he stands on; it is a ghost to the floor, and drawn in front of the
+// ground, so that the player sees it there, where it still reaches his feet.
+TEST_F(EnemyData, AnEyeballWavesAroundThePlayersHeightAndShowsInFrontOfTheFloorItDipsInto)
 {
     LoadHall(kEyeballHall);
     GameObject* spawner = One("eyeball-spawner");
@@ -525,11 +528,10 @@ TEST_F(EnemyData, AnEyeballWavesAtThePlayersHeightAndNeverIntoTheFloorHeStandsOn
     ASSERT_NE(nullptr, eyeball);
     const GSlotMapKey key = eyeball->GetId();
     const float base = PositionOf(player).y;
-    const float halfHeight = 0.5f * eyeball->GetComponent<Transform>(Transform::kTypeId)->GetScale().y;
-    ASSERT_GT(halfHeight, 0.0f);
     const float hallLeft = CellCentre(1, 0).x - 8.0f;
     const float hallRight = CellCentre(22, 0).x + 8.0f;
     float highest = base;
+    float lowest = base;
     int inHall = 0;
     for (int frame = 0; frame < 160 && objects_->GetObject(key) != nullptr; ++frame)
     {
@@ -540,12 +542,22 @@ TEST_F(EnemyData, AnEyeballWavesAtThePlayersHeightAndNeverIntoTheFloorHeStandsOn
             continue; // in the walls, which it flies through
         }
         ++inHall;
-        ASSERT_LE(at.y + halfHeight, FloorTop(7) + 0.01f) << "in the floor at x " << at.x;
         highest = std::min(highest, at.y);
+        lowest = std::max(lowest, at.y);
     }
     EXPECT_GT(inHall, 40) << "it never crossed the hall";
-    EXPECT_LT(highest, base - 20.0f) << "it does not wave";
+    EXPECT_NEAR(base - 24.0f, highest, 1.0f);
+    EXPECT_NEAR(base + 24.0f, lowest, 1.0f) << "its wave is cut at the player's height";
+    EXPECT_GT(lowest, FloorTop(7)) << "it never dips into the floor";
     EXPECT_FALSE(game_->GetLevelState().caught);
+
+    const Sprite* sprite = eyeball->GetComponent<Sprite>(Sprite::kTypeId);
+    ASSERT_NE(nullptr, sprite);
+    ASSERT_FALSE(tiles_->GetGraphicsLayers().empty());
+    for (const TileLayer* layer : tiles_->GetGraphicsLayers())
+    {
+        EXPECT_GT(sprite->GetTotalDepth(), layer->depth) << "drawn behind the " << layer->name;
+    }
 }
 
 TEST_F(EnemyData, ADoorLetsAGuardOutAtAFullAlert)

@@ -200,9 +200,9 @@ TEST_F(EyeballTest, CooldownHoldsBackASecondEyeballUntilItRunsOut)
     EXPECT_GE(controller->cooldown, 1.0f);
 }
 
-// The base is the player's centre: the wave rises from it and comes back to it, and never
-// takes the eyeball below it, where the floor he stood on would be.
-TEST_F(EyeballTest, FlightWavesAboveTheBaseHeightNeverBelowItAndPassesThePlayer)
+// The base is the player's centre: the wave goes 24 above it and 24 below it, the whole
+// sine (below it lies the floor he stood on, which the eyeball flies through as a ghost).
+TEST_F(EyeballTest, FlightWavesAroundTheBaseHeightAndPassesThePlayer)
 {
     StartWithView(0.0f, 0.0f, 320);
     GameObject* player = MakePlayer(0.0f, 30.0f);
@@ -220,12 +220,12 @@ TEST_F(EyeballTest, FlightWavesAboveTheBaseHeightNeverBelowItAndPassesThePlayer)
     {
         Fly(eyeball, 1.0f / 60.0f);
         const Vector3 p = PositionOf(eyeball);
-        ASSERT_NEAR(p.y, 30.0f + 24.0f * std::min(0.0f, std::sin(p.x / 20.0f)), 1e-3f);
+        ASSERT_NEAR(p.y, 30.0f + 24.0f * std::sin(p.x / 20.0f), 1e-3f);
         lowest = std::min(lowest, p.y);
         highest = std::max(highest, p.y);
     }
     EXPECT_NEAR(lowest, 6.0f, 0.5f);
-    EXPECT_FLOAT_EQ(highest, 30.0f);
+    EXPECT_NEAR(highest, 54.0f, 0.5f);
     EXPECT_LT(PositionOf(eyeball).x, -300.0f);
     Flush();
     EXPECT_TRUE(IsLive(key));
