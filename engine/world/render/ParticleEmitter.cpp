@@ -65,6 +65,7 @@ void ParticleEmitter::Initialize(EngineCore* core)
     }
     particles_.assign(static_cast<size_t>(size), Particle());
     nextSlot_ = 0;
+    carried_ = false;
     transform_ = owner_ != nullptr ? owner_->GetComponent<Transform>(Transform::kTypeId) : nullptr;
     animation_ = RenderResources::GetAnimation(AnimationName);
     renderable_.reset(new RenderableEmitter(this));
@@ -105,6 +106,7 @@ void ParticleEmitter::Serialize(SerializerBase* serializer)
     SerializeField(serializer, "ZDepth", ZDepth);
     SerializeField(serializer, "OpacityStart", OpacityStart);
     SerializeField(serializer, "OpacityEnd", OpacityEnd);
+    SerializeField(serializer, "FollowOwner", FollowOwner);
 }
 
 IComponent* ParticleEmitter::Clone() const
@@ -130,6 +132,7 @@ IComponent* ParticleEmitter::Clone() const
     copy->ZDepth = ZDepth;
     copy->OpacityStart = OpacityStart;
     copy->OpacityEnd = OpacityEnd;
+    copy->FollowOwner = FollowOwner;
     copy->AnimationName = AnimationName;
     return copy;
 }
@@ -175,8 +178,30 @@ void ParticleEmitter::OnZDepthChanged()
     }
 }
 
+Vector3 ParticleEmitter::GetCarry() const
+{
+    if (!FollowOwner || !carried_ || transform_ == nullptr)
+    {
+        return Vector3(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    const Vector3& at = transform_->GetPosition();
+    return Vector3(at.x - carriedFrom_.x, at.y - carriedFrom_.y, at.z - carriedFrom_.z, 0.0f);
+}
+
 void ParticleEmitter::Update(float dt)
 {
+    if (FollowOwner && transform_ != nullptr)
+    {
+        const Vector3 carry = GetCarry();
+        for (Particle& p : particles_)
+        {
+            p.position.x += carry.x;
+            p.position.y += carry.y;
+            p.position.z += carry.z;
+        }
+        carriedFrom_ = transform_->GetPosition();
+        carried_ = true;
+    }
     const float step = maxTimeStep_ > 0.0f ? maxTimeStep_ : 0.1f;
     const Vector3 a(Force.x * dt, Force.y * dt, Force.z * dt);
     for (Particle& p : particles_)
@@ -232,9 +257,11 @@ void ParticleEmitter::Emit(int count)
     {
         return;
     }
-    const float px = transform_ != nullptr ? transform_->GetPosition().x : 0.0f;
-    const float py = transform_ != nullptr ? transform_->GetPosition().y : 0.0f;
-    const float pz = transform_ != nullptr ? transform_->GetPosition().z : 0.0f;
+    // A carried particle is stored where the owner stood at the last carry, as the others are.
+    const Vector3 carry = GetCarry();
+    const float px = transform_ != nullptr ? transform_->GetPosition().x - carry.x : 0.0f;
+    const float py = transform_ != nullptr ? transform_->GetPosition().y - carry.y : 0.0f;
+    const float pz = transform_ != nullptr ? transform_->GetPosition().z - carry.z : 0.0f;
     const float theta = transform_ != nullptr ? transform_->GetRotation() : 0.0f;
     const long long offsetRangeX = TruncateCoordinate(InitialOffsetRand.x * 100.0f);
     const long long offsetRangeY = TruncateCoordinate(InitialOffsetRand.y * 100.0f);

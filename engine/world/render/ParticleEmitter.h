@@ -67,6 +67,9 @@ public:
     float GetTotalDepth() const;
     // The step at which Dampening is reached (the core's maximum time step).
     void SetMaxTimeStep(float step) { maxTimeStep_ = step; }
+    // With FollowOwner, how far the owner moved since the particles were last carried along:
+    // what to add to a particle's stored position to draw it where it is now. 0 otherwise.
+    Vector3 GetCarry() const;
 
     bool Active = true;
     int MaxActiveParticles = 100;
@@ -86,6 +89,9 @@ public:
     float ZDepth = 0.0f;
     float OpacityStart = 1.0f;
     float OpacityEnd = 1.0f;
+    // Live particles move with the owner (a mark over a running actor's head stays over it);
+    // off, they stay where they were emitted.
+    bool FollowOwner = false;
     std::string AnimationName;
 
 private:
@@ -100,6 +106,9 @@ private:
     Animation* animation_ = nullptr;
     std::unique_ptr<RenderableEmitter> renderable_;
     bool refileAfterDepth_ = false;
+    // Where the owner stood when the particles were last carried along.
+    Vector3 carriedFrom_;
+    bool carried_ = false;
 };
 
 } // namespace Tamrik

@@ -26,6 +26,8 @@ void RenderableEmitter::Draw()
     }
     const float halfWidth = static_cast<float>(tileSet->GetFrameWidth()) / 2.0f;
     const float halfHeight = static_cast<float>(tileSet->GetFrameHeight()) / 2.0f;
+    // Where the owner has moved since the particles were stepped, when they go with it.
+    const Vector3 carry = emitter_->GetCarry();
     for (const Particle& particle : emitter_->GetParticles())
     {
         if (!(particle.life > 0.0f))
@@ -35,7 +37,8 @@ void RenderableEmitter::Draw()
         graphics->SetDrawColor(tint_[0], tint_[1], tint_[2], particle.opacity);
         const int frame = animation->GetFrame(particle.age);
         Graphics::DrawTileFrame(tileSet, frame,
-                                Vector3(particle.position.x - halfWidth, particle.position.y - halfHeight));
+                                Vector3(particle.position.x + carry.x - halfWidth,
+                                        particle.position.y + carry.y - halfHeight));
     }
 }
 

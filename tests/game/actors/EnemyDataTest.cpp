@@ -42,7 +42,7 @@ namespace
 
 // The palette values of the shipped prototypes these levels place.
 const std::map<char, int> kLegend = {
-    {'C', 4},  {'P', 5},  {'d', 11}, {'m', 12}, {'b', 13}, {'e', 14},
+    {'C', 4},  {'P', 5},  {'x', 9},  {'d', 11}, {'m', 12}, {'b', 13}, {'e', 14},
     {'s', 15}, {'t', 16}, {'l', 17}, {'D', 18}, {'r', 19},
 };
 
@@ -558,6 +558,49 @@ TEST_F(EnemyData, AnEyeballWavesAroundThePlayersHeightAndShowsInFrontOfTheFloorI
     {
         EXPECT_GT(sprite->GetTotalDepth(), layer->depth) << "drawn behind the " << layer->name;
     }
+}
+
+// The "!" marks of an alerted guard rise over his head and stay there while he runs: once
+// they stayed where they came out and trailed up to a run of their life behind him.
+TEST_F(EnemyData, AnAlertedGuardsMarksStayOverHisHeadWhileHeRuns)
+{
+    LoadHall({
+        "........................",
+        "........................",
+        "...........C............",
+        "........................",
+        "........................",
+        "........................",
+        "........................",
+        "..x..P..................",
+    });
+    GameObject* guard = One("guard");
+    ASSERT_NE(nullptr, guard);
+    // Untouchable, so the guard runs on through him.
+    core_->GetEvents().Send("OnPlayerSuperToggle");
+    const ParticleEmitter* marks = guard->GetComponent<ParticleEmitter>(ParticleEmitter::kTypeId);
+    ASSERT_NE(nullptr, marks);
+    const float start = PositionOf(guard).x;
+    int seen = 0;
+    float farthest = 0.0f;
+    for (int frame = 0; frame < 40; ++frame)
+    {
+        Frames(1);
+        const Vector3 head = PositionOf(guard);
+        const Vector3 carry = marks->GetCarry();
+        for (const Particle& mark : marks->GetParticles())
+        {
+            if (mark.life > 0.0f)
+            {
+                ++seen;
+                farthest = std::max(farthest, std::fabs(mark.position.x + carry.x - head.x));
+                EXPECT_LT(mark.position.y + carry.y, head.y) << "below his head";
+            }
+        }
+    }
+    EXPECT_GT(PositionOf(guard).x - start, 60.0f) << "he never ran";
+    EXPECT_GT(seen, 20) << "no marks over him";
+    EXPECT_LE(farthest, 2.0f) << "the marks trail behind him";
 }
 
 TEST_F(EnemyData, ADoorLetsAGuardOutAtAFullAlert)

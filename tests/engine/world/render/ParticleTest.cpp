@@ -204,6 +204,42 @@ TEST_F(ParticleTest, NoRateSpawnsNothingAndExpiredParticlesAreNotDrawn)
     EXPECT_TRUE(device.calls.empty());
 }
 
+// A mark over a running actor's head: with FollowOwner the live particles go where the owner
+// goes, also one emitted after he moved and before the next step; without it they stay
+// where they were emitted. Where a particle is drawn is its position plus the carry.
+TEST_F(ParticleTest, ParticlesThatFollowTheOwnerMoveWithItAndTheOthersStay)
+{
+    for (bool follow : {false, true})
+    {
+        SCOPED_TRACE(follow ? "following" : "left behind");
+        ParticleTest::TearDown();
+        SetUp();
+        emitter->ParticleLife = 5.0f;
+        emitter->FollowOwner = follow;
+        Start();
+        emitter->Update(0.0f);
+        emitter->Emit(1);
+        transform->SetPosition(Vector3(40.0f, 26.0f, 1.0f));
+        EXPECT_FLOAT_EQ(follow ? 30.0f : 0.0f, emitter->GetCarry().x);
+        emitter->Emit(1); // after the move, before the step
+        const auto drawnX = [&](int slot) { return emitter->GetParticles()[slot].position.x + emitter->GetCarry().x; };
+        const auto drawnY = [&](int slot) { return emitter->GetParticles()[slot].position.y + emitter->GetCarry().y; };
+        EXPECT_FLOAT_EQ(follow ? 40.0f : 10.0f, drawnX(0));
+        EXPECT_FLOAT_EQ(follow ? 26.0f : 20.0f, drawnY(0));
+        EXPECT_FLOAT_EQ(40.0f, drawnX(1));
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            transform->SetPosition(Vector3(40.0f + 10.0f * static_cast<float>(frame + 1), 26.0f, 1.0f));
+            emitter->Update(1.0f / 60.0f);
+            EXPECT_FLOAT_EQ(0.0f, emitter->GetCarry().x); // carried in the step
+        }
+        EXPECT_FLOAT_EQ(follow ? 70.0f : 10.0f, drawnX(0));
+        EXPECT_FLOAT_EQ(follow ? 70.0f : 40.0f, drawnX(1));
+    }
+    std::unique_ptr<IComponent> cloned(emitter->Clone());
+    EXPECT_TRUE(static_cast<ParticleEmitter*>(cloned.get())->FollowOwner);
+}
+
 TEST_F(ParticleTest, AHugeRingIsCut)
 {
     emitter->MaxActiveParticles = 2000000000;
