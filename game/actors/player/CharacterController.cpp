@@ -245,11 +245,37 @@ void CharacterController::OnLoudNoise(float, float)
 
 void CharacterController::OnActionEvent(unsigned int action, int state)
 {
-    if (caught || (state != 0 && state != 1))
+    if (state != 0 && state != 1)
     {
         return;
     }
     const bool down = state == 1;
+    if (action == kActionUp)
+    {
+        hands_.up = down;
+    }
+    else if (action == kActionDown)
+    {
+        hands_.down = down;
+    }
+    else if (action == kActionLeft)
+    {
+        hands_.left = down;
+        hands_.right = hands_.right && !down;
+    }
+    else if (action == kActionRight)
+    {
+        hands_.right = down;
+        hands_.left = hands_.left && !down;
+    }
+    else if (action == kActionJump)
+    {
+        hands_.jump = down;
+    }
+    if (caught)
+    {
+        return;
+    }
     if (action == kActionUp)
     {
         upHeld = down;
@@ -487,9 +513,26 @@ void CharacterController::OnLevelLoaded()
     }
 }
 
+void CharacterController::TakeUpHeldControls()
+{
+    leftHeld = hands_.left;
+    rightHeld = hands_.right;
+    upHeld = hands_.up;
+    downHeld = hands_.down;
+    jumpHeld = hands_.jump;
+    // A JUMP held through the catch is taken like one held on landing: the next jump waits
+    // for a new press, so the player does not spring up at the checkpoint. Down held is no
+    // press either: it climbs down a ladder, but hides only when pressed again.
+    if (jumpHeld)
+    {
+        jumpArmed = false;
+    }
+}
+
 void CharacterController::OnLevelContinued()
 {
     Reset();
+    TakeUpHeldControls();
     if (core_)
     {
         core_->GetEvents().SendWithArgs(Events::kOnSuspendBrains, ReusedArgs{Variant(false)});

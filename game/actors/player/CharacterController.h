@@ -170,10 +170,24 @@ public:
     Tamrik::GSlotMapKey artifact;
 
 private:
+    // The game's controls as the player's hands hold them, followed also while caught (when
+    // the action states above ignore them), by the same rules: the later of Left and Right
+    // wins, and letting go of it leaves neither.
+    struct Hands
+    {
+        bool left = false;
+        bool right = false;
+        bool up = false;
+        bool down = false;
+        bool jump = false;
+    };
+
     void LoadAnimations();
     void FindNeighbours();
     // A new control action for the owner, added to its brain.
     void StartAction();
+    // After a continue's reset: the controls still held act again at once.
+    void TakeUpHeldControls();
 
     Tamrik::EngineCore* core_ = nullptr;
     Tamrik::Animation* animations_[kAnimationCount] = {};
@@ -183,6 +197,7 @@ private:
     Tamrik::Sprite* sprite_ = nullptr;
     Tamrik::Brain* brain_ = nullptr;
     bool subscribed_ = false;
+    Hands hands_;
 };
 
 } // namespace Morv

@@ -150,6 +150,36 @@ TEST_F(LevelData, AnAlarmBotFliesThroughThePlayerWithoutShovingHim)
     EXPECT_NEAR(start.x, PositionOf(Player()).x, 0.01f) << "the bot shoved the player";
 }
 
+// A player who keeps Right held while he is caught and while the level continues walks on
+// the moment play comes back, as the keys reach the game: the continue once dropped every
+// held key, and Right did nothing until it was let go and pressed again.
+TEST_F(LevelData, AKeyHeldThroughACatchWalksOnAtOnceAfterTheContinue)
+{
+    const std::string id = game_->GetFirstLevelName();
+    ASSERT_FALSE(id.empty());
+    PlayLevel(id);
+    ReadyForDrops();
+    Frames(5);
+    const Vector3 start = PositionOf(Player());
+    Key(SDLK_RIGHT, true);
+    Frames(10);
+    ASSERT_GT(PositionOf(Player()).x, start.x + 2.0f) << "Right does not walk";
+    core_->GetEvents().Send("OnPlayerCaught");
+    ASSERT_TRUE(Controller()->caught);
+    Frames(30);
+    core_->GetEvents().Send("OnPlayerTurnOver");
+    ASSERT_TRUE(FramesUntil(10, [&] { return Controller() && !Controller()->caught; }))
+        << "the level never continued";
+    Frames(1);
+    const Vector3 back = PositionOf(Player());
+    Frames(10);
+    EXPECT_TRUE(Controller()->rightHeld);
+    EXPECT_GT(PositionOf(Player()).x, back.x + 2.0f) << "the held key did nothing after the continue";
+    Key(SDLK_RIGHT, false);
+    Frames(2);
+    EXPECT_FALSE(Controller()->rightHeld);
+}
+
 TEST_P(WalkedLevel, CaughtPastTheCheckpointThePlayerStartsAgainThere)
 {
     const std::string& id = GetParam();

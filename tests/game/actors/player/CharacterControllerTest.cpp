@@ -272,6 +272,75 @@ TEST_F(CharacterControllerTest, ContinueResetsTheCharacterAndRestartsItsAction)
     EXPECT_EQ(log_.calls.back(), "OnSuspendBrains False");
 }
 
+// A catch clears the action states and the continue clears them again, but the keys the
+// player still holds act again at once: a Left held through the catch walks left after it,
+// not only once it is let go and pressed anew. Keys pressed or let go while caught count as
+// the hands hold them at the continue; a held JUMP waits for a new press, as on landing.
+TEST_F(CharacterControllerTest, ControlsStillHeldAtAContinueActAgainAtOnce)
+{
+    typedef CharacterController CC;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<unsigned, int>> before, whileCaught;
+        bool left, right, up, down, jump;
+    };
+    const Case cases[] = {
+        {"Left held through the catch", {{CC::kActionLeft, 1}}, {}, true, false, false, false, false},
+        {"Left let go while caught", {{CC::kActionLeft, 1}}, {{CC::kActionLeft, 0}}, false, false, false, false, false},
+        {"Right pressed while caught over a held Left",
+         {{CC::kActionLeft, 1}},
+         {{CC::kActionRight, 1}},
+         false,
+         true,
+         false,
+         false,
+         false},
+        {"Right pressed and let go over a held Left: neither, as in play",
+         {{CC::kActionLeft, 1}},
+         {{CC::kActionRight, 1}, {CC::kActionRight, 0}},
+         false,
+         false,
+         false,
+         false,
+         false},
+        {"Up and Down", {{CC::kActionUp, 1}}, {{CC::kActionDown, 1}}, false, false, true, true, false},
+        {"JUMP held", {{CC::kActionJump, 1}}, {}, false, false, false, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (const auto& action : c.before)
+        {
+            Action(action.first, action.second);
+        }
+        player_->Invoke("OnPlayerAttemptCatch");
+        ASSERT_TRUE(c_->caught);
+        EXPECT_FALSE(c_->leftHeld || c_->rightHeld || c_->upHeld || c_->downHeld || c_->jumpHeld);
+        for (const auto& action : c.whileCaught)
+        {
+            Action(action.first, action.second);
+        }
+        EXPECT_FALSE(c_->leftHeld || c_->rightHeld || c_->upHeld || c_->downHeld || c_->jumpHeld)
+            << "keys act while caught";
+        objects_->Invoke("OnLevelContinued");
+        ASSERT_FALSE(c_->caught);
+        EXPECT_EQ(c.left, c_->leftHeld);
+        EXPECT_EQ(c.right, c_->rightHeld);
+        EXPECT_EQ(c.up, c_->upHeld);
+        EXPECT_EQ(c.down, c_->downHeld);
+        EXPECT_EQ(c.jump, c_->jumpHeld);
+        EXPECT_EQ(!c.jump, c_->jumpArmed) << "a held JUMP jumps only when pressed again";
+        EXPECT_FALSE(c_->downPressed) << "a held Down hides only when pressed again";
+        // Every key let go again before the next case.
+        for (unsigned action : {CC::kActionLeft, CC::kActionRight, CC::kActionUp, CC::kActionDown, CC::kActionJump})
+        {
+            Action(action, 0);
+        }
+        Step();
+    }
+}
+
 TEST_F(CharacterControllerTest, JumpActionHalvesAnEarlyRelease)
 {
     RigidBody* body = player_->GetComponent<RigidBody>(RigidBody::kTypeId);
