@@ -6,6 +6,7 @@
 #include "engine/core/PropertiesComponent.h"
 #include "engine/core/SerializerBase.h"
 #include "game/actors/GameComponentSupport.h"
+#include "game/actors/player/CharacterController.h"
 #include "game/flow/GameEvents.h"
 
 using namespace Tamrik;
@@ -20,6 +21,15 @@ const char* const kCanResetKey = "switch-source-can-reset";
 const char* const kAutoResetKey = "switch-source-auto-reset";
 const char* const kSwitchedKey = "switch-source-switched";
 const char* const kDisableableKey = "switch-source-disableable";
+const char* const kUnderfootKey = "switch-source-underfoot";
+
+// Whether the player stands on the ground; one without a character controller does.
+bool OnTheGround(const GameObject& player)
+{
+    const CharacterController* character =
+        player.GetComponent<CharacterController>(CharacterController::kTypeId);
+    return character == nullptr || character->grounded;
+}
 } // namespace
 
 TAMRIK_DEFINE_BINDINGS(SwitchSourceComponent)
@@ -67,6 +77,7 @@ void SwitchSourceComponent::Initialize(EngineCore* core)
     {
         disableable = true;
     }
+    properties->TryGetBool(kUnderfootKey, underfoot);
 }
 
 void SwitchSourceComponent::Uninitialize()
@@ -86,6 +97,7 @@ void SwitchSourceComponent::Serialize(SerializerBase* serializer)
     SerializeField(serializer, kAutoResetKey, autoReset);
     SerializeField(serializer, kCanResetKey, canReset);
     SerializeField(serializer, kDisableableKey, disableable);
+    SerializeField(serializer, kUnderfootKey, underfoot);
 }
 
 IComponent* SwitchSourceComponent::Clone() const
@@ -100,6 +112,7 @@ IComponent* SwitchSourceComponent::Clone() const
     copy->canReset = canReset;
     copy->enabled_ = enabled_;
     copy->disableable = disableable;
+    copy->underfoot = underfoot;
     return copy;
 }
 
@@ -110,7 +123,9 @@ void SwitchSourceComponent::OnSwitchTrigger()
 
 void SwitchSourceComponent::OnCollision(const Manifold* manifold)
 {
-    if (!enabled_ || !GetContactPlayer(manifold, true))
+    const GameObject* player = enabled_ ? GetContactPlayer(manifold, true) : nullptr;
+    // A contact in the air is no contact to a floor lever: the touch begins when he lands.
+    if (!player || (underfoot && !OnTheGround(*player)))
     {
         return;
     }

@@ -53,6 +53,10 @@ public:
     bool autoReset = false; // kept for the level files; nothing depends on it
     bool canReset = false;
     bool disableable = true;
+    // A floor lever: only a player on the ground throws it. A player who drops onto it throws
+    // it when he lands, not in mid-fall as his feet cross the top of its cell (a dramatic wall
+    // behind it would then hold him there in the air while the camera shows it).
+    bool underfoot = false;
 
 private:
     void Publish(const char* event);

@@ -11,6 +11,7 @@
 #include "game/actors/objects/SwitchBasicComponent.h"
 #include "game/actors/objects/SwitchSinkComponent.h"
 #include "game/actors/objects/SwitchSourceComponent.h"
+#include "game/actors/player/CharacterController.h"
 
 #include <tinyxml.h>
 
@@ -207,6 +208,48 @@ TEST_F(SwitchTest, OnlyThePlayerTogglesAndOnlyWhileEnabled)
     GameObject* stubborn = MakeSwitch({{"switch-source-id", "5"}, {"switch-source-disableable", "False"}});
     core_->GetEvents().SendWithArgs("SetSwitchEnabled", ArgList{Variant(5), Variant(false)});
     EXPECT_TRUE(SourceOf(stubborn)->IsEnabled());
+}
+
+// A floor lever is thrown by a player on the ground: contacts while he falls onto it are no
+// touch, and the touch begins in the frame he lands. Without the setting (a hidden plate)
+// any contact throws it.
+TEST_F(SwitchTest, AnUnderfootSwitchIsThrownOnlyByAPlayerOnTheGround)
+{
+    struct Case
+    {
+        const char* name;
+        const char* underfoot;
+        bool thrownInTheAir;
+    };
+    const Case cases[] = {{"a floor lever", "True", false}, {"a plate anyone in it throws", "False", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GameObject* player = MakePlayer();
+        CharacterController* character = new CharacterController();
+        ASSERT_TRUE(player->AddComponent(character));
+        GameObject* lever = MakeSwitch({{"switch-source-id", "2"}, {"switch-source-underfoot", c.underfoot}});
+        core_->InvokeOnSystems("OnLevelLoaded", EmptyArgs());
+        character->grounded = false;
+        for (uint64_t t = 10; t < 200; t += 16)
+        {
+            TouchAt(lever, player, t); // dropping through the top of its cell
+        }
+        EXPECT_EQ(c.thrownInTheAir, SourceOf(lever)->switched);
+        character->grounded = true;
+        TouchAt(lever, player, 210);
+        EXPECT_TRUE(SourceOf(lever)->switched) << "not thrown when he landed on it";
+        EXPECT_EQ(1u, RecorderOf(lever)->calls.size());
+        objects_->DestroyObject(player->GetId());
+        objects_->DestroyObject(lever->GetId());
+        objects_->Update(0.0f);
+    }
+
+    // The setting is the prototype's: it survives a clone.
+    SwitchSourceComponent source;
+    source.underfoot = true;
+    std::unique_ptr<IComponent> copy(source.Clone());
+    EXPECT_TRUE(static_cast<SwitchSourceComponent*>(copy.get())->underfoot);
 }
 
 TEST_F(SwitchTest, ReverseShowsTheOtherAnimation)
