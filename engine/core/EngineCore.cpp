@@ -8,6 +8,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
 #include "engine/platform/StopRequest.h"
+#include "engine/platform/WindowClose.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -80,11 +81,12 @@ ISystem* EngineCore::GetSystem(TypeId type) const
 void EngineCore::Initialize()
 {
     events_.Subscribe(Events::kOnPause, this);
-    // A stop request ends the start-up between two steps; the systems not reached are
-    // never initialised, and Shutdown leaves them alone.
+    // A stop request, or a close of the window once it is open, ends the start-up between
+    // two steps; the systems not reached are never initialised, and Shutdown leaves them
+    // alone.
     for (size_t i = 0; i < systems_.size(); ++i)
     {
-        if (Platform::IsStopRequested())
+        if (Platform::IsStopOrCloseRequested())
         {
             firstUninitialized_ = i;
             running_ = false;
@@ -107,7 +109,7 @@ void EngineCore::LoadConfig()
 {
     for (ISystem* system : systems_)
     {
-        if (Platform::IsStopRequested())
+        if (Platform::IsStopOrCloseRequested())
         {
             running_ = false;
             return;

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Sleep.h"
 #include "engine/platform/StopRequest.h"
+#include "engine/platform/WindowClose.h"
 
 #include <X11/Xlib.h>
 
@@ -37,7 +38,8 @@ bool WaitForFreePointer(void* displayPointer)
     XMapWindow(display, probe);
     XSync(display, False);
     bool free = false;
-    while (!IsStopRequested())
+    // The window may be open already (a change of mode): its close ends the wait too.
+    while (!IsStopOrCloseRequested())
     {
         const int result =
             XGrabPointer(display, probe, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);

@@ -83,8 +83,9 @@ unsigned ScanPads()
         }
         g_startedSubsystem = true;
     }
-    // States are read on demand; joystick events would only fill the event queue.
-    SDL_JoystickEventState(SDL_IGNORE);
+    // States are read on demand, and the input system drops joystick events. They are not
+    // switched off: SDL_JoystickEventState (SDL_EventState under it) empties the whole
+    // event queue as it does so, and with it a close of the window sent during start-up.
 
     unsigned connected = 0;
     const int devices = SDL_NumJoysticks();

@@ -246,6 +246,82 @@ TEST_F(SdlTest, PushedEventsArriveAsNamedEvents)
     EXPECT_TRUE(recorder.Take().empty());
 }
 
+// The pad scan at the input's start switched joystick events off, which in SDL 1.2 empties
+// the whole event queue: a close of the window (or a key) that came while the program
+// started was lost, and the window stayed open. The queue stays as it was.
+TEST_F(SdlTest, ThePadScanLeavesWhatIsQueuedInPlace)
+{
+    UseDummyVideo();
+    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE)) << SDL_GetError();
+    Flush();
+    EngineCore core;
+    Input input; // the real pads
+    EventRecorder recorder(core.GetEvents(), {"OnKeyEvent"});
+    Push(Key(SDL_KEYDOWN, 'a'));
+    Push(Plain(SDL_QUIT));
+    input.Initialize(&core);
+    input.Update(0.016f);
+    EXPECT_EQ((std::vector<std::string>{"OnKeyEvent(" + std::to_string('a') + "u,1)"}), recorder.Take());
+    EXPECT_FALSE(core.IsRunning());
+    input.Shutdown();
+}
+
+// One step of a start-up: notes that it ran, and may have the window closed meanwhile.
+class StartStep : public ISystem
+{
+public:
+    StartStep(std::vector<std::string>& log, const char* name, TypeId type, bool closes)
+        : log_(log), name_(name), type_(type), closes_(closes)
+    {
+    }
+    void Initialize(EngineCore* core) override
+    {
+        ISystem::Initialize(core);
+        log_.push_back(name_ + " starts");
+        if (closes_)
+        {
+            SDL_Event quit;
+            std::memset(&quit, 0, sizeof quit);
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    }
+    void LoadConfig() override { log_.push_back(name_ + " configures"); }
+    void Update(float) override { log_.push_back(name_ + " runs a frame"); }
+    void Shutdown() override { log_.push_back(name_ + " stops"); }
+    TypeId GetTypeId() const override { return type_; }
+    std::string GetName() const override { return name_; }
+
+private:
+    std::vector<std::string>& log_;
+    std::string name_;
+    TypeId type_;
+    bool closes_;
+};
+
+// No frame reads events while the program starts, which may take seconds (the whole res
+// tree is read): a close that comes then ends the start-up between two systems, as a stop
+// request does, instead of waiting for the first frame.
+TEST_F(SdlTest, ACloseDuringTheStartUpEndsItBetweenTwoSystems)
+{
+    UseDummyVideo();
+    ASSERT_EQ(0, SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE)) << SDL_GetError();
+    Flush();
+    std::vector<std::string> log;
+    {
+        EngineCore core;
+        core.AddSystem(new StartStep(log, "wind", MakeTypeId("wind"), true));
+        core.AddSystem(new StartStep(log, "rest", MakeTypeId("rest"), false));
+        core.Initialize();
+        EXPECT_FALSE(core.IsRunning());
+        EXPECT_FALSE(core.HasStartUpFailed());
+        core.Run();
+        core.Shutdown();
+    }
+    EXPECT_EQ((std::vector<std::string>{"wind starts", "wind stops"}), log);
+    EXPECT_TRUE(Platform::IsStopRequested());
+}
+
 TEST_F(SdlTest, NativeListenersConsumeEverythingButMotion)
 {
     UseDummyVideo();
