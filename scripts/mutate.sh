@@ -4,11 +4,12 @@
 # 6) processes at once. Needs an X display (Xvfb will do). Every run that
 # fails is named with the command that runs it again, and its damaged tree is kept in
 # build/mutation-kept/seed-N. Fails when any run fails.
-# Usage: scripts/mutate.sh FIRST LAST [--frames N] [--limit SECONDS]
+# Usage: scripts/mutate.sh FIRST LAST [--file FILE] [--frames N] [--limit SECONDS]
+# (with --file, every seed damages that file below res/, as the CI tests do)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ $# -lt 2 ]; then
-  echo "use: scripts/mutate.sh FIRST LAST [--frames N] [--limit SECONDS]" >&2
+  echo "use: scripts/mutate.sh FIRST LAST [--file FILE] [--frames N] [--limit SECONDS]" >&2
   exit 2
 fi
 first="$1"
@@ -39,8 +40,10 @@ for j in $(seq 0 $((jobs - 1))); do
   "$build/brellomar_mutation" "$a-$b" --res "$root" "${drives[@]}" --keep "$kept" "$@" >"$work/part-$j" 2>&1 &
 done
 wait
-cat "$work"/part-* | grep -v ': ok (' | grep -v ' runs, ' || true
-runs="$(cat "$work"/part-* | grep -c ': ok (' || true)"
-failed="$(cat "$work"/part-* | grep -c '^seed .*: \(status\|did not end\)' || true)"
+# A run passes as "ok" or, refused with a line naming the file, as "ok, refused".
+cat "$work"/part-* | grep -v ': ok\(, refused\)\? (' | grep -v ' runs, ' || true
+runs="$(cat "$work"/part-* | grep -c ': ok\(, refused\)\? (' || true)"
+seeds="$(cat "$work"/part-* | grep -c '^seed ' || true)"
+failed=$((seeds - runs))
 echo "$runs of $count runs passed, $failed failed (kept in $kept)"
 [ "$failed" -eq 0 ]

@@ -6,6 +6,7 @@
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlConfig.h"
 #include "engine/platform/PointerGrab.h"
+#include "engine/platform/RefusedFile.h"
 #include "engine/platform/Sleep.h"
 #include "engine/platform/StopRequest.h"
 #include "engine/platform/XErrors.h"
@@ -470,7 +471,20 @@ void Window::ClampToDisplay(int& width, int& height) const
 
 void Window::Resize(int width, int height)
 {
-    const bool sized = width > 0 && height > 0;
+    bool sized = width > 0 && height > 0;
+    if (sized && fullScreen_ && (width < contentWidth_ || height < contentHeight_))
+    {
+        // A full screen smaller than the picture shows a corner of it: one pixel on a black
+        // screen for 1 by 1. The desktop's size is taken, as for 0 by 0.
+        if (!requestedFrom_.empty() && width == requestedWidth_ && height == requestedHeight_)
+        {
+            Platform::ReportRefusedFile(
+                requestedFrom_, "full-screen size " + std::to_string(width) + " x " + std::to_string(height) +
+                                    " is smaller than the picture (" + std::to_string(contentWidth_) + " x " +
+                                    std::to_string(contentHeight_) + "); the desktop's size is used");
+        }
+        sized = false;
+    }
     // A size no display offers (a damaged options file) would letterbox the picture far
     // off the screen.
     if (sized)

@@ -56,9 +56,11 @@ public:
 
     // Sets the video mode: full screen at (width, height), or at the desktop's size when
     // either is 0, if the full-screen flag is set; otherwise windowed. A size larger than
-    // the display's largest mode is cut to it. Sends "OnPreResize" and "OnResize". A mode
-    // SDL refuses leaves the previous one in place; a refused first full-screen mode
-    // gives a window. A stop request while it waits for the display changes nothing.
+    // the display's largest mode is cut to it; one smaller than the content in either
+    // direction (which would show a corner of the picture) gives the desktop's size. Sends
+    // "OnPreResize" and "OnResize". A mode SDL refuses leaves the previous one in place; a
+    // refused first full-screen mode gives a window. A stop request while it waits for the
+    // display changes nothing.
     void Resize(int width, int height);
 
     // Focus gained hides the system cursor; focus lost shows it and asks for the pause menu.
@@ -95,10 +97,13 @@ public:
     bool IsFullScreenInUse() const { return fullScreenInUse_; }
     int GetRequestedWidth() const { return requestedWidth_; }
     int GetRequestedHeight() const { return requestedHeight_; }
-    void SetRequestedSize(int width, int height)
+    // The full-screen size of the first mode (0 by 0: the desktop's), and the file that
+    // asked for it, which is named on stderr should the size be set aside.
+    void SetRequestedSize(int width, int height, const std::string& from = std::string())
     {
         requestedWidth_ = width;
         requestedHeight_ = height;
+        requestedFrom_ = from;
     }
 
     // Puts the desktop's video mode back by closing SDL; safe to call at any time. Also
@@ -135,6 +140,7 @@ private:
     bool fullScreenInUse_ = false;
     int requestedWidth_ = 0;
     int requestedHeight_ = 0;
+    std::string requestedFrom_;
     bool subscribed_ = false;
 };
 

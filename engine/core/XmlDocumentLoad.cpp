@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -142,12 +143,34 @@ bool ParseXmlDocument(TiXmlDocument& document, const char* data, std::size_t siz
             return false;
         }
         text.insert(text.end(), TerminatorBytes, '\0');
-        document.Parse(text.data(), nullptr, TIXML_DEFAULT_ENCODING);
+        const char* end = document.Parse(text.data(), nullptr, TIXML_DEFAULT_ENCODING);
         if (document.Error())
         {
             why = std::string("not well-formed XML (") + document.ErrorDesc() +
                   (document.ErrorRow() > 0 ? ", line " + std::to_string(document.ErrorRow()) : std::string()) + ")";
             document.Clear(); // no caller may see half a document
+            return false;
+        }
+        // TinyXML stops without a word at text outside every element (a stray byte after the
+        // declaration) and keeps only what came before it, which may be nothing at all.
+        // Padding of NUL bytes or blanks after the last element is no text.
+        const std::size_t stop = end != nullptr && end >= text.data()
+                                     ? std::min(static_cast<std::size_t>(end - text.data()), length)
+                                     : length;
+        const auto isText = [](char c) { return c != '\0' && c != ' ' && c != '\t' && c != '\n'; };
+        if (std::any_of(text.begin() + static_cast<std::ptrdiff_t>(stop),
+                        text.begin() + static_cast<std::ptrdiff_t>(length), isText))
+        {
+            const auto line =
+                std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(stop), '\n') + 1;
+            why = "not well-formed XML (text outside the root element, line " + std::to_string(line) + ")";
+            document.Clear();
+            return false;
+        }
+        if (document.RootElement() == nullptr)
+        {
+            why = "no root element";
+            document.Clear();
             return false;
         }
         return true;

@@ -18,8 +18,10 @@ constexpr int MaxXmlDepth = 256;
 // Parses size bytes of XML text (no terminator needed). TinyXML can step a few bytes past
 // the end of its text (inside a multi-byte character cut off by the end), so the text is
 // copied with a run of NUL bytes behind it. Line ends are normalised to '\n' as TinyXML's
-// own file loading does. A document that fails to parse, or nests elements deeper than
-// MaxXmlDepth, is left empty, and reason (if given) says why.
+// own file loading does. A document that fails to parse, has text outside its elements
+// (where TinyXML would stop without a word and keep what came before), has no element at
+// all, or nests elements deeper than MaxXmlDepth, is left empty, and reason (if given)
+// says why.
 bool ParseXmlDocument(TiXmlDocument& document, const char* data, std::size_t size, std::string* reason = nullptr);
 
 // Loads an XML document from a regular file of at most MaxXmlFileBytes. Folders, devices

@@ -160,6 +160,16 @@ UiScene* UiFactory::FindTemplate(const std::string& file) const
     return it == templates_.end() ? nullptr : it->second.get();
 }
 
+std::vector<std::string> UiFactory::GetTemplateNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : templates_)
+    {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
 UiScene* UiFactory::CreateScene(const std::string& file)
 {
     UiScene* source = LoadScene(file);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Tamrik
 {
@@ -96,6 +97,8 @@ public:
     Font* LoadFontFromPath(const std::string& name, const std::string& path);
     // Null when no template of that name is stored.
     UiScene* FindTemplate(const std::string& file) const;
+    // The names of the templates loaded, in order.
+    std::vector<std::string> GetTemplateNames() const;
 
     // A fresh clone of the template (loaded when missing); remembered in the scenes set.
     UiScene* CreateScene(const std::string& file);

@@ -47,7 +47,8 @@ bool UiScene::ReadPath(const std::string& path)
     // and the scene still asks for the skin and font named "".
     XmlFile xml(false, path);
     Serialize(xml.CreateReader());
-    return xml.IsLoaded();
+    loaded_ = xml.IsLoaded();
+    return loaded_;
 }
 
 void UiScene::Serialize(SerializerBase* serializer)

@@ -48,6 +48,8 @@ public:
     const std::string& GetFile() const { return file_; }
     void SetFile(const std::string& file) { file_ = file; }
     const std::string& GetBgSound() const { return bgSound_; }
+    // Whether the scene was read from a file that loaded (found and well-formed XML).
+    bool IsLoaded() const { return loaded_; }
 
 private:
     bool ReadPath(const std::string& path);
@@ -56,6 +58,7 @@ private:
     Font* font_ = nullptr;
     std::string file_;
     std::string bgSound_;
+    bool loaded_ = false;
 };
 
 } // namespace Tamrik

@@ -9,6 +9,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/core/Window.h"
 #include "engine/core/XmlConfig.h"
+#include "engine/platform/RefusedFile.h"
 #include "engine/ui/IUiUpdatable.h"
 #include "engine/ui/UiElement.h"
 #include "engine/ui/UiFactory.h"
@@ -21,6 +22,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <strings.h>
 
 namespace Tamrik
 {
@@ -195,13 +197,20 @@ void UiSystem::LoadConfig()
     }
     std::vector<std::string> fallen;
     ApplySettings(config, shipped_.get(), fallen);
+    const std::string path = FindFile(kConfigName);
+    std::string line = "brellomar: " + (path.empty() ? std::string(kConfigName) : path) + ": ";
+    if (!visible_ && (core_ == nullptr || !core_->HasStartUpFailed()))
+    {
+        // Asked for in so many words, but a player sees a black window and must learn why.
+        std::fprintf(stderr, "%s\"visible\" is false: the menus stay hidden%s\n", line.c_str(),
+                     enableHotKey_ ? " until F10 shows them"
+                                   : "; without \"enable-hotkey\" nothing shows them");
+    }
     if (fallen.empty())
     {
         return;
     }
     // One line, so that a player who sees no menu can learn why.
-    const std::string path = FindFile(kConfigName);
-    std::string line = "brellomar: " + (path.empty() ? std::string(kConfigName) : path) + ": ";
     if (config == nullptr)
     {
         line += path.empty() ? "missing" : "does not load";
@@ -240,6 +249,31 @@ bool ReadText(const XmlConfig* config, const char* key, std::string& value)
 
 } // namespace
 
+bool UiSystem::CanShow(const std::string& scene, bool first, std::string& why)
+{
+    const UiScene* loaded = UiFactory::GetInstance().FindTemplate(scene);
+    if (loaded == nullptr || !loaded->IsLoaded())
+    {
+        // A file there but refused has been named with its reason when it was read.
+        why = FindFile(scene).empty() ? "missing" : "cannot be read";
+        return false;
+    }
+    // A scene may only act (the quit scene ends the program as it comes up); the first
+    // one must also show something.
+    if (loaded->GetChildren().empty() && (first || loaded->GetHandlers().empty()))
+    {
+        why = first ? "no elements, so the first scene would show nothing" : "no elements and no handlers";
+        return false;
+    }
+    return true;
+}
+
+bool UiSystem::Refuse(const std::string& scene, const std::string& why, const char* outcome)
+{
+    const std::string path = FindFile(scene);
+    return Platform::ReportRefusedFile(path.empty() ? scene : path, why + "; " + outcome);
+}
+
 void UiSystem::ApplySettings(const XmlConfig* config, const UiSettings* shipped, std::vector<std::string>& fallen)
 {
     std::string text;
@@ -256,10 +290,18 @@ void UiSystem::ApplySettings(const XmlConfig* config, const UiSettings* shipped,
     }
     auto flag = [&](const char* key, bool& value, bool UiSettings::*field)
     {
-        if ((config == nullptr || !ReadBoolElement(*config, key, value)) && shipped != nullptr)
+        std::string word;
+        // Only true and false say something: "yes" or "1" would read as false.
+        const bool said = ReadText(config, key, word) &&
+                          (strcasecmp(word.c_str(), "true") == 0 || strcasecmp(word.c_str(), "false") == 0);
+        if (shipped != nullptr && !said)
         {
             value = shipped->*field;
             fallen.push_back(key);
+        }
+        else if (config != nullptr)
+        {
+            ReadBoolElement(*config, key, value);
         }
     };
     // Visibility first: a hidden UI drops events, and the first scene's activation
@@ -267,11 +309,34 @@ void UiSystem::ApplySettings(const XmlConfig* config, const UiSettings* shipped,
     flag("visible", visible_, &UiSettings::visible);
     std::string scene;
     bool first = ReadText(config, "initial-scene", scene);
-    if (shipped != nullptr && (!first || UiFactory::GetInstance().FindTemplate(scene) == nullptr))
+    std::string why;
+    if (shipped != nullptr && (!first || !CanShow(scene, true, why)))
     {
         scene = shipped->initialScene;
         first = true;
         fallen.push_back("initial-scene");
+    }
+    if (shipped != nullptr)
+    {
+        // A blank window that takes no key is no start, nor is a game whose HUD, pause or
+        // win screen would be one: every scene the tree holds must show, or the program
+        // ends, saying which and why.
+        std::vector<std::string> scenes = UiFactory::GetInstance().GetTemplateNames();
+        scenes.insert(scenes.begin(), scene);
+        for (size_t i = 0; i < scenes.size(); ++i)
+        {
+            const std::string& name = scenes[i];
+            if (!CanShow(name, i == 0, why))
+            {
+                Refuse(name, why, "the game cannot start without it");
+                fallen.clear();
+                if (core_ != nullptr)
+                {
+                    core_->FailStartUp();
+                }
+                return;
+            }
+        }
     }
     if (first)
     {
@@ -349,16 +414,22 @@ void UiSystem::Update(float dt)
     {
         std::string scene;
         scene.swap(gotoRequest_);
-        capture_ = nullptr;
-        ClearScenes();
-        PushScene(factory.CreateScene(scene));
+        if (Showable(scene))
+        {
+            capture_ = nullptr;
+            ClearScenes();
+            PushScene(factory.CreateScene(scene));
+        }
     }
     if (!pushRequest_.empty())
     {
         std::string scene;
         scene.swap(pushRequest_);
-        capture_ = nullptr;
-        PushScene(factory.CreateScene(scene));
+        if (Showable(scene))
+        {
+            capture_ = nullptr;
+            PushScene(factory.CreateScene(scene));
+        }
     }
     if (!pushElementRequests_.Empty())
     {
@@ -392,10 +463,25 @@ void UiSystem::Update(float dt)
     {
         std::string scene;
         scene.swap(replaceRequest_);
-        capture_ = nullptr;
-        PopScene(true);
-        PushScene(factory.CreateScene(scene));
+        if (Showable(scene))
+        {
+            capture_ = nullptr;
+            PopScene(true);
+            PushScene(factory.CreateScene(scene));
+        }
     }
+}
+
+bool UiSystem::Showable(const std::string& scene)
+{
+    std::string why;
+    if (!shipped_ || CanShow(scene, false, why))
+    {
+        return true;
+    }
+    // A damaged name in a scene file: an empty scene would take every key for good.
+    Refuse(scene, why, "the UI stays on the scene it shows");
+    return false;
 }
 
 void UiSystem::PushScene(UiElement* scene)

@@ -207,6 +207,15 @@ private:
     // The keys of config (may be null) in their order; with shipped, what config cannot
     // give comes from it, and the keys so taken are added to fallen.
     void ApplySettings(const XmlConfig* config, const UiSettings* shipped, std::vector<std::string>& fallen);
+    // Whether the scene can be shown: its file was found and loaded, and it has an element
+    // or (but for the first scene) a handler; why, when not.
+    static bool CanShow(const std::string& scene, bool first, std::string& why);
+    // Names the scene's file (its leaf name when it is missing) once, with why and what
+    // follows.
+    static bool Refuse(const std::string& scene, const std::string& why, const char* outcome);
+    // With the shipped settings, a requested scene that cannot be shown is named and not
+    // applied; without them every request goes through.
+    bool Showable(const std::string& scene);
 
     bool visible_ = false;
     bool mouseVisible_ = true;

@@ -7,6 +7,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/ResourceManager.h"
 #include "engine/core/XmlDocumentLoad.h"
+#include "engine/platform/RefusedFile.h"
 #include "engine/ui/UiFactory.h"
 #include "engine/ui/UiScene.h"
 #include "engine/ui/UiSystem.h"
@@ -16,6 +17,8 @@
 #include "game/flow/InputActions.h"
 
 #include <tinyxml.h>
+
+#include <unistd.h>
 
 namespace Morv
 {
@@ -132,7 +135,19 @@ void GameSystem::Initialize(EngineCore* core)
         Input::BindKey(InputActions::kJump, key);
     }
 
-    ReadLevelList(kLevelListPath);
+    std::string why;
+    levelList_ = ReadLevelListFile(kLevelListPath, &why);
+    if (levelList_.empty() && levelsRequired_)
+    {
+        // Play would wait for ever on a level that never comes. A file its loader refused
+        // has been named already, with the reason.
+        Platform::ReportRefusedFile(kLevelListPath, why + "; there is no level to play");
+        if (core_ != nullptr)
+        {
+            core_->FailStartUp();
+        }
+        return;
+    }
     for (const std::string& id : levelList_)
     {
         levelInfo_.Load(id);
@@ -167,17 +182,21 @@ void GameSystem::ReadLevelList(const std::string& path)
     levelList_ = ReadLevelListFile(path);
 }
 
-std::vector<std::string> GameSystem::ReadLevelListFile(const std::string& path)
+std::vector<std::string> GameSystem::ReadLevelListFile(const std::string& path, std::string* why)
 {
+    std::string ignored;
+    std::string& reason = why != nullptr ? *why : ignored;
     std::vector<std::string> list;
     TiXmlDocument document;
     if (!LoadXmlDocument(document, path) || document.RootElement() == nullptr)
     {
+        reason = access(path.c_str(), F_OK) == 0 ? "cannot be read" : "missing";
         return list;
     }
     const TiXmlElement* levels = document.RootElement()->FirstChildElement("Levels");
     if (levels == nullptr)
     {
+        reason = "no \"Levels\" element";
         return list;
     }
     for (const TiXmlElement* level = levels->FirstChildElement(); level != nullptr;
@@ -185,6 +204,10 @@ std::vector<std::string> GameSystem::ReadLevelListFile(const std::string& path)
     {
         const char* text = level->GetText();
         list.push_back(text ? text : "");
+    }
+    if (list.empty())
+    {
+        reason = "\"Levels\" lists none";
     }
     return list;
 }

@@ -62,8 +62,13 @@ public:
 
     // Reads the level list file; a missing or malformed file leaves the list empty.
     void ReadLevelList(const std::string& path);
-    // The same list, read without a game system (the tests name one test per level with it).
-    static std::vector<std::string> ReadLevelListFile(const std::string& path);
+    // The same list, read without a game system (the tests name one test per level with it);
+    // why, when given, says why a list came out empty.
+    static std::vector<std::string> ReadLevelListFile(const std::string& path, std::string* why = nullptr);
+    // Nothing can be played without a level: when set, a list that holds none (missing, not
+    // XML, no "Levels", no entry) ends the start-up as failed, after one line on stderr that
+    // names the file and why. The program sets it; a game system alone starts without.
+    void SetLevelsRequired(bool required) { levelsRequired_ = required; }
 
     bool IsLoadPending() const { return loadPending_; }
     bool IsContinuePending() const { return continuePending_; }
@@ -127,6 +132,7 @@ private:
     bool loadPending_ = false;
     std::vector<std::string> levelList_;
     bool firstLoad_ = true;
+    bool levelsRequired_ = false;
     bool pauseFlag_ = true;
     bool paused_ = false;
     LevelState state_;

@@ -42,10 +42,15 @@ Options& GetOptions()
     return *gOptions;
 }
 
+std::string OptionsFilePath()
+{
+    return GetAppDataFilePath(kFolder, kFileName);
+}
+
 void LoadOptions(Options& options)
 {
     CreateAppDataDirectory(kFolder);
-    const std::string path = GetAppDataFilePath(kFolder, kFileName);
+    const std::string path = OptionsFilePath();
     XmlFile file(false, path);
     if (path.empty() || !file.IsLoaded())
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace Morv
 {
 
@@ -15,6 +17,9 @@ struct Options
 // The one record of the program, made with the defaults on first use and deleted at
 // exit.
 Options& GetOptions();
+
+// Where the options file lies ("morv.opt" in the game's folder of the user's data folder).
+std::string OptionsFilePath();
 
 // Fills options from the options file. A missing or broken file gives the defaults.
 void LoadOptions(Options& options);

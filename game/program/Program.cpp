@@ -99,7 +99,9 @@ ProgramSystems BuildProgram(ProgramSetup setup)
     {
         LoadOptions(options);
     }
-    s.window->SetRequestedSize(options.width, options.height);
+    // A size the window sets aside is the options file's to answer for.
+    s.window->SetRequestedSize(options.width, options.height,
+                               setup.options ? std::string() : OptionsFilePath());
     s.window->SetFullScreen(options.fullscreen);
     s.sound->musicMuted = options.mute;
 
@@ -126,6 +128,7 @@ ProgramSystems BuildProgram(ProgramSetup setup)
     s.core->AddSystem(s.tiles = new TileSystem());
     ConnectTileSystemToDrawing(*s.tiles);
     s.core->AddSystem(s.game = new GameSystem());
+    s.game->SetLevelsRequired(true);
 
     RegisterGameComponents(*s.objects);
     return s;

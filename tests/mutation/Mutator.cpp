@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -139,6 +140,74 @@ std::string Cut(const std::string& text, Random& random, std::string& what)
     return text.substr(0, length);
 }
 
+// A file whose copy or write stopped a few bytes short.
+std::string CutEnd(const std::string& text, Random& random, std::string& what)
+{
+    const size_t length = text.size() - std::min(text.size(), 1 + random.Below(16));
+    what = "cut to " + std::to_string(length) + " of " + std::to_string(text.size()) + " bytes";
+    return text.substr(0, length);
+}
+
+// Bytes a slip of an editor leaves behind, among them the ones XML gives a meaning.
+const char kStrayBytes[] = {'x', '#', '&', '<', '>', '"', '/', '\x01', '\xff', ' '};
+
+// One byte more: in XML just after a tag (the declaration's among them), elsewhere at the
+// start of a line.
+std::string Stray(const std::string& text, Random& random, std::string& what)
+{
+    const bool xml = text.find('<') != std::string::npos;
+    std::vector<size_t> places;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (xml ? text[i] == '>' : (i == 0 || text[i - 1] == '\n'))
+        {
+            places.push_back(xml ? i + 1 : i);
+        }
+    }
+    if (places.empty())
+    {
+        places.push_back(0);
+    }
+    const size_t at = places[random.Below(places.size())];
+    const char byte = kStrayBytes[random.Below(sizeof kStrayBytes)];
+    char code[8];
+    std::snprintf(code, sizeof code, "%02x", static_cast<unsigned char>(byte));
+    what = "byte 0x" + std::string(code) + " put in at byte " + std::to_string(at);
+    return text.substr(0, at) + byte + text.substr(at);
+}
+
+bool IsBoolWord(const std::string& word)
+{
+    std::string lower;
+    for (char c : word)
+    {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower == "true" || lower == "false";
+}
+
+// What people write for a yes or a no.
+const char* const kWords[] = {"yes", "no", "1", "0", "on", "", "TRUE", "False"};
+
+// The text of an element that holds true or false, as another word: [begin, end) of each.
+std::vector<std::pair<size_t, size_t>> BoolTexts(const std::string& text)
+{
+    std::vector<std::pair<size_t, size_t>> found;
+    for (size_t i = text.find('>'); i != std::string::npos; i = text.find('>', i + 1))
+    {
+        const size_t end = text.find('<', i + 1);
+        if (end == std::string::npos)
+        {
+            break;
+        }
+        if (IsBoolWord(text.substr(i + 1, end - i - 1)))
+        {
+            found.push_back({i + 1, end});
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 uint64_t Random::Next()
@@ -165,9 +234,39 @@ std::vector<std::string> ListFiles(const std::string& resDir)
     return files;
 }
 
-std::string DamageText(const std::string& text, bool binary, Random& random, std::string& what)
+std::string DamageText(const std::string& text, bool binary, Random& random, std::string& what, uint64_t turn)
 {
-    const size_t kind = binary ? 2 : random.Below(4);
+    if (binary)
+    {
+        const uint64_t cut = turn > 0 ? (turn - 1) % 2 : random.Below(2);
+        return cut == 0 ? Cut(text, random, what) : CutEnd(text, random, what);
+    }
+    // 0 and 1 a number, 2 a piece dropped, 3 a cut, 4 a few bytes off the end, 5 a stray
+    // byte, 6 a yes or no in other words; a kind the text gives no place for is a cut.
+    const size_t kind = turn > 0 ? static_cast<size_t>((turn - 1) % 7) : random.Below(7);
+    if (kind == 4)
+    {
+        return CutEnd(text, random, what);
+    }
+    if (kind == 5)
+    {
+        return Stray(text, random, what);
+    }
+    if (kind == 6)
+    {
+        const auto words = BoolTexts(text);
+        if (!words.empty())
+        {
+            // In turn, the words in the file's order: a file's first yes or no (often the
+            // one that matters most) is met first.
+            const auto word = words[turn > 0 ? static_cast<size_t>((turn - 1) / 7 % words.size())
+                                             : random.Below(words.size())];
+            const std::string value = kWords[random.Below(sizeof kWords / sizeof kWords[0])];
+            what = "word " + text.substr(word.first, word.second - word.first) + " at byte " +
+                   std::to_string(word.first) + " made \"" + value + "\"";
+            return text.substr(0, word.first) + value + text.substr(word.second);
+        }
+    }
     if (kind <= 1)
     {
         const auto numbers = Numbers(text);
@@ -182,7 +281,7 @@ std::string DamageText(const std::string& text, bool binary, Random& random, std
             return text.substr(0, number.first) + value + text.substr(number.second);
         }
     }
-    if (kind == 2 && !binary)
+    if (kind == 2)
     {
         const bool xml = text.find('<') != std::string::npos;
         const auto parts = xml ? Elements(text) : Lines(text);
@@ -208,9 +307,26 @@ bool DamageTree(const std::string& resDir, uint64_t seed, Damage& damage)
         return false;
     }
     // Seeds in a row take the files in turn, so as many seeds as files reach every one.
-    damage.file = files[seed % files.size()];
-    Random random(seed);
+    return DamageFile(resDir, files[seed % files.size()], seed, damage);
+}
+
+bool DamageFile(const std::string& resDir, const std::string& file, uint64_t seed, Damage& damage)
+{
+    damage.file = file;
+    // The file's name goes into the draw, so seed 1 damages each file its own way.
+    uint64_t name = 1469598103934665603ull;
+    for (char c : file)
+    {
+        name = (name ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    }
+    Random random(seed ^ name);
+    // Seeds in a row take the kinds in turn, from a place of the file's own.
     const std::string path = resDir + "/" + damage.file;
+    if (!fs::is_regular_file(path))
+    {
+        damage.what = "no file " + path;
+        return false;
+    }
     std::string text;
     {
         std::ifstream in(path, std::ios::binary);
@@ -218,7 +334,7 @@ bool DamageTree(const std::string& resDir, uint64_t seed, Damage& damage)
         all << in.rdbuf();
         text = all.str();
     }
-    const std::string damaged = DamageText(text, IsBinary(damage.file), random, damage.what);
+    const std::string damaged = DamageText(text, IsBinary(damage.file), random, damage.what, seed + name % 7);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << damaged;
     if (!out)

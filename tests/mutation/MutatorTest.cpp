@@ -24,7 +24,8 @@ std::string Damaged(const std::string& text, uint64_t seed, bool binary, std::st
 // can be run again; and the seeds reach every kind of damage.
 TEST(MutatorTest, ASeedGivesTheSameDamageAndSeedsReachEveryKind)
 {
-    const std::string text = "<scene>\n  <width>88</width>\n  <height>-70</height>\n  <e><f>2.5</f></e>\n</scene>\n";
+    const std::string text =
+        "<scene>\n  <width>88</width>\n  <height>-70</height>\n  <e><f>2.5</f></e><v>True</v>\n</scene>\n";
     std::set<std::string> kinds;
     for (uint64_t seed = 0; seed < 200; ++seed)
     {
@@ -36,7 +37,7 @@ TEST(MutatorTest, ASeedGivesTheSameDamageAndSeedsReachEveryKind)
         EXPECT_NE(text, damaged) << what;
         kinds.insert(what.substr(0, what.find(' ')));
     }
-    EXPECT_EQ((std::set<std::string>{"cut", "element", "number"}), kinds);
+    EXPECT_EQ((std::set<std::string>{"byte", "cut", "element", "number", "word"}), kinds);
 
     Random a(7);
     Random b(7);
@@ -71,8 +72,9 @@ template <class Whole> bool OnePieceRemoved(const std::string& text, const std::
 } // namespace
 
 // Each damage is of its kind and whole: a cut keeps the start, a dropped element goes
-// from its start tag through its end tag, a dropped line goes with its newline, and a
-// number is replaced whole; pictures and sounds are only cut.
+// from its start tag through its end tag, a dropped line goes with its newline, a number
+// or a yes-or-no word is replaced whole, and a stray byte is one byte more, after a tag
+// (outside XML at a line's start); pictures and sounds are only cut.
 TEST(MutatorTest, EachDamageIsWholeAndOfItsKind)
 {
     struct Case
@@ -81,7 +83,7 @@ TEST(MutatorTest, EachDamageIsWholeAndOfItsKind)
         bool binary;
     };
     const Case cases[] = {
-        {"<a><b>12</b><b>3.25</b><c/></a>", false},
+        {"<a><b>12</b><b>3.25</b><c/><d>false</d></a>", false},
         {"BEGIN\nlevel-name x\nEND\n90 14\n 1 2 3\n", false},
         {"\x89PNG\r\n\x1a\nbinary 1234", true},
     };
@@ -116,6 +118,21 @@ TEST(MutatorTest, EachDamageIsWholeAndOfItsKind)
                 EXPECT_TRUE(OnePieceRemoved(text, damaged,
                                             [&](const std::string& piece, size_t at)
                                             { return piece.back() == '\n' && (at == 0 || text[at - 1] == '\n'); }));
+            }
+            else if (what.find("byte ") == 0)
+            {
+                const size_t at = std::stoul(what.substr(what.find(" at byte ") + 9));
+                ASSERT_EQ(text.size() + 1, damaged.size());
+                EXPECT_EQ(text, damaged.substr(0, at) + damaged.substr(at + 1));
+                const bool xml = text[0] == '<';
+                EXPECT_TRUE(xml ? at > 0 && text[at - 1] == '>' : at == 0 || text[at - 1] == '\n') << at;
+            }
+            else if (what.find("word ") == 0)
+            {
+                const size_t at = std::stoul(what.substr(what.find(" at byte ") + 9));
+                EXPECT_EQ(text.substr(0, at), damaged.substr(0, at));
+                EXPECT_EQ("false</d></a>", text.substr(at));
+                EXPECT_EQ("</d></a>", damaged.substr(damaged.size() - 8));
             }
             else
             {
@@ -160,6 +177,45 @@ TEST(MutatorTest, DamagesOneFileOfATreeChosenBySeed)
         EXPECT_EQ(damage.file == "b.cfg", bText != "<B><x>1</x></B>") << damage.what;
     }
     EXPECT_EQ(2u, files.size()); // in turn: every file is reached
+
+    // A named file is the one damaged by every seed, and its name goes into the draw: the
+    // same seed damages another file of the same text another way.
+    const fs::path copy = root / "named";
+    fs::create_directories(copy / "ui");
+    std::set<std::string> ways;
+    for (uint64_t seed = 1; seed <= 20; ++seed)
+    {
+        for (const char* name : {"ui/a.scn", "ui/b.scn"})
+        {
+            std::ofstream(copy / name) << "<scene><width>10</width><e>x</e><v>true</v></scene>";
+        }
+        Damage a;
+        Damage b;
+        ASSERT_TRUE(DamageFile(copy.string(), "ui/a.scn", seed, a));
+        ASSERT_TRUE(DamageFile(copy.string(), "ui/b.scn", seed, b));
+        EXPECT_EQ("ui/a.scn", a.file);
+        ways.insert(a.what == b.what ? "same" : "other");
+    }
+    EXPECT_EQ(1u, ways.count("other"));
+
+    // Seeds 1 to 7 meet every kind once, and a word damage takes the file's first yes or no.
+    const std::string text = "<scene><width>10</width><e>x</e><v>true</v><w>false</w></scene>";
+    std::set<std::string> kinds;
+    for (uint64_t seed = 1; seed <= 7; ++seed)
+    {
+        std::ofstream(copy / "ui" / "a.scn") << text;
+        Damage a;
+        ASSERT_TRUE(DamageFile(copy.string(), "ui/a.scn", seed, a));
+        kinds.insert(a.what.substr(0, a.what.find(' ')));
+        if (a.what.find("word ") == 0)
+        {
+            EXPECT_EQ(0u, a.what.find("word true at byte " + std::to_string(text.find("true")))) << a.what;
+        }
+    }
+    EXPECT_EQ((std::set<std::string>{"byte", "cut", "element", "number", "word"}), kinds);
+    Damage missing;
+    EXPECT_FALSE(DamageFile(copy.string(), "ui/none.scn", 1, missing));
+    EXPECT_NE(std::string::npos, missing.what.find("no file")) << missing.what;
     fs::remove_all(root);
 }
 

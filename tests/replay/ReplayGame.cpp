@@ -187,6 +187,11 @@ bool ReplayGame::Start(const std::string& resRoot, int scale, std::string& error
     started_ = true;
 
     systems_.core->Initialize();
+    if (systems_.core->HasStartUpFailed())
+    {
+        error = "the program ended its start-up as failed (its entry ends with status 1)";
+        return false;
+    }
     if (systems_.window->GetScreen() == nullptr)
     {
         error = "no video mode: is the X display usable?";
@@ -376,7 +381,8 @@ bool ReplayGame::Frame()
 
     gCounts += frameTime_.Counts(view_.frame + 1);
     systems_.sound->GetSoundLayer().setManualTime(CountsToSeconds(gCounts));
-    const bool shot = !shotPath_.empty();
+    const bool shot = !shotPath_.empty() || pictureNext_;
+    pictureNext_ = false;
     const bool whole = view_.frame + 1 >= wholeFirst_ && view_.frame + 1 <= wholeLast_;
     if (shot || whole)
     {
@@ -398,7 +404,7 @@ bool ReplayGame::Frame()
     {
         TestSupport::ClipPictures(!pictures_);
     }
-    if (shot)
+    if (!shotPath_.empty())
     {
         if (capture_.Last().Empty() || !Headless::WritePng(shotPath_, capture_.Last()))
         {

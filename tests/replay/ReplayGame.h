@@ -73,6 +73,10 @@ public:
     bool Frame();
     // The next frame draws into this picture file.
     void ShotNextFrame(const std::string& path);
+    // The next frame is drawn whole and read back into LastPicture (no file).
+    void PictureNextFrame() { pictureNext_ = true; }
+    // The picture of the last frame that was read back; empty before any.
+    const Headless::Frame& LastPicture() const { return capture_.Last(); }
 
     const GameView& View() const { return view_; }
     // The first thing that did not hold after a frame (Invariants.h); empty while all did.
@@ -133,6 +137,7 @@ private:
     FILE* trace_ = nullptr;
     Headless::FrameCapture capture_;
     std::string shotPath_;
+    bool pictureNext_ = false;
     WinListener* winListener_ = nullptr;
 };
 

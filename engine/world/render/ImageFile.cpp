@@ -4,6 +4,7 @@
 
 #include <SOIL/SOIL.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace Tamrik
@@ -91,6 +92,22 @@ bool DecodeTgaWithSoil(const unsigned char* data, std::size_t size, PngImage* im
     image->channels = channels;
     image->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * channels);
     SOIL_free_image_data(pixels);
+    // SOIL turns the rows for the vertical origin (bit 5) but reads every row left to
+    // right, whatever bit 4 says.
+    if ((data[17] & 0x10u) != 0)
+    {
+        const std::size_t pixel = static_cast<std::size_t>(channels);
+        const std::size_t row = static_cast<std::size_t>(width) * pixel;
+        for (std::size_t y = 0; y < static_cast<std::size_t>(height); ++y)
+        {
+            unsigned char* left = image->pixels.data() + y * row;
+            unsigned char* right = left + row - pixel;
+            for (; left < right; left += pixel, right -= pixel)
+            {
+                std::swap_ranges(left, left + pixel, right);
+            }
+        }
+    }
     return true;
 }
 

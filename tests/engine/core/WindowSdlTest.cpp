@@ -990,6 +990,51 @@ TEST_F(SdlTest, WindowOpensWithGlChangesModeAndCloses)
     EXPECT_EQ(0u, SDL_WasInit(SDL_INIT_EVERYTHING));
 }
 
+// A full-screen size smaller than the picture (a damaged options file asking for 1 by 1)
+// showed one pixel of it on a black screen. The desktop's size is taken instead, and the
+// file that asked is named once with why; a size the options scene asks for is set aside
+// without a word, and the picture's own size is kept.
+TEST_F(SdlTest, AFullScreenSmallerThanThePictureTakesTheDesktopsSize)
+{
+    BRELLOMAR_REQUIRE_DISPLAY();
+    ASSERT_TRUE(OpenDisplay()) << SDL_GetError();
+    EngineCore core;
+    Window window;
+    window.SetFullScreen(true);
+    window.SetRequestedSize(1, 1, "options/morv.opt");
+    ::testing::internal::CaptureStderr();
+    window.Initialize(&core);
+    window.SetRequestedSize(1, 1, "options/morv.opt");
+    window.Resize(1, 1); // the same size again names the file no more
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(nullptr, window.GetScreen()) << SDL_GetError();
+    EXPECT_TRUE(window.IsFullScreenInUse());
+    EXPECT_EQ(window.GetDesktopWidth(), window.GetFullScreenWidth());
+    EXPECT_EQ(window.GetDesktopHeight(), window.GetFullScreenHeight());
+    EXPECT_EQ("brellomar: options/morv.opt: full-screen size 1 x 1 is smaller than the picture (256 x 224); "
+              "the desktop's size is used\n",
+              said);
+
+    struct Case
+    {
+        int width, height;
+        bool kept;
+    };
+    const Case cases[] = {{255, 1024, false}, {1280, 223, false}, {256, 224, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ::testing::internal::CaptureStderr();
+        window.Resize(c.width, c.height);
+        EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
+        ASSERT_NE(nullptr, window.GetScreen()) << SDL_GetError();
+        EXPECT_EQ(c.kept ? c.width : window.GetDesktopWidth(), window.GetFullScreenWidth());
+        EXPECT_EQ(c.kept ? c.height : window.GetDesktopHeight(), window.GetFullScreenHeight());
+        EXPECT_GE(window.GetLetterboxX(), 0);
+        EXPECT_GE(window.GetLetterboxY(), 0);
+    }
+}
+
 TEST_F(SdlTest, WindowScaleFromItsConfiguration)
 {
     BRELLOMAR_REQUIRE_DISPLAY();

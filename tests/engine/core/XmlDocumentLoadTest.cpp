@@ -193,6 +193,45 @@ TEST_F(XmlLoadTest, ARefusedFileIsNamedOnceWithTheReason)
                        "/folder.cfg: not a regular file\n");
 }
 
+// TinyXML stops without a word at a byte outside every element and keeps what came before:
+// one stray byte after the declaration left a document without elements that loaded "well",
+// and a list read from it was silently empty. Such text is refused with its line, as is a
+// document without any element; blanks and NUL padding after the last element are no text.
+TEST_F(XmlLoadTest, TextOutsideTheElementsIsRefusedWithItsLine)
+{
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        const char* reason; // empty: it loads
+    };
+    const std::string declaration = "<?xml version=\"1.0\" ?>";
+    const std::vector<Case> cases{
+        {"a stray letter after the declaration", declaration + "x\n<r><a>1</a></r>\n",
+         "not well-formed XML (text outside the root element, line 1)"},
+        {"a stray quote before a comment", declaration + "\n\"<!-- c -->\n<r/>",
+         "not well-formed XML (text outside the root element, line 2)"},
+        {"a stray byte after the root", declaration + "\n<r><a>1</a></r>\n\n#",
+         "not well-formed XML (text outside the root element, line 4)"},
+        {"a declaration and a comment only", declaration + "\n<!-- nothing -->\n", "no root element"},
+        {"blanks and NUL padding after the root", declaration + "\n<r/>\n\t  " + std::string(5, '\0'), ""},
+        {"a stray byte inside an element is its text", declaration + "<r>x<a>1</a></r>", ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TiXmlDocument document;
+        std::string reason;
+        const bool parses = Tamrik::ParseXmlDocument(document, c.text.data(), c.text.size(), &reason);
+        EXPECT_EQ(std::string(c.reason).empty(), parses);
+        EXPECT_EQ(parses, document.RootElement() != nullptr);
+        if (!parses)
+        {
+            EXPECT_EQ(c.reason, reason);
+        }
+    }
+}
+
 TEST_F(XmlLoadTest, FilesBeyondTheSizeCapAreNotRead)
 {
     const std::string path = Write("huge.cfg", "<c/>");

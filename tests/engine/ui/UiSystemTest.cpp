@@ -13,6 +13,9 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Tamrik;
 using namespace UiTest;
 
@@ -654,10 +657,17 @@ TEST_F(UiConfigTest, MissingDocumentOrManagerLeavesTheDefaults)
     EXPECT_EQ(ui->GetSceneCount(), 0u);
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 // With the settings the program ships with, a "UiSystem.cfg" the UI cannot start from
-// (missing, not XML, a key left out, a first scene or cursor the tree lacks) takes them
-// for what it cannot give, and one line on stderr names the file and those keys. What
-// the file gives stays, even a hidden UI asked for in so many words.
+// (missing, not XML, a key left out or a flag in a word other than true or false, a first
+// scene or cursor the tree lacks) takes them for what it cannot give, and one line on
+// stderr names the file and those keys. What the file gives stays, even a hidden UI asked
+// for in so many words, which a line tells of (a black window says nothing).
 TEST_F(UiConfigTest, WithShippedSettingsADamagedFileStillStartsTheMenu)
 {
     ASSERT_TRUE(WriteSolidPng("res/images/arrow.png", 4, 4, 255, 255, 255));
@@ -686,13 +696,28 @@ TEST_F(UiConfigTest, WithShippedSettingsADamagedFileStillStartsTheMenu)
         {"no file", "-", "a.scn*", true, true, "missing; the UI starts with the settings it ships with"},
         {"not XML", "no XML at all", "a.scn*", true, true,
          "does not load; the UI starts with the settings it ships with"},
-        {"no visible, no first scene", "<UiSystem><mouse-cursor>arrow.png</mouse-cursor><mouse-visible>true</mouse-visible>"
-                                       "<mouse-linked-to-ui>false</mouse-linked-to-ui><enable-hotkey>true</enable-hotkey></UiSystem>",
-         "a.scn*", true, false, "no usable \"visible\", \"initial-scene\"; the UI takes the one it ships with for each"},
+        {"no visible, no first scene",
+         "<UiSystem><mouse-cursor>arrow.png</mouse-cursor><mouse-visible>true</mouse-visible>"
+         "<mouse-linked-to-ui>false</mouse-linked-to-ui><enable-hotkey>true</enable-hotkey></UiSystem>",
+         "a.scn*", true, false,
+         "no usable \"visible\", \"initial-scene\"; the UI takes the one it ships with for each"},
         {"a whole file", "<UiSystem>" + whole + "</UiSystem>", "b.scn*", true, false, ""},
-        {"a first scene nowhere, and hidden in so many words", "<UiSystem><visible>false</visible><initial-scene>nowhere.scn</initial-scene></UiSystem>",
-         "a.scn*", false, true,
-         "no usable \"mouse-cursor\", \"initial-scene\", \"mouse-visible\", \"mouse-linked-to-ui\", "
+        // Read as a word, yes and 1 are false: the UI stayed hidden, saying nothing.
+        {"visible yes", "<UiSystem>" + Replaced(whole, "<visible>true", "<visible>yes") + "</UiSystem>",
+         "b.scn*", true, false, "no usable \"visible\"; the UI takes the one it ships with for each"},
+        {"visible 1, hot key on",
+         "<UiSystem>" +
+             Replaced(Replaced(whole, "<visible>true", "<visible>1"), "<enable-hotkey>true",
+                      "<enable-hotkey>on") +
+             "</UiSystem>",
+         "b.scn*", true, false,
+         "no usable \"visible\", \"enable-hotkey\"; the UI takes the one it ships with for each"},
+        {"a first scene nowhere, and hidden in so many words",
+         "<UiSystem><visible>false</visible><initial-scene>nowhere.scn</initial-scene></UiSystem>", "a.scn*",
+         false, true,
+         "\"visible\" is false: the menus stay hidden until F10 shows them\n"
+         "brellomar: res/config/UiSystem.cfg: no usable \"mouse-cursor\", \"initial-scene\", "
+         "\"mouse-visible\", \"mouse-linked-to-ui\", "
          "\"enable-hotkey\"; the UI takes the one it ships with for each"},
     };
     for (const Case& c : cases)
@@ -730,6 +755,141 @@ TEST_F(UiConfigTest, WithShippedSettingsADamagedFileStillStartsTheMenu)
         {
             const std::string path = c.file == "-" ? "UiSystem.cfg" : "res/config/UiSystem.cfg";
             EXPECT_EQ("brellomar: " + path + ": " + c.line + "\n", said);
+        }
+        ui->ClearScenes();
+        resources.reset();
+        UiFactory::GetInstance().Clear();
+    }
+}
+
+// With the settings the program ships with, a first scene that cannot be shown (its file
+// cut short, a stray byte after its declaration, no element) is no start: a player got a
+// blank window that took no key. Nor is any other scene of the tree, which the game meets
+// later. Nothing is pushed, and the start fails after one line that names the file and
+// why. A first scene the tree lacks is the shipped one's to stand in for.
+TEST_F(UiConfigTest, WithShippedSettingsAnySceneThatCannotBeShownEndsTheStart)
+{
+    UiSettings shipped;
+    shipped.initialScene = "a.scn";
+    shipped.mouseCursor = "arrow.png";
+    shipped.visible = true;
+    shipped.enableHotKey = true;
+    const std::string cfg = "<UiSystem><mouse-cursor>arrow.png</mouse-cursor><visible>true</visible>"
+                            "<mouse-visible>true</mouse-visible><mouse-linked-to-ui>true</mouse-linked-to-ui>"
+                            "<enable-hotkey>true</enable-hotkey><initial-scene>%s</initial-scene></UiSystem>";
+    const std::string a = SceneXml("a.scn");
+    const std::string b = SceneXml("b.scn");
+    struct Case
+    {
+        const char* name;
+        std::string a;
+        std::string b;
+        const char* first; // what the file names
+        const char* stack;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"cut short", a.substr(0, a.size() - 2), b, "a.scn", "",
+         "brellomar: res/scenes/a.scn: not well-formed XML (Error reading end tag., line 1)\n"},
+        {"a stray byte after the declaration", "<?xml version=\"1.0\" ?>x" + a, b, "a.scn", "",
+         "brellomar: res/scenes/a.scn: not well-formed XML (text outside the root element, line 1)\n"},
+        {"no element", "<scene><name>a</name></scene>", b, "a.scn", "",
+         "brellomar: res/scenes/a.scn: no elements, so the first scene would show nothing; the game cannot "
+         "start without it\n"},
+        {"another scene with neither an element nor a handler", a, "<scene><name>b</name></scene>", "a.scn",
+         "", "brellomar: res/scenes/b.scn: no elements and no handlers; the game cannot start without it\n"},
+        // The quit scene: it only acts.
+        {"another scene with a handler only", a,
+         "<scene><handlers><handler><type>TestHandler</type></handler></handlers></scene>", "a.scn", "a.scn*",
+         ""},
+        // Met later (the HUD, the pause menu): an empty scene there takes every key for good.
+        {"another scene cut short", a, b.substr(0, 30), "a.scn", "",
+         "brellomar: res/scenes/b.scn: not well-formed XML (Failed to read Element name, line 1)\n"},
+        {"a first scene the tree lacks", a, b, "nowhere.scn", "a.scn*",
+         "brellomar: res/config/UiSystem.cfg: no usable \"initial-scene\"; the UI takes the one it ships "
+         "with for each\n"},
+        {"whole", a, b, "a.scn", "a.scn*", ""},
+    };
+    const std::string top = temp_;
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A folder of its own: each file is named once a run.
+        const std::string folder = top + "/case-" + std::to_string(++n);
+        ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
+        ASSERT_EQ(0, ::chdir(folder.c_str()));
+        ASSERT_TRUE(WriteSolidPng("res/images/arrow.png", 4, 4, 255, 255, 255));
+        Write("res/scenes/a.scn", c.a);
+        Write("res/scenes/b.scn", c.b);
+        char config[1024];
+        std::snprintf(config, sizeof config, cfg.c_str(), c.first);
+        Write("res/config/UiSystem.cfg", config);
+        ui->ClearScenes();
+        ui.reset();
+        core.reset(new EngineCore());
+        ui.reset(new UiSystem());
+        ui->Initialize(core.get());
+        ui->SetShippedSettings(shipped);
+        QuadRecorder device;
+        Graphics graphics;
+        ::testing::internal::CaptureStderr();
+        resources.reset(new ResourceManager());
+        RegisterWorldLoaders(*resources);
+        RegisterUiLoaders(*resources);
+        resources->Initialize(core.get());
+        ui->LoadConfig();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.stack, Stack());
+        EXPECT_EQ(std::string(c.stack).empty(), core->HasStartUpFailed());
+        EXPECT_EQ(c.said, said);
+        ui->ClearScenes();
+        resources.reset();
+        UiFactory::GetInstance().Clear();
+        ASSERT_EQ(0, ::chdir(top.c_str()));
+    }
+}
+
+// With the settings the program ships with, a request for a scene the tree lacks (a name
+// damaged in a scene file) is not applied: the empty scene it gave took every key for
+// good. The file is named once; without those settings the request goes through.
+TEST_F(UiConfigTest, WithShippedSettingsARequestForASceneThatCannotBeShownIsNotApplied)
+{
+    UiSettings shipped;
+    shipped.initialScene = "a.scn";
+    shipped.visible = true;
+    for (const bool program : {true, false})
+    {
+        SCOPED_TRACE(program ? "with the shipped settings" : "without");
+        ui->ClearScenes();
+        ui.reset(new UiSystem());
+        ui->Initialize(core.get());
+        if (program)
+        {
+            ui->SetShippedSettings(shipped);
+        }
+        Load("<initial-scene>a.scn</initial-scene><visible>true</visible>");
+        ASSERT_EQ("a.scn*", Stack());
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < 2; ++i)
+        {
+            ui->RequestGoto("xgame-start.scn");
+            ui->Update(0.0f);
+            ui->RequestPush("xgame-start.scn");
+            ui->Update(0.0f);
+        }
+        ui->RequestReplaceTop("b.scn");
+        ui->Update(0.0f);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (program)
+        {
+            EXPECT_EQ("b.scn*", Stack());
+            EXPECT_EQ("brellomar: xgame-start.scn: missing; the UI stays on the scene it shows\n", said);
+        }
+        else
+        {
+            EXPECT_EQ("xgame-start.scn b.scn*", Stack());
+            EXPECT_EQ("", said);
         }
         ui->ClearScenes();
         resources.reset();

@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,6 +272,60 @@ TEST_F(GameSystemTest, BadListsAndLevelsAreIgnored)
         }
         core_->Shutdown();
         core_.reset();
+    }
+}
+
+// Nothing can be played without a level: Play waited for ever on "Get ready...". In the
+// program a list that holds none (one stray byte after its declaration among the ways)
+// ends the start as failed, after one line that names the file and why; a list with a
+// level starts.
+TEST_F(GameSystemTest, WithoutALevelTheProgramsStartFailsWithOneLine)
+{
+    const std::string list = "res/scripts/levels/level-list.lvls";
+    const std::string one = "<LevelList><Levels><Level>one.lvl</Level></Levels></LevelList>";
+    struct Case
+    {
+        const char* what;
+        std::string text; // "-" for no file
+        std::string line; // after "brellomar: PATH: "; empty when the start goes on
+    };
+    const Case cases[] = {
+        {"a stray byte after the declaration", "<?xml version=\"1.0\" ?>x\n" + one,
+         "not well-formed XML (text outside the root element, line 1)"},
+        {"no file", "-", "missing; there is no level to play"},
+        {"cut short", one.substr(0, 40), "not well-formed XML (Error reading end tag.)"},
+        {"no Levels", "<LevelList><Other>one.lvl</Other></LevelList>",
+         "no \"Levels\" element; there is no level to play"},
+        {"Levels lists none", "<LevelList><Levels/></LevelList>",
+         "\"Levels\" lists none; there is no level to play"},
+        {"a level", one, ""},
+    };
+    const std::string top = temp_;
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // A folder of its own, so the file is a file of its own to the once-per-run report.
+        const std::string folder = top + "/case-" + std::to_string(++n);
+        ASSERT_EQ(0, ::mkdir(folder.c_str(), 0755));
+        ASSERT_EQ(0, ::chdir(folder.c_str()));
+        if (c.text != "-")
+        {
+            Write(list, c.text);
+        }
+        Write("res/levels/one.lvl", Level("level-name One", "7", 1));
+        EngineCore core;
+        GameSystem* game = new GameSystem();
+        game->SetLevelsRequired(true);
+        core.AddSystem(game);
+        ::testing::internal::CaptureStderr();
+        core.Initialize();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(!c.line.empty(), core.HasStartUpFailed());
+        EXPECT_EQ(c.line.empty() ? "" : "brellomar: " + list + ": " + c.line + "\n", said);
+        EXPECT_EQ(c.line.empty() ? 1u : 0u, game->GetLevelList().size());
+        core.Shutdown();
+        ASSERT_EQ(0, ::chdir(top.c_str()));
     }
 }
 

@@ -361,6 +361,44 @@ TEST(ImageFile, PlainTgaGoesToSoilAndTheRestIsRefused)
     }
 }
 
+// The descriptor's bits 4 and 5 say where the first stored pixel lies: bit 5 at the top,
+// bit 4 at the right. A file stored right to left loaded mirrored; each of the four
+// corners reads as the same picture, top-left pixel first.
+TEST(ImageFile, TgaOriginsInEveryCornerGiveTheSamePicture)
+{
+    // The picture, rows from the top, 3 by 2 grey: 1 2 3 / 4 5 6.
+    struct Case
+    {
+        const char* name;
+        unsigned descriptor;
+        std::vector<unsigned char> stored;
+    };
+    const Case cases[] = {
+        {"top left", 0x20, {1, 2, 3, 4, 5, 6}},
+        {"bottom left", 0x00, {4, 5, 6, 1, 2, 3}},
+        {"top right", 0x30, {3, 2, 1, 6, 5, 4}},
+        {"bottom right", 0x10, {6, 5, 4, 3, 2, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> file = Tga(0, 0, 3, 3, 2, 8, 0);
+        file[17] = static_cast<unsigned char>(c.descriptor);
+        file.insert(file.end(), c.stored.begin(), c.stored.end());
+        const PngImage image = Decoded(file);
+        ASSERT_EQ(image.width, 3);
+        ASSERT_EQ(image.height, 2);
+        EXPECT_EQ(image.pixels, (std::vector<unsigned char>{1, 2, 3, 4, 5, 6}));
+    }
+    // Colour pixels move whole.
+    std::vector<unsigned char> colour = Tga(0, 0, 2, 2, 1, 24, 0);
+    colour[17] = 0x30;
+    colour.insert(colour.end(), {1, 2, 3, 4, 5, 6}); // stored blue, green, red
+    const PngImage image = Decoded(colour);
+    EXPECT_EQ(Pixel(image, 0, 0), (std::vector<int>{6, 5, 4}));
+    EXPECT_EQ(Pixel(image, 1, 0), (std::vector<int>{3, 2, 1}));
+}
+
 class ImageTextureTest : public RenderTest::InTempDir
 {
 protected:
