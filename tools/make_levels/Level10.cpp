@@ -12,14 +12,15 @@ namespace
 
 // The heart of the temple, the final level: left to right past a statue on a plinth (the
 // plinth stops the walk beside it; wait until it is spent, then climb over), a checkpoint
-// and a guard's hall (wait behind the stone at its mouth until he turns away, follow him
-// into the far wide alcove, from which his turn at the wall shows, hide there while he
-// comes back, then make for the ladder against the wall behind his back; a second alcove
-// by the stone is at hand for a player who meets him coming back), a
+// and a guard's hall (the stone at its mouth stops the walk at a ladder up to planks over
+// the hall's near end, out of his sight, from whose end his whole beat shows; drop off
+// their end into the wide alcove below once he walks away, hide there while he comes
+// back, then make for the ladder behind the far stone, against the wall, behind his
+// back), a
 // ledge over a dog's kennel, a crypt where a mummy walks under a beam: drop through the
 // beam's gap, take the scarab and throw the lever that opens the wall across the beam,
-// and climb back (a block by the ladder's foot stops the walk there and keeps the mummy
-// off that end). From the beam a gallery leads to a ladder down into the throne room,
+// and climb back (a block two high by the ladder's foot stops the walk there, keeps the
+// mummy off that end and hides the climb from it). From the beam a gallery leads to a ladder down into the throne room,
 // whose two statues stand on plinths in view all the way down; the idol lies on the dais
 // past them. Taking the idol wakes the temple; past the stone beyond the throne the alarm
 // is off, and at the exit the professor waits: the last dialogue ends the game with the
@@ -60,9 +61,11 @@ LevelSpec MakeHeartOfTheTemple()
                            "..............",
                            "..............",
                        }};
-    // The guard's hall: he walks from a knee-high stone to the wall under the ledge, past
-    // two wide alcoves, one by the stone and one whence his far turn shows; the ladder up
-    // to the ledge stands against that wall (14-33).
+    // The guard's hall: he walks between two stones past a wide alcove; the first, two
+    // high, stops the walk at the foot of a ladder up to planks over the hall's near end
+    // and keeps his lantern off the climb; from the planks, out of his sight and with a
+    // checkpoint, his whole beat and the alcove right below their end show; past the
+    // second, knee-high, the ladder up to the ledge stands against the far wall (14-33).
     const Stretch hall{{
                            "####################",
                            "....................",
@@ -72,9 +75,9 @@ LevelSpec MakeHeartOfTheTemple()
                            "....................",
                            "...............T====",
                            "...............H##..",
-                           "...............H##..",
-                           "...<>..<>......H##..",
-                           "#..()..()......H##..",
+                           ".T------.......H##..",
+                           ".H#.....<>.....H##..",
+                           ".H#.....()....#H##..",
                            "====================",
                            "####################",
                            "####################",
@@ -87,10 +90,10 @@ LevelSpec MakeHeartOfTheTemple()
                            "....................",
                            "....................",
                            "....................",
+                           "....K.o.............",
                            "....................",
                            "....................",
-                           "....................",
-                           ".......o..x.........",
+                           "..........x.........",
                            "....................",
                            "....................",
                            "....................",
@@ -129,8 +132,9 @@ LevelSpec MakeHeartOfTheTemple()
                              "......................",
                              "......................",
                          }};
-    // The crypt: a mummy walks between a block and the far wall under the beam; the lever
-    // on its floor opens the wall across the beam; the gallery begins over its end (56-79).
+    // The crypt: a mummy walks between a block and the far wall under the beam; the block,
+    // two high, hides the ladder beside it from the mummy's sight; the lever on the floor
+    // opens the wall across the beam; the gallery begins over its end (56-79).
     const Stretch crypt{{
                             "########################",
                             "..............#.........",
@@ -141,7 +145,7 @@ LevelSpec MakeHeartOfTheTemple()
                             "----..-----T------------",
                             "#..........H..........#.",
                             "#..........H..........#.",
-                            "#...k......H.....u....#.",
+                            "#...k......H#....u....#.",
                             "#..........H#.........#.",
                             "========================",
                             "########################",
@@ -249,9 +253,12 @@ LevelSpec MakeHeartOfTheTemple()
         .Set('M', 0, "movable-wall-height", "5")
         .Set(']', 0, "collision-trigger-height", "3")
         .Set(']', 0, "collision-trigger-width", "1")
-        .Set('K', 0, "checkpoint-number", "1")
-        .Set('K', 1, "checkpoint-number", "2")
+        // Numbered in the order they are passed: the one on the hall's planks comes first
+        // in the map's rows but second on the way.
+        .Set('K', 1, "checkpoint-number", "1")
+        .Set('K', 0, "checkpoint-number", "2")
         .Set('K', 2, "checkpoint-number", "3")
+        .Set('K', 3, "checkpoint-number", "4")
         .Set('Q', 0, "mlg-activator-script", "level-10-epilogue.mlg")
         .Make();
 }
