@@ -21,13 +21,15 @@ namespace
 // the gallery tells of the stone door: it opens on the plate on the high ledge and exactly
 // one of the two floor levers (4 && (2 ^ 3)); the first lever lies on the way to the ledge's
 // ladder, against whose foot a block stops the walk, and the second under the ledge, so a
-// second throw mends a mistake. Past the door a checkpoint; the guard's hall is passed from
-// its wide alcove, and its ladder stands against the wall behind his back. Up on the ledge
+// second throw mends a mistake. Past the door a checkpoint and a ladder up to planks over
+// the guard's hall, from whose end his whole beat shows: drop into the wide alcove below
+// once he walks away, and once he has walked back past it, on over the stone at the far
+// end of his beat to the ladder against the wall behind his back. Up on the ledge
 // a second spider walks under a second bridge; past it a ladder down into the idol's room,
 // whose statue stands on a plinth in view all the way down.
 // Route: notice, ladder, lever, corridor, notice, checkpoint, spider, ladder, statue,
-// notice, lever, ladder, plate, door, checkpoint, alcove, ladder, spider, ladder, statue,
-// idol, exit.
+// notice, lever, ladder, plate, door, checkpoint, planks, alcove, ladder, spider, ladder,
+// statue, idol, exit.
 LevelSpec MakeEmberVault()
 {
     // Fifteen rows, so that the first pit's lava lies on lava rather than the map's edge.
@@ -209,7 +211,8 @@ LevelSpec MakeEmberVault()
                                 "...............",
                                 "...............",
                             }};
-    // Behind the door, the second checkpoint (79-81).
+    // Behind the door, the second checkpoint and the ladder up to the planks over the
+    // guard's hall (79-81).
     const Stretch vestibule{{
                                 "###",
                                 "###",
@@ -219,9 +222,9 @@ LevelSpec MakeEmberVault()
                                 "...",
                                 "...",
                                 "...",
-                                "...",
-                                "...",
-                                "...",
+                                "..T",
+                                "..H",
+                                "..H",
                                 "===",
                                 "###",
                                 "###",
@@ -244,8 +247,11 @@ LevelSpec MakeEmberVault()
                                 "...",
                                 "...",
                             }};
-    // The guard's hall: he walks from a knee-high stone to the wall under the ledge, past a
-    // wide alcove; the ladder up to the ledge stands against that wall (82-101).
+    // The guard's hall: he walks between two stones past a wide alcove; the first, two
+    // high, stops the walk at the foot of the ladder up to planks over the hall's near end
+    // and keeps his lantern off the climb; from the planks, out of his sight, his whole
+    // beat and the alcove right below their end show; past the second, knee-high, the
+    // ladder up to the ledge stands against the wall under it (82-101).
     const Stretch hall{{
                            "####################",
                            "####################",
@@ -255,9 +261,9 @@ LevelSpec MakeEmberVault()
                            "....................",
                            "...............T====",
                            "...............H####",
-                           "...............H####",
-                           ".......<>......H####",
-                           "#......()......H####",
+                           "-------........H####",
+                           "#......<>......H####",
+                           "#......()....#.H####",
                            "====================",
                            "####################",
                            "####################",
@@ -271,10 +277,10 @@ LevelSpec MakeEmberVault()
                            "....................",
                            "................K...",
                            "....................",
+                           "...o................",
                            "....................",
                            "....................",
-                           "....................",
-                           ".......o..x.........",
+                           "..........x.........",
                            "....................",
                            "....................",
                            "....................",

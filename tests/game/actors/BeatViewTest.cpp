@@ -40,7 +40,7 @@ namespace
 // passes, takes it off; the check must still fail on those listed, so none stays here
 // after its fix.
 const char* const kBeatsPending[] = {"level-1.map", "level-4.map",
-                                     "level-5.map", "level-6.map", "level-8.map"};
+                                     "level-6.map", "level-8.map"};
 
 bool Pending(const std::string& level)
 {
