@@ -34,17 +34,6 @@ Matrix3 Matrix3::Multiply(const Matrix3& a, const Matrix3& b)
     return result;
 }
 
-Vector3 Matrix3::Transform(const Matrix3& m, const Vector3& v)
-{
-    const float in[4] = {v.x, v.y, v.z, v.w};
-    float out[4];
-    for (int r = 0; r < 4; ++r)
-    {
-        out[r] = m.m[r][0] * in[0] + m.m[r][1] * in[1] + m.m[r][2] * in[2] + m.m[r][3] * in[3];
-    }
-    return Vector3(out[0], out[1], out[2], out[3]);
-}
-
 void Matrix3::SetRotationZ(float angle)
 {
     const float c = std::cos(angle);

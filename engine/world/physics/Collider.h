@@ -32,7 +32,8 @@ public:
 
     // The unit box's corners; z is 1 so that the transform's translation applies.
     void MakeBox();
-    // World vertices through the transform and the outward edge normals.
+    // World vertices through the transform and the outward edge normals; nothing to do
+    // when the transform is as it was for the last shape.
     void UpdateShape();
 
     Transform* GetTransform() const { return transform_; }
@@ -43,7 +44,17 @@ public:
     std::string Primitive;
 
 private:
+    // What the last shape was made from, bit for bit: the transform's position, scale,
+    // offset and angle.
+    struct ShapeInputs
+    {
+        float values[7] = {};
+    };
+    ShapeInputs InputsNow() const;
+
     Transform* transform_ = nullptr;
+    ShapeInputs shapeOf_;
+    bool shapeKnown_ = false; // the shape is made from shapeOf_ and the local vertices
     std::vector<Vector3> localVertices_;
     std::vector<Vector3> worldVertices_;
     std::vector<Vector3> normals_;

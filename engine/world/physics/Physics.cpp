@@ -127,7 +127,8 @@ template <typename T> using KeyedList = std::vector<std::pair<GSlotMapKey, T*>>;
 template <typename T> typename KeyedList<T>::iterator Seek(KeyedList<T>& list, const GSlotMapKey& key)
 {
     return std::lower_bound(list.begin(), list.end(), key,
-                            [](const std::pair<GSlotMapKey, T*>& entry, const GSlotMapKey& k) { return entry.first < k; });
+                            [](const std::pair<GSlotMapKey, T*>& entry, const GSlotMapKey& k)
+                            { return entry.first < k; });
 }
 
 template <typename T> void Put(KeyedList<T>& list, const GSlotMapKey& key, T* value)
@@ -275,6 +276,8 @@ void Physics::Register(const GSlotMapKey& key, RigidBody* body, Collider* collid
     bodyList_.reserve(bodies_.size());
     colliderList_.reserve(colliders_.size());
     paired_.reserve(colliders_.size());
+    pairStarts_.reserve(colliders_.size() + 1);
+    pairFill_.reserve(colliders_.size() + 1);
 }
 
 void Physics::Unregister(const GSlotMapKey& key)
@@ -371,6 +374,10 @@ void Physics::Update(float dt)
     if (listsChanged_)
     {
         RebuildLists();
+    }
+    if (!DebugDraw::IsTaking())
+    {
+        return;
     }
     for (const Collider* collider : colliderList_)
     {
@@ -600,7 +607,45 @@ void Physics::FindCandidatePairs()
             }
         }
     }
-    std::sort(candidates_.begin(), candidates_.end());
+    SortPairs();
+}
+
+void Physics::SortPairs()
+{
+    // Into the all-pairs loop's order: by the earlier entrant, counted out into its place,
+    // then by the later among the few pairs of each (a pair is listed once).
+    const size_t count = entrants_.size();
+    pairStarts_.assign(count + 1, 0u);
+    for (const CandidatePair& pair : candidates_)
+    {
+        ++pairStarts_[pair.first + 1];
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        pairStarts_[i + 1] += pairStarts_[i];
+    }
+    sortedPairs_.resize(candidates_.size());
+    pairFill_.assign(pairStarts_.begin(), pairStarts_.end() - 1);
+    for (const CandidatePair& pair : candidates_)
+    {
+        sortedPairs_[pairFill_[pair.first]++] = pair;
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        const unsigned end = pairStarts_[i + 1];
+        for (unsigned k = pairStarts_[i] + 1; k < end; ++k)
+        {
+            const CandidatePair held = sortedPairs_[k];
+            unsigned j = k;
+            while (j > pairStarts_[i] && held.second < sortedPairs_[j - 1].second)
+            {
+                sortedPairs_[j] = sortedPairs_[j - 1];
+                --j;
+            }
+            sortedPairs_[j] = held;
+        }
+    }
+    candidates_.swap(sortedPairs_);
 }
 
 bool Physics::FindContact(Collider& a, RigidBody& bodyA, Collider& b, RigidBody& bodyB, Contact& contact)

@@ -93,6 +93,8 @@ private:
     void RebuildLists();
     // The pairs of entrants that may touch, in the order of the all-pairs search.
     void FindCandidatePairs();
+    // The candidates into that order.
+    void SortPairs();
 
     // A collider with a body and a transform, as the step's pair search sees it.
     struct Entrant
@@ -133,6 +135,9 @@ private:
     std::vector<unsigned> sortedOrder_;
     std::vector<unsigned> wide_;
     std::vector<CandidatePair> candidates_;
+    std::vector<CandidatePair> sortedPairs_;
+    std::vector<unsigned> pairStarts_;
+    std::vector<unsigned> pairFill_;
     Clock clock_;
     int stepsLastUpdate_ = 0;
     bool subscribed_ = false;

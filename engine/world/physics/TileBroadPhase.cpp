@@ -31,17 +31,17 @@ int TruncateCoordinate(float value, int count)
     return static_cast<int>(value);
 }
 
-// Whether no cell of the rectangle comes before the active one in the list of covered
-// cells (a pair's contacts go out once, from the first cell the two share).
+// Whether no cell of the rectangle comes before the one in process (stamped `order`) in the
+// list of covered cells (a pair's contacts go out once, from the first cell the two share).
 inline bool IsFirstSharedCell(const TileCollisionCell* cells, int columns, int c0, int c1, int r0, int r1,
-                              int active)
+                              unsigned order)
 {
     for (int r = r0; r <= r1; ++r)
     {
         const TileCollisionCell* row = cells + static_cast<size_t>(r * columns);
         for (int c = c0; c <= c1; ++c)
         {
-            if (row[c].active < active)
+            if (row[c].order < order)
             {
                 return false;
             }
@@ -50,36 +50,41 @@ inline bool IsFirstSharedCell(const TileCollisionCell* cells, int columns, int c
     return true;
 }
 
-// A collider of the cell in process as its pair tests read it: its box, in the box test's
-// lane order, and the cells it covers.
-struct CellMember
+// The same from a collider's own record, for a rectangle inside its cells, two by two at
+// the most.
+inline bool IsFirstSharedCell(const TileEntrants::PairRecord& own, int c0, int c1, int r0, int r1,
+                              unsigned order)
 {
-    float box[4]; // min x, min y, max x, max y
-    int c0;
-    int c1;
-    int r0;
-    int r1;
-    unsigned entrant;
-};
+    for (int r = r0; r <= r1; ++r)
+    {
+        for (int c = c0; c <= c1; ++c)
+        {
+            if (own.order[(c - own.c0) + 2 * (r - own.r0)] < order)
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 // Pairs that share more cells than this are kept once by the grid's table instead:
 // walking their shared cells in every one of them would grow with the square.
 const long long kScannedCells = 4;
 
-// The pair tests of one cell's colliders, a before b in the cell's order; `member(i)`
-// gives the i-th. Each overlapping pair goes out once, from the first covered cell the two
-// share (the grid's table keeps the first for pairs that share many).
-template <typename Member>
-void TestCellPairs(TileCollisionGrid& grid, const TileCollisionCell* cells, int columns, int active,
-                   unsigned count, const Member& member)
+// The pair tests of one cell's colliders (`in`, their places in the entrant list), a
+// before b in the cell's order. Each overlapping pair goes out once, from the first covered
+// cell the two share (the grid's table keeps the first for pairs that share many).
+void TestCellPairs(TileCollisionGrid& grid, const TileCollisionCell* cells, int columns, unsigned order,
+                   const unsigned* in, unsigned count, const TileEntrants::PairRecord* records)
 {
     for (unsigned i = 0; i < count; ++i)
     {
-        const CellMember a = member(i); // a copy: the next member may be read into the same place
+        const TileEntrants::PairRecord& a = records[in[i]];
         const CollisionSimd::PairTest test(a.box);
         for (unsigned j = i + 1; j < count; ++j)
         {
-            const CellMember& b = member(j);
+            const TileEntrants::PairRecord& b = records[in[j]];
             // Most pairs in a cell are apart. Overlapping is all four below 0 (NaN is
             // apart), as the box test of b against a has it.
             float d[4];
@@ -93,9 +98,17 @@ void TestCellPairs(TileCollisionGrid& grid, const TileCollisionCell* cells, int 
             const int r1 = std::min(a.r1, b.r1);
             const long long shared = static_cast<long long>(c1 - c0 + 1) * (r1 - r0 + 1);
             const bool scanned = shared <= kScannedCells;
-            if (scanned && shared != 1 && !IsFirstSharedCell(cells, columns, c0, c1, r0, r1, active))
+            if (scanned && shared != 1)
             {
-                continue; // sent from an earlier cell
+                // The shared cells are among each one's own: a record that holds their
+                // stamps answers without the grid.
+                const bool first = a.SmallSpan()   ? IsFirstSharedCell(a, c0, c1, r0, r1, order)
+                                   : b.SmallSpan() ? IsFirstSharedCell(b, c0, c1, r0, r1, order)
+                                                   : IsFirstSharedCell(cells, columns, c0, c1, r0, r1, order);
+                if (!first)
+                {
+                    continue; // sent from an earlier cell
+                }
             }
             // One record for both directions: a's, then b's with the normal turned.
             int best = 0;
@@ -110,8 +123,8 @@ void TestCellPairs(TileCollisionGrid& grid, const TileCollisionCell* cells, int 
             pair.normal = static_cast<uint8_t>(best);
             pair.penetration = -d[best];
             pair.colliding = true;
-            pair.self = a.entrant;
-            pair.other = b.entrant;
+            pair.self = in[i];
+            pair.other = in[j];
             if (scanned)
             {
                 grid.AppendContact(pair);
@@ -222,12 +235,13 @@ void TileBroadPhase::Rebuild(const ColliderList& colliders, GridList& grids, Til
         members.resize(kept);
     }
     e.lastSpans.swap(e.spans);
-    e.boxes.assign(e.list.size(), TileEntrants::Box());
+    e.records.assign(e.list.size(), TileEntrants::PairRecord());
     e.spans.assign(e.list.size(), TileEntrants::Span());
     e.tileFrame.assign(e.list.size(), 0u);
     e.transforms.assign(e.list.size(), nullptr);
     e.lastCentres.assign(e.list.size(), TileEntrants::LastCentre());
     e.movedFrame.assign(e.list.size(), 0u);
+    fullPass_ = true;
 }
 
 void TileBroadPhase::Reserve(size_t count, GridList& grids, TileEntrants& e)
@@ -237,12 +251,13 @@ void TileBroadPhase::Reserve(size_t count, GridList& grids, TileEntrants& e)
     TakeRoom(e.list, count);
     TakeRoom(e.spans, count);
     TakeRoom(e.lastSpans, count);
-    TakeRoom(e.boxes, count);
+    TakeRoom(e.records, count);
     TakeRoom(e.tileFrame, count);
     TakeRoom(e.transforms, count);
     TakeRoom(e.lastCentres, count);
     TakeRoom(e.movedFrame, count);
     TakeRoom(remap_, count);
+    TakeRoom(moved_, count);
     // A grid lists each of its cells once at most.
     size_t cells = 0;
     for (auto& grid : grids)
@@ -267,13 +282,14 @@ void TileBroadPhase::Reserve(size_t count, GridList& grids, TileEntrants& e)
 
 void TileBroadPhase::ForgetCells(TileEntrants& e)
 {
+    fullPass_ = true;
     for (TileEntrants::Span& span : e.lastSpans)
     {
         span = TileEntrants::Span();
     }
 }
 
-void TileBroadPhase::Gather(const GridList& grids, TileEntrants& e)
+void TileBroadPhase::Gather(const GridList& grids, TileEntrants& e, bool drawing)
 {
     // One visit to each collider and its transform: what the frame reads of them goes into
     // the lists by entrant. Its centre as it stands is the next frame's last centre unless
@@ -304,8 +320,11 @@ void TileBroadPhase::Gather(const GridList& grids, TileEntrants& e)
             collider.lastCentre = p;
             collider.hasLastCentre = true;
         }
-        DebugDraw::DrawBox(collider.boxMin, collider.boxMax, kTileDebugDepth, 0.0f);
-        TileEntrants::Box& box = e.boxes[i];
+        if (drawing)
+        {
+            DebugDraw::DrawBox(collider.boxMin, collider.boxMax, kTileDebugDepth, 0.0f);
+        }
+        TileEntrants::Box box;
         box.minX = collider.boxMin.x;
         box.minY = collider.boxMin.y;
         box.maxX = collider.boxMax.x;
@@ -314,15 +333,31 @@ void TileBroadPhase::Gather(const GridList& grids, TileEntrants& e)
         const TileCollisionGrid* grid = index >= 0 && index < static_cast<int>(grids.size())
                                             ? grids[static_cast<size_t>(index)].get()
                                             : nullptr;
-        e.spans[i] = grid ? FindSpan(*grid, index, box) : TileEntrants::Span();
+        const TileEntrants::Span span = grid ? FindSpan(*grid, index, box) : TileEntrants::Span();
+        e.spans[i] = span;
+        TileEntrants::PairRecord& record = e.records[i];
+        record.box[0] = box.minX;
+        record.box[1] = box.minY;
+        record.box[2] = box.maxX;
+        record.box[3] = box.maxY;
+        record.c0 = span.c0;
+        record.c1 = span.c1;
+        record.r0 = span.r0;
+        record.r1 = span.r1;
     }
 }
 
 TileEntrants::Span TileBroadPhase::FindSpan(const TileCollisionGrid& grid, int gridIndex,
                                             const TileEntrants::Box& box) const
 {
-    const Vector3 low = grid.WorldToGrid(Vector3(box.minX, box.minY));
-    const Vector3 high = grid.WorldToGrid(Vector3(box.maxX, box.maxY));
+    float lowX = 0.0f;
+    float lowY = 0.0f;
+    float highX = 0.0f;
+    float highY = 0.0f;
+    grid.WorldToGridXY(box.minX, box.minY, lowX, lowY);
+    grid.WorldToGridXY(box.maxX, box.maxY, highX, highY);
+    const Vector3 low(lowX, lowY);
+    const Vector3 high(highX, highY);
     TileEntrants::Span span;
     if (std::isnan(low.x) || std::isnan(low.y) || std::isnan(high.x) || std::isnan(high.y))
     {
@@ -338,80 +373,126 @@ TileEntrants::Span TileBroadPhase::FindSpan(const TileCollisionGrid& grid, int g
     return span;
 }
 
-void TileBroadPhase::ListCells(TileCollisionGrid& grid, int gridIndex, const TileEntrants& e)
+namespace
 {
-    std::vector<TileCollisionCell>& cells = grid.GetCells();
-    const int columns = grid.GetColumns();
-    // The cells no collider covered last frame, in the order of the colliders and then of
-    // the cells row by row, and how many colliders arrive in each cell.
-    newCells_.clear();
-    for (size_t i = 0; i < e.list.size(); ++i)
+
+bool SameCells(const TileEntrants::Span& a, const TileEntrants::Span& b)
+{
+    return a.grid == b.grid && a.c0 == b.c0 && a.c1 == b.c1 && a.r0 == b.r0 && a.r1 == b.r1;
+}
+
+// Calls visit(c, r) for each cell of `span` (in this grid) that `other` does not hold,
+// row by row.
+template <typename Visit>
+void ForCellsNotIn(const TileEntrants::Span& span, const TileEntrants::Span& other, int gridIndex,
+                   Visit visit)
+{
+    if (span.grid != gridIndex)
     {
-        const TileEntrants::Span& span = e.spans[i];
-        if (span.grid != gridIndex)
+        return;
+    }
+    for (int r = span.r0; r <= span.r1; ++r)
+    {
+        for (int c = span.c0; c <= span.c1; ++c)
         {
-            continue;
-        }
-        const TileEntrants::Span& last = e.lastSpans[i];
-        for (int r = span.r0; r <= span.r1; ++r)
-        {
-            for (int c = span.c0; c <= span.c1; ++c)
+            if (!other.Holds(gridIndex, c, r))
             {
-                TileCollisionCell& cell = cells[static_cast<size_t>(c + r * columns)];
-                if (cell.touched != e.frame)
-                {
-                    cell.touched = e.frame;
-                    cell.arrivals = 0;
-                    if (cell.active < 0)
-                    {
-                        newCells_.push_back(c + r * columns);
-                    }
-                }
-                if (!last.Holds(gridIndex, c, r))
-                {
-                    ++cell.arrivals;
-                }
+                visit(c, r);
             }
         }
     }
+}
 
-    // Covered cells keep their place; the rest leave, and the new ones follow. The runs of
-    // those kept still point into last frame's member list until it is made again below.
+} // namespace
+
+void TileBroadPhase::ListCells(TileCollisionGrid& grid, int gridIndex, TileEntrants& e)
+{
+    std::vector<TileCollisionCell>& cells = grid.GetCells();
+    const int columns = grid.GetColumns();
     std::vector<TileCollisionActiveCell>& active = grid.GetActiveCells();
-    size_t stayed = 0;
-    for (const TileCollisionActiveCell& cell : active)
+    // Most colliders cover the cells they covered last frame, and those cells keep their
+    // colliders as they were: only the colliders that left cells or came to others are
+    // walked, in handle order. A cell they touch is marked (touched this frame); after the
+    // entrant list was made again every covered cell is, as colliders gone left them.
+    const bool restamped = grid.RestampIfSpent();
+    if (fullPass_)
     {
-        TileCollisionCell& at = cells[static_cast<size_t>(cell.column + cell.row * columns)];
-        if (at.touched == e.frame)
+        for (const TileCollisionActiveCell& cell : active)
         {
-            active[stayed++] = cell;
-        }
-        else
-        {
-            at.active = -1;
+            TileCollisionCell& at = cells[static_cast<size_t>(cell.column + cell.row * columns)];
+            at.touched = e.frame;
+            at.arrivals = 0;
         }
     }
-    active.resize(stayed);
-    for (int index : newCells_)
+    moved_.clear();
+    for (size_t i = 0; i < e.list.size(); ++i)
     {
-        TileCollisionActiveCell cell;
-        cell.column = index % columns;
-        cell.row = index / columns;
-        cell.count = 0;
-        active.push_back(cell);
+        const TileEntrants::Span& span = e.spans[i];
+        const TileEntrants::Span& last = e.lastSpans[i];
+        if ((span.grid == gridIndex || last.grid == gridIndex) && !SameCells(span, last))
+        {
+            moved_.push_back(static_cast<unsigned>(i));
+        }
+    }
+    // The cells no collider covered last frame, in the order of the colliders and then of
+    // the cells row by row, and how many colliders arrive in each cell.
+    newCells_.clear();
+    const auto touch = [&cells, columns, &e](int c, int r) -> TileCollisionCell&
+    {
+        TileCollisionCell& cell = cells[static_cast<size_t>(c + r * columns)];
+        if (cell.touched != e.frame)
+        {
+            cell.touched = e.frame;
+            cell.arrivals = 0;
+        }
+        return cell;
+    };
+    for (unsigned i : moved_)
+    {
+        ForCellsNotIn(e.lastSpans[i], e.spans[i], gridIndex, touch);
+        ForCellsNotIn(e.spans[i], e.lastSpans[i], gridIndex,
+                      [this, &touch, columns](int c, int r)
+                      {
+                          TileCollisionCell& cell = touch(c, r);
+                          if (cell.arrivals++ == 0 && cell.active < 0)
+                          {
+                              newCells_.push_back(c + r * columns);
+                          }
+                      });
     }
 
-    // The member lists: those that stayed, in their order, then room for the arrivals,
-    // whose count becomes the place the next arrival is written to.
+    // The member lists. A cell nothing touched keeps its colliders as they were; a touched
+    // one keeps those still there, in their order, then has room for the arrivals, whose
+    // count becomes the place the next arrival is written to, and leaves the list when it
+    // has no collider left. The new cells follow.
     const std::vector<unsigned>& members = grid.GetMembers();
     nextMembers_.clear();
+    size_t kept = 0;
+    const auto place =
+        [this, &kept](TileCollisionActiveCell& cell, TileCollisionCell& at, unsigned first, bool touched)
+    {
+        at.active = static_cast<int>(kept);
+        if (touched)
+        {
+            const unsigned arriving = at.arrivals;
+            at.arrivals = static_cast<unsigned>(nextMembers_.size());
+            nextMembers_.resize(nextMembers_.size() + arriving);
+        }
+        cell.first = first;
+        cell.count = static_cast<unsigned>(nextMembers_.size()) - first;
+    };
     for (size_t k = 0; k < active.size(); ++k)
     {
-        TileCollisionActiveCell& cell = active[k];
+        TileCollisionActiveCell cell = active[k];
         TileCollisionCell& at = cells[static_cast<size_t>(cell.column + cell.row * columns)];
-        at.active = static_cast<int>(k);
         const unsigned first = static_cast<unsigned>(nextMembers_.size());
-        if (k < stayed)
+        const bool touched = at.touched == e.frame;
+        if (!touched)
+        {
+            nextMembers_.insert(nextMembers_.end(), members.begin() + cell.first,
+                                members.begin() + cell.first + cell.count);
+        }
+        else
         {
             for (unsigned m = cell.first; m < cell.first + cell.count; ++m)
             {
@@ -421,35 +502,68 @@ void TileBroadPhase::ListCells(TileCollisionGrid& grid, int gridIndex, const Til
                     nextMembers_.push_back(entrant);
                 }
             }
-        }
-        const unsigned arriving = at.arrivals;
-        at.arrivals = static_cast<unsigned>(nextMembers_.size());
-        nextMembers_.resize(nextMembers_.size() + arriving);
-        cell.first = first;
-        cell.count = static_cast<unsigned>(nextMembers_.size()) - first;
-    }
-    // The arrivals, in handle order.
-    for (size_t i = 0; i < e.list.size(); ++i)
-    {
-        const TileEntrants::Span& span = e.spans[i];
-        if (span.grid != gridIndex)
-        {
-            continue;
-        }
-        const TileEntrants::Span& last = e.lastSpans[i];
-        for (int r = span.r0; r <= span.r1; ++r)
-        {
-            for (int c = span.c0; c <= span.c1; ++c)
+            if (nextMembers_.size() == first && at.arrivals == 0)
             {
-                if (!last.Holds(gridIndex, c, r))
-                {
-                    nextMembers_[cells[static_cast<size_t>(c + r * columns)].arrivals++] =
-                        static_cast<unsigned>(i);
-                }
+                at.active = -1;
+                continue;
             }
         }
+        place(cell, at, first, touched);
+        active[kept++] = cell;
+    }
+    active.resize(kept);
+    for (int index : newCells_)
+    {
+        TileCollisionActiveCell cell;
+        cell.column = index % columns;
+        cell.row = index / columns;
+        TileCollisionCell& at = cells[static_cast<size_t>(index)];
+        at.order = grid.TakeOrder();
+        place(cell, at, static_cast<unsigned>(nextMembers_.size()), true);
+        active.push_back(cell);
+        ++kept;
+    }
+    // The arrivals, in handle order.
+    for (unsigned i : moved_)
+    {
+        ForCellsNotIn(e.spans[i], e.lastSpans[i], gridIndex,
+                      [this, &cells, columns, i](int c, int r)
+                      { nextMembers_[cells[static_cast<size_t>(c + r * columns)].arrivals++] = i; });
     }
     grid.GetMembers().swap(nextMembers_);
+
+    // The stamps of its cells in each record whose cells changed; in every record after the
+    // entrant list was made again or the cells were stamped anew.
+    const auto stamp = [&e, &cells, columns, gridIndex](unsigned i)
+    {
+        TileEntrants::PairRecord& record = e.records[i];
+        if (e.spans[i].grid != gridIndex || !record.SmallSpan())
+        {
+            return;
+        }
+        for (int r = record.r0; r <= record.r1; ++r)
+        {
+            for (int c = record.c0; c <= record.c1; ++c)
+            {
+                record.order[(c - record.c0) + 2 * (r - record.r0)] =
+                    cells[static_cast<size_t>(c + r * columns)].order;
+            }
+        }
+    };
+    if (fullPass_ || restamped)
+    {
+        for (size_t i = 0; i < e.list.size(); ++i)
+        {
+            stamp(static_cast<unsigned>(i));
+        }
+    }
+    else
+    {
+        for (unsigned i : moved_)
+        {
+            stamp(i);
+        }
+    }
 }
 
 void TileBroadPhase::TestPairs(TileCollisionGrid& grid, size_t k, const TileEntrants& e) const
@@ -461,50 +575,14 @@ void TileBroadPhase::TestPairs(TileCollisionGrid& grid, size_t k, const TileEntr
     }
     const std::vector<TileCollisionCell>& cells = grid.GetCells();
     const int columns = grid.GetColumns();
-    const unsigned* in = grid.GetMembers().data() + at.first;
-    const auto read = [&e, in](unsigned i, CellMember& m)
-    {
-        const unsigned entrant = in[i];
-        const TileEntrants::Box& box = e.boxes[entrant];
-        const TileEntrants::Span& span = e.spans[entrant];
-        m.box[0] = box.minX;
-        m.box[1] = box.minY;
-        m.box[2] = box.maxX;
-        m.box[3] = box.maxY;
-        m.c0 = span.c0;
-        m.c1 = span.c1;
-        m.r0 = span.r0;
-        m.r1 = span.r1;
-        m.entrant = entrant;
-    };
-    // A cell's colliders are read once into this list for its pair tests, which would
-    // otherwise go back to the by-entrant lists, all over them, for every pair. A crowd
-    // too big for it is read in place.
-    const unsigned kGathered = 64;
-    if (at.count <= kGathered)
-    {
-        CellMember gathered[kGathered];
-        for (unsigned i = 0; i < at.count; ++i)
-        {
-            read(i, gathered[i]);
-        }
-        TestCellPairs(grid, cells.data(), columns, static_cast<int>(k), at.count,
-                      [&gathered](unsigned i) -> const CellMember& { return gathered[i]; });
-    }
-    else
-    {
-        CellMember one;
-        TestCellPairs(grid, cells.data(), columns, static_cast<int>(k), at.count,
-                      [&read, &one](unsigned i) -> const CellMember&
-                      {
-                          read(i, one);
-                          return one;
-                      });
-    }
+    const unsigned order = cells[static_cast<size_t>(at.column + at.row * columns)].order;
+    TestCellPairs(grid, cells.data(), columns, order, grid.GetMembers().data() + at.first, at.count,
+                  e.records.data());
 }
 
 void TileBroadPhase::EndFrame(TileEntrants& e)
 {
+    fullPass_ = false;
     e.lastSpans.swap(e.spans);
     // Before any handler can remove a collider from the list.
     for (size_t i = 0; i < e.list.size(); ++i)

@@ -34,11 +34,12 @@ public:
     // New grids start with no collider in any cell.
     void ForgetCells(TileEntrants& entrants);
 
-    // One visit to each collider and its transform: its box and its cells this frame.
-    void Gather(const GridList& grids, TileEntrants& entrants);
+    // One visit to each collider and its transform: its box and its cells this frame; the
+    // boxes are drawn when debug drawing takes shapes.
+    void Gather(const GridList& grids, TileEntrants& entrants, bool drawing);
     // This frame's cells and their colliders: those still there in their order, then those
     // that came, in handle order; cells still covered keep their place, new ones follow.
-    void ListCells(TileCollisionGrid& grid, int gridIndex, const TileEntrants& entrants);
+    void ListCells(TileCollisionGrid& grid, int gridIndex, TileEntrants& entrants);
     // The overlapping pairs of the k-th covered cell's colliders into the grid's contacts.
     void TestPairs(TileCollisionGrid& grid, size_t k, const TileEntrants& entrants) const;
     // This frame's cells become the last frame's, and the centres tile resolution moved
@@ -49,6 +50,11 @@ private:
     TileEntrants::Span FindSpan(const TileCollisionGrid& grid, int gridIndex,
                                 const TileEntrants::Box& box) const;
 
+    // The entrants whose cells changed this frame.
+    std::vector<unsigned> moved_;
+    // The next frame walks every covered cell: the entrant list or the grids were made
+    // again.
+    bool fullPass_ = true;
     // Kept from frame to frame for their room.
     std::vector<int> newCells_;
     std::vector<unsigned> nextMembers_;

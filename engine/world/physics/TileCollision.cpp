@@ -239,11 +239,12 @@ void TileCollision::Update(float dt)
             }
         }
     }
-    broadPhase_.Gather(grids_, entrants_);
+    const bool drawing = DebugDraw::IsTaking();
+    broadPhase_.Gather(grids_, entrants_, drawing);
     for (size_t g = 0; g < grids_.size(); ++g)
     {
         broadPhase_.ListCells(*grids_[g], static_cast<int>(g), entrants_);
-        ProcessCells(*grids_[g]);
+        ProcessCells(*grids_[g], drawing);
     }
     broadPhase_.EndFrame(entrants_);
 
@@ -262,7 +263,7 @@ void TileCollision::Update(float dt)
     }
 }
 
-void TileCollision::ProcessCells(TileCollisionGrid& grid)
+void TileCollision::ProcessCells(TileCollisionGrid& grid, bool drawing)
 {
     const std::vector<TileCollisionActiveCell>& active = grid.GetActiveCells();
     const std::vector<TileCollisionCell>& cells = grid.GetCells();
@@ -272,9 +273,13 @@ void TileCollision::ProcessCells(TileCollisionGrid& grid)
         const TileCollisionActiveCell& at = active[k];
         TileCellView cell;
         cell.tileValue = cells[static_cast<size_t>(at.column + at.row * columns)].tileValue;
-        grid.CellBox(at.column, at.row, cell.boxMin, cell.boxMax);
-        cell.corner = cell.boxMin;
-        if (CollisionTile::IsBlocking(cell.tileValue))
+        const bool blocking = CollisionTile::IsBlocking(cell.tileValue);
+        if (blocking || drawing)
+        {
+            grid.CellBox(at.column, at.row, cell.boxMin, cell.boxMax);
+            cell.corner = cell.boxMin;
+        }
+        if (blocking)
         {
             const unsigned* in = grid.GetMembers().data() + at.first;
             for (unsigned i = 0; i < at.count; ++i)
@@ -283,7 +288,10 @@ void TileCollision::ProcessCells(TileCollisionGrid& grid)
             }
         }
         broadPhase_.TestPairs(grid, k, entrants_);
-        DebugDraw::DrawBox(cell.boxMin, cell.boxMax, kTileDebugDepth, 0.0f);
+        if (drawing)
+        {
+            DebugDraw::DrawBox(cell.boxMin, cell.boxMax, kTileDebugDepth, 0.0f);
+        }
     }
 }
 

@@ -92,8 +92,9 @@ private:
     TileCollision(const TileCollision&) = delete;
     TileCollision& operator=(const TileCollision&) = delete;
 
-    // Each covered cell in its order: its tile against its colliders, then their pairs.
-    void ProcessCells(TileCollisionGrid& grid);
+    // Each covered cell in its order: its tile against its colliders, then their pairs
+    // (and its box drawn when debug drawing takes shapes).
+    void ProcessCells(TileCollisionGrid& grid, bool drawing);
     void ReserveRoom();
 
     std::vector<std::unique_ptr<TileCollisionGrid>> grids_;

@@ -14,7 +14,7 @@ namespace
 {
 
 // By code: the box test's faces, then the same turned round (-0 where a 0 was turned).
-const float kNormals[8][2] = {{1.0f, 0.0f},  {0.0f, 1.0f},  {-1.0f, 0.0f}, {0.0f, -1.0f},
+const float kNormals[8][2] = {{1.0f, 0.0f},   {0.0f, 1.0f},   {-1.0f, 0.0f}, {0.0f, -1.0f},
                               {-1.0f, -0.0f}, {-0.0f, -1.0f}, {1.0f, -0.0f}, {-0.0f, 1.0f}};
 
 } // namespace
@@ -60,29 +60,19 @@ TileCollisionGrid::TileCollisionGrid(const TileLayer& layer, const CollisionGrid
     cornerZ_ = GridToWorld(Vector3(0.0f, 0.0f, 1.0f, 0.0f)).z;
 }
 
-Vector3 TileCollisionGrid::WorldToGrid(const Vector3& world) const
+bool TileCollisionGrid::RestampIfSpent()
 {
-    return Matrix3::Transform(worldToGrid_, Vector3(world.x, world.y, 1.0f, 0.0f));
-}
-
-Vector3 TileCollisionGrid::GridToWorld(const Vector3& grid) const
-{
-    return Matrix3::Transform(gridToWorld_, Vector3(grid.x, grid.y, 1.0f, 0.0f));
-}
-
-int TileCollisionGrid::LinearIndex(const Vector3& world) const
-{
-    const Vector3 g = WorldToGrid(world);
-    if (std::isnan(g.x) || std::isnan(g.y))
+    // A frame stamps at most every cell once.
+    if (nextOrder_ <= ~0u - static_cast<unsigned>(cellCount_) - 1u)
     {
-        return -1;
+        return false;
     }
-    // Clamped while a float, wide enough to keep the row wrap of points just past an edge.
-    const float limit = 1073741824.0f;
-    const long long column = static_cast<long long>(std::max(-limit, std::min(g.x, limit)));
-    const long long row = static_cast<long long>(std::max(-limit, std::min(g.y, limit)));
-    const long long index = row * columns_ + column;
-    return (index >= 0 && index < cellCount_) ? static_cast<int>(index) : -1;
+    nextOrder_ = 0;
+    for (const TileCollisionActiveCell& cell : active_)
+    {
+        cells_[static_cast<size_t>(cell.column + cell.row * columns_)].order = nextOrder_++;
+    }
+    return true;
 }
 
 int TileCollisionGrid::TileAtWorld(const Vector3& world) const

@@ -4,6 +4,8 @@
 #include "engine/core/Vector3.h"
 #include "engine/world/tiles/CollisionGridFrame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -17,9 +19,12 @@ class TileLayer;
 struct TileCollisionCell
 {
     int tileValue = 0;
-    int active = -1;      // its place in this frame's list of cells that colliders cover, or -1
-    unsigned touched = 0; // the frame that last listed it
+    int active = -1;       // its place in this frame's list of cells that colliders cover, or -1
+    unsigned touched = 0;  // the frame that last changed its colliders
     unsigned arrivals = 0; // while the list is made: colliders new to it, then where they go
+    // Grows along the list of covered cells: the stamp it took when it came to be covered,
+    // which it keeps while it stays (a cell's place moves when one before it leaves).
+    unsigned order = 0;
 };
 
 // A cell that colliders cover, in the order cells first came to be covered (a cell keeps
@@ -69,12 +74,38 @@ public:
     TileCollisionGrid& operator=(const TileCollisionGrid&) = delete;
 
     // (x, y) in world units to grid units and back; the origin counts in cells here.
-    Vector3 WorldToGrid(const Vector3& world) const;
-    Vector3 GridToWorld(const Vector3& grid) const;
+    Vector3 WorldToGrid(const Vector3& world) const
+    {
+        return Matrix3::Transform(worldToGrid_, Vector3(world.x, world.y, 1.0f, 0.0f));
+    }
+    Vector3 GridToWorld(const Vector3& grid) const
+    {
+        return Matrix3::Transform(gridToWorld_, Vector3(grid.x, grid.y, 1.0f, 0.0f));
+    }
+    // Only the x and y of WorldToGrid, to the bit: the rows of the matrix that make them.
+    void WorldToGridXY(float x, float y, float& gx, float& gy) const
+    {
+        const float(&m)[4][4] = worldToGrid_.m;
+        gx = m[0][0] * x + m[0][1] * y + m[0][2] * 1.0f + m[0][3] * 0.0f;
+        gy = m[1][0] * x + m[1][1] * y + m[1][2] * 1.0f + m[1][3] * 0.0f;
+    }
 
     // The cell index of a world point through the row-major index, checked against the
     // whole grid only (a point past a row's end reads the next row); -1 outside.
-    int LinearIndex(const Vector3& world) const;
+    int LinearIndex(const Vector3& world) const
+    {
+        const Vector3 g = WorldToGrid(world);
+        if (std::isnan(g.x) || std::isnan(g.y))
+        {
+            return -1;
+        }
+        // Clamped while a float, wide enough to keep the row wrap of points just past an edge.
+        const float limit = 1073741824.0f;
+        const long long column = static_cast<long long>(std::max(-limit, std::min(g.x, limit)));
+        const long long row = static_cast<long long>(std::max(-limit, std::min(g.y, limit)));
+        const long long index = row * columns_ + column;
+        return (index >= 0 && index < cellCount_) ? static_cast<int>(index) : -1;
+    }
     // That cell's value, 0 outside.
     int TileAtWorld(const Vector3& world) const;
     // The cell at a column and row, null outside.
@@ -94,6 +125,13 @@ public:
     std::vector<TileCollisionActiveCell>& GetActiveCells() { return active_; }
     std::vector<unsigned>& GetMembers() { return members_; }
     int GetActiveCount() const { return static_cast<int>(active_.size()); }
+    // The stamp for the next cell that comes to be covered; when the stamps would run out
+    // the covered cells are stamped again by their places, and this answers true once.
+    unsigned TakeOrder() { return nextOrder_++; }
+    bool RestampIfSpent();
+    unsigned GetNextOrder() const { return nextOrder_; }
+    // For the tests of the stamps running out, which takes billions of newly covered cells.
+    void SetNextOrder(unsigned next) { nextOrder_ = next; }
 
     // Whether the contact list holds one between the two (either way round).
     bool HoldsPair(unsigned self, unsigned other) const;
@@ -134,6 +172,7 @@ private:
     float cornerZ_ = 0.0f;
     std::vector<TileCollisionActiveCell> active_;
     std::vector<unsigned> members_;
+    unsigned nextOrder_ = 0;
     Matrix3 worldToGrid_;
     Matrix3 gridToWorld_;
     // The pairs of self and other held in the contact list, for the check that keeps the

@@ -31,6 +31,22 @@ struct TileEntrants
         float maxX = 0.0f;
         float maxY = 0.0f;
     };
+    // What a cell's pair tests read of a collider, in one place: its box (min x, min y,
+    // max x, max y, the box test's lane order), the cells it covers, and, when they are no
+    // more than two by two, the order of each of them among the covered cells (row by row
+    // from (c0, r0)), which says whether a cell is the first the collider shares with another.
+    // (No initial values: the pair tests copy records into a list on the stack, which must
+    // cost nothing to make; PairRecord() is all zeros.)
+    struct PairRecord
+    {
+        float box[4];
+        int c0;
+        int c1;
+        int r0;
+        int r1;
+        unsigned order[4];
+        bool SmallSpan() const { return c1 - c0 <= 1 && r1 - r0 <= 1; }
+    };
     // The cells of a grid an entrant's box covers this frame (or covered last frame).
     struct Span
     {
@@ -55,9 +71,9 @@ struct TileEntrants
     size_t Count() const { return list.size(); }
 
     std::vector<Entrant> list;
-    // By entrant: this frame's box and cells, last frame's cells, and the frame of its last
-    // tile contact.
-    std::vector<Box> boxes;
+    // By entrant: this frame's pair record and cells, last frame's cells, and the frame of
+    // its last tile contact.
+    std::vector<PairRecord> records;
     std::vector<Span> spans;
     std::vector<Span> lastSpans;
     std::vector<unsigned> tileFrame;

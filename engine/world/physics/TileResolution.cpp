@@ -28,6 +28,26 @@ float Dot3(const Vector3& a, const Vector3& b)
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+Vector3 Normalized(float x, float y)
+{
+    Vector3 n(x, y, 0.0f, 0.0f);
+    n.Normalize();
+    return n;
+}
+
+// The slopes' normals, made once.
+const Vector3& RisingRightNormal()
+{
+    static const Vector3 n = Normalized(-1.0f, -1.0f);
+    return n;
+}
+
+const Vector3& RisingLeftNormal()
+{
+    static const Vector3 n = Normalized(1.0f, -1.0f);
+    return n;
+}
+
 } // namespace
 
 int TileResolution::DeepestFace(float pMinX, float pMinY, float pMaxX, float pMaxY, float qMinX, float qMinY,
@@ -215,8 +235,7 @@ void TileResolution::ResolveSlope(TileCollisionGrid& grid, const TileCellView& c
     float d = 0.0f;
     if (floorRisesRight)
     {
-        Vector3 n(-1.0f, -1.0f, 0.0f, 0.0f);
-        n.Normalize();
+        const Vector3& n = RisingRightNormal();
         const Vector3 onSlope(cell.boxMin.x, cell.boxMin.y + 16.0f, cell.boxMin.z, 0.0f);
         d = Dot3(n, Vector3(collider.boxMax.x - onSlope.x, collider.boxMax.y - onSlope.y,
                             collider.boxMax.z - onSlope.z));
@@ -224,8 +243,7 @@ void TileResolution::ResolveSlope(TileCollisionGrid& grid, const TileCellView& c
     else
     {
         // The collider's corner of smaller x and larger y, whatever its height.
-        Vector3 n(1.0f, -1.0f, 0.0f, 0.0f);
-        n.Normalize();
+        const Vector3& n = RisingLeftNormal();
         d = Dot3(n, Vector3(collider.boxMin.x - cell.boxMin.x, collider.boxMax.y - cell.boxMin.y,
                             collider.boxMin.z - cell.boxMin.z));
     }

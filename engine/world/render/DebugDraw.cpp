@@ -198,6 +198,11 @@ void DebugDraw::DrawQuad(const Vector3& a, const Vector3& b, const Vector3& c, c
     }
 }
 
+bool DebugDraw::IsTaking()
+{
+    return Accepting() != nullptr;
+}
+
 void DebugDraw::DrawBox(const Vector3& cornerA, const Vector3& cornerB, float depth, float lifetime)
 {
     if (DebugDraw* debug = Accepting())

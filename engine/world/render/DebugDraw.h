@@ -54,6 +54,9 @@ public:
     static void DrawQuad(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, float depth,
                          float lifetime);
     static void DrawBox(const Vector3& cornerA, const Vector3& cornerB, float depth, float lifetime);
+    // Whether the Draw calls above take shapes now (a debug drawing is there and on), so that
+    // a system that would draw thousands a frame can pass them all by at once.
+    static bool IsTaking();
     void Clear();
 
     bool IsEnabled() const { return enabled_; }

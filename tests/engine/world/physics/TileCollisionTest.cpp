@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string>
 
 using namespace Tamrik;
 using CollisionTest::ContactRecorder;
@@ -486,6 +487,81 @@ TEST_F(TileCollisionTest, EveryPairOfACrowdMeetsOnceWithTheBoxTestsNormal)
             EXPECT_EQ(static_cast<size_t>(count - 1), others.size());
         }
     }
+}
+
+// Covered cells are stamped in the order they came to be covered, and a pair's contact goes
+// out from the first cell the two share by those stamps. When the stamps run out (after
+// billions of newly covered cells) the covered cells are stamped again by their places:
+// every contact still goes out once, from the same cell, in the same order.
+TEST(TileCollisionStampsTest, RunningOutOfStampsChangesNoContact)
+{
+    struct World
+    {
+        TileLayer layer = MakeLayer(12, 6, {});
+        TileCollision system;
+        std::vector<std::unique_ptr<Actor>> actors;
+        std::vector<std::string> log;
+
+        World()
+        {
+            system.BuildGrids({&layer});
+            for (int i = 0; i < 24; ++i)
+            {
+                actors.emplace_back(new Actor());
+                Actor& actor = *actors.back();
+                actor.collider = actor.body.Add(new TileCollider());
+                actor.collider->extents = Vector3(6.0f + static_cast<float>(i % 3), 6.0f, 0.0f, 0.0f);
+                actor.recorder = actor.body.Add(new ContactRecorder());
+                actor.body.Place(-80.0f + 7.0f * static_cast<float>(i), -30.0f + 5.0f * static_cast<float>(i % 7));
+                actor.key = GSlotMapKey(static_cast<unsigned>(i) + 1, static_cast<unsigned>(i));
+                system.RegisterCollider(actor.key, actor.collider);
+            }
+        }
+
+        void Frame(int frame)
+        {
+            // Back and forth across the cells, some faster than others.
+            for (size_t i = 0; i < actors.size(); ++i)
+            {
+                const float step = ((frame / 9 + static_cast<int>(i)) % 2 ? 1.0f : -1.0f) * (1.5f + (i % 4));
+                actors[i]->body.transform->Translate(Vector3(step, 0.5f * step, 0.0f, 0.0f));
+            }
+            system.Update(0.016f);
+            for (size_t i = 0; i < actors.size(); ++i)
+            {
+                for (const Manifold& m : actors[i]->recorder->received)
+                {
+                    int other = -1;
+                    for (size_t j = 0; j < actors.size(); ++j)
+                    {
+                        other = actors[j]->collider == m.other ? static_cast<int>(j) : other;
+                    }
+                    log.push_back(std::to_string(frame) + ": " + std::to_string(i) + " from " + std::to_string(other) +
+                                  " along " + std::to_string(m.normal.x) + "," + std::to_string(m.normal.y) + " by " +
+                                  std::to_string(m.penetration));
+                }
+                actors[i]->recorder->received.clear();
+            }
+        }
+    };
+    World plain;
+    World spent;
+    TileCollisionGrid& grid = *spent.system.GetGrid(0);
+    bool restamped = false;
+    for (int frame = 1; frame <= 60; ++frame)
+    {
+        if (frame == 20)
+        {
+            // A few stamps short of running out.
+            grid.SetNextOrder(~0u - static_cast<unsigned>(grid.GetCellCount()) - 8u);
+        }
+        plain.Frame(frame);
+        spent.Frame(frame);
+        restamped = restamped || (frame >= 20 && grid.GetNextOrder() < 1000u);
+        ASSERT_EQ(plain.log, spent.log) << "frame " << frame;
+    }
+    EXPECT_TRUE(restamped) << "the stamps never ran out";
+    EXPECT_FALSE(plain.log.empty());
 }
 
 // A collider registered under a second handle is still one collider: pushed by each cell
