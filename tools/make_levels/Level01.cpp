@@ -10,13 +10,15 @@ namespace
 // nothing lights or catches the player before he has been told of it. The route: out of
 // the low way in, over a step, up the ladder (the step beside it stops the walk) onto the
 // plank walk over the torch-lit room (the light lesson, told before any light shows); along
-// the planks above the guard's hall, watching him walk his beat below; past the first
-// checkpoint, drop behind him as he walks away and hide in the alcove before he turns; once
-// he has walked back over it, slip out behind him to the ladder against the hall's end
-// wall; on the upper floor, jump at the pit and swing across on the iron ring (the pit is
-// dark, and a failed swing climbs back out by its ladder unseen); the second scarab sits
-// on a block; the idol lies a few steps
-// before the exit, and taking it sounds the alarm, so the last stretch is a run.
+// the planks above the guard's hall, past the first checkpoint to their end, from where his
+// whole beat shows, from the wall under the planks to the step that turns him; once he has
+// walked under the planks towards the wall, drop behind him into the alcove below their end
+// and hide before he turns; he walks over it to the step and back, and once he is past,
+// slip out the other way, over the step, to the ladder against the hall's end wall; on the
+// upper floor, jump at the pit and swing across on the iron ring (the pit is dark, and a
+// failed swing climbs back out by its ladder unseen); the second scarab sits on a block;
+// the idol lies a few steps before the exit, and taking it sounds the alarm, so the last
+// stretch is a run.
 LevelSpec MakeNightWatch()
 {
     const CharMap ground({
@@ -30,7 +32,7 @@ LevelSpec MakeNightWatch()
         "#.w....c.............T-----------------------------..............T========T.....===============#",
         "#......c.............H....................#......................H########H.....################",
         "#....................H....................#........<>............H########H.....################",
-        "#..........k....#....H#..u.......k........#.....k..().........u..H########H....k################",
+        "#..........k....#....H#..u.......k........#.....k..()....#....u..H########H....k################",
         "#=================================================================########======################",
         "################################################################################################",
         "################################################################################################",
@@ -46,7 +48,7 @@ LevelSpec MakeNightWatch()
         "................................................................................................",
         "........C.......................................................................................",
         "................o...........t...................................................................",
-        "...P.n...o...n....n.n.....................................x.o...................................",
+        "...P.n...o...n....n.n.................................x.....o...................................",
         "................................................................................................",
         "................................................................................................",
         "................................................................................................",
@@ -85,12 +87,14 @@ LevelSpec MakeNightWatch()
         38, 6, "Guards",
         "A guard walks the hall below. He sees as far ahead as his lantern shines, light or dark, and a red "
         "\"!\" over his head means he has seen you. Walking into him catches you too, even from behind. Up "
-        "here he cannot see you: watch where he turns at both ends of his beat.");
+        "here he cannot see you: from the planks' end watch where he turns, at the wall below and at the "
+        "step.");
     notice(
         48, 6, "Hiding",
-        "Drop down behind him once he has walked away, into the curtained alcove, and press Down to hide "
-        "before he turns. Stay hidden while he walks back past you; once his lantern is a few steps beyond "
-        "you, press Down again and go the other way. Never follow a guard: he turns at the end of his beat.");
+        "Once he has walked under the planks towards the wall, drop down behind him into the curtained alcove "
+        "and press Down to hide before he turns. Stay hidden while he walks over you to the step and back; "
+        "once his lantern is a few steps beyond you, press Down again and go the other way, over the step. "
+        "Never follow a guard: he turns at the end of his beat.");
     notice(70, 6, "The whip",
            "Too far to jump. Jump, then press jump again in the air below the iron ring: your whip catches it. "
            "Hold to swing, let go to leap off.");
