@@ -12,13 +12,15 @@ namespace
 // catch. Route: past the carved eye into the wide alcove just beyond it (its eyeball flies
 // in from the view's edge: wait it out), up the ladder by the block onto the ledge, and
 // from its end swing on the ring over the grass pit where two raptors lie (fall in and
-// they come out); along the walkway above the mummy's hall, drop through its gap for the
-// scarab once the mummy has shuffled past on its way off, and climb out by the ladder by
-// the pillar. Off the walkway's end onto the lever, which opens the two stone gates one
-// after the other, the camera showing each; in the last hall a walkway over the guard's
-// beat, where a notice tells of the idol before the walkway ends; a checkpoint on the high
-// stone at its end, below it the idol beside the doorway out, so that the alarm it
-// sounds finds the player a step from the exit.
+// they come out); along the walkway above the mummy's hall to its gap, from where the
+// mummy's whole beat shows, from the stone under the walkway's near end to the step that
+// turns it short of the ladder out; drop through the gap once it has shuffled past below
+// on its way left, over the step for the scarab, and climb out by the ladder by the pillar.
+// Off the walkway's end onto the lever, which opens the two stone gates one after the
+// other, the camera showing each; in the last hall a walkway over the guard's beat, where
+// a notice tells of the idol before the walkway ends; a checkpoint on the high stone at its
+// end, below it the idol beside the doorway out, so that the alarm it sounds finds the
+// player a step from the exit.
 LevelSpec MakeOvergrownGarden()
 {
     const CharMap ground({
@@ -30,9 +32,9 @@ LevelSpec MakeOvergrownGarden()
         "#.........................................................................#.....#......................#",
         "#.........................................................................#.....#......................#",
         "#.........................................................................#.....#......................#",
-        "#.........................T=======....T======---------...----T-----.......#.....#T----------------.....#",
-        "#.........v......<>.......H#######....H######................H#....#......#.....#H..........v.....#...g#",
-        "#....u....v......().......H#######....H######.k..............H#..u.#......#.....#H#...............#...G#",
+        "#.........................T=======....T=========------...----T-----.......#.....#T----------------.....#",
+        "#.........v......<>.......H#######....H#########.............H#....#......#.....#H..........v.....#...g#",
+        "#....u....v......().......H#######....H#########.k........#..H#..u.#......#.....#H#...............#...G#",
         "#======================================================================================================#",
         "########################################################################################################",
         "########################################################################################################",
@@ -48,7 +50,7 @@ LevelSpec MakeOvergrownGarden()
         "..............................n..........o.....K................o.......................o......n........",
         "..........................................................................W.....W.................K.....",
         "........................................................................................................",
-        "..P...n.o.......e....o...K.........g.........t......m.....f..........L..K....o............x..........A..",
+        "..P...n.o.......e....o...K.........g............t...m.......f........L..K....o............x..........A..",
         "........................................................................................................",
         "........................................................................................................",
         "........................................................................................................",

@@ -39,7 +39,7 @@ namespace
 // The levels whose beats are not yet all in view. A level's own change, once its check
 // passes, takes it off; the check must still fail on those listed, so none stays here
 // after its fix.
-const char* const kBeatsPending[] = {"level-6.map", "level-8.map"};
+const char* const kBeatsPending[] = {"level-8.map"};
 
 bool Pending(const std::string& level)
 {
